@@ -1,0 +1,36 @@
+// gin-tool: a command-line window into the game's rules for players and developers.
+// A seed is how a deal is reproduced and a bug reported.
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/ToolArgs.h"
+#include "app/ToolCommands.h"
+#include "engine/Log.h"
+
+namespace {
+const char* kUsage =
+    "usage: gin-tool COMMAND ARGS...\n"
+    "  perm SEED N       the seeded permutation of 0..N-1\n"
+    "  deal SEED         the 52 card codes in the order the seed deals them\n"
+    "  melds CARD...     the melds a hand of these cards finds (codes like 7H, TS, AC)\n";
+}
+
+int main(int argc, char** argv) {
+    // The tools print JSON; the game's debug log would only get in the way.
+    engine::Log::SetConsoleEnabled(false);
+    const std::map<std::string, std::function<int(const ToolArgs&)>> commands = {
+        {"perm", RunPermCommand},
+        {"deal", RunDealCommand},
+        {"melds", RunMeldsCommand},
+    };
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return kBadArgumentsStatus;
+    }
+    const auto command = commands.find(argv[1]);
+    if (command == commands.end()) return BadArguments(std::string("unknown command ") + argv[1]);
+    return command->second(ToolArgs(argv + 2, argv + argc));
+}

@@ -1,0 +1,81 @@
+#include "engine/GameObject.h"
+
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+    auto transform = std::make_unique<Transform>();
+    transform->Attach(this);
+    transform_ = transform.get();
+    components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t != nullptr; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    PropagateActivation(wasActive);
+}
+
+void GameObject::PropagateActivation(bool wasActive) {
+    const bool nowActive = activeInHierarchy();
+    if (wasActive == nowActive || scene_->buildingCopy()) return;
+    struct Walker {
+        static void Run(GameObject& obj, bool active) {
+            const size_t count = obj.components_.size();
+            for (size_t i = 0; i < count && i < obj.components_.size(); ++i) {
+                Component* c = obj.components_[i].get();
+                if (active) {
+                    c->CallAwake();
+                    if (c->enabled() && obj.activeInHierarchy()) c->CallOnEnable();
+                } else {
+                    c->CallOnDisable();
+                    c->StopAllCoroutines();
+                }
+            }
+            // A creation step may have switched the object off again; children follow the
+            // state the object has now.
+            if (active && !obj.activeInHierarchy()) return;
+            const auto children = obj.transform_->children();
+            for (Transform* child : children)
+                if (child->gameObject().activeSelf_) Run(child->gameObject(), active);
+        }
+    };
+    Walker::Run(*this, nowActive);
+}
+
+Component* GameObject::AdoptComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->Attach(this);
+    components_.push_back(std::move(component));
+    if (!scene_->buildingCopy() && activeInHierarchy()) {
+        raw->CallAwake();
+        if (raw->enabled() && activeInHierarchy()) raw->CallOnEnable();
+    }
+    return raw;
+}
+
+bool GameObject::SendMessage(const std::string& message) const {
+    bool taken = false;
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) taken = components_[i]->ReceiveMessage(message) || taken;
+    return taken;
+}
+
+void GameObject::BroadcastMessage(const std::string& message) const {
+    SendMessage(message);
+    const auto children = transform_->children();
+    for (Transform* child : children) child->gameObject().BroadcastMessage(message);
+}
+
+}  // namespace engine

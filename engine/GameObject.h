@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+class Scene;
+class Transform;
+
+// A scene object: a name, a tag, an active flag, a transform and components. Owned by its scene;
+// create with Scene::CreateGameObject, remove with Scene::Destroy.
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    Scene& scene() const { return *scene_; }
+    Transform& transform() const { return *transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool isDestroyed() const { return destroyed_; }
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        AdoptComponent(std::move(owned));
+        return raw;
+    }
+
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+
+    // Depth first, this object first; inactive objects are skipped unless asked for.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // This object, then its parents.
+    template <typename T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Runs the message handlers of this object's components; false when none took it.
+    bool SendMessage(const std::string& message) const;
+    // SendMessage to this object and every object below it.
+    void BroadcastMessage(const std::string& message) const;
+
+    // Adds an already made component (used by AddComponent and by copying).
+    Component* AdoptComponent(std::unique_ptr<Component> component);
+
+private:
+    friend class Scene;
+    friend class Transform;
+
+    // Called when the active-in-hierarchy state of this object may have changed.
+    void PropagateActivation(bool wasActive);
+    void MarkDestroyed() { destroyed_ = true; }
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine
+
+#include "engine/GameObjectSearch.h"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+// The rectangle of a user-interface object or card: size, pivot and anchors, beside the
+// object's Transform. The rectangle is centred on the pivot in the object's local plane.
+// anchoredPosition is the pivot's place relative to the anchor point in the parent's rectangle
+// (or the parent's origin when the parent has no rectangle); it is stored in the Transform's
+// local position, so both views always agree.
+class RectTransform : public Cloneable<RectTransform> {
+public:
+    RectTransform() = default;
+    explicit RectTransform(Vector2 size) : sizeDelta_(size) {}
+
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vector2 size) { sizeDelta_ = size; }
+    Vector2 pivot() const { return pivot_; }
+    void SetPivot(Vector2 pivot) { pivot_ = pivot; }
+    Vector2 anchorMin() const { return anchorMin_; }
+    Vector2 anchorMax() const { return anchorMax_; }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    }
+
+    // Width and height: the size plus the stretch between the anchors.
+    Vector2 size() const;
+    // Lower-left corner of the rectangle in local units, relative to the pivot.
+    Vector2 localMin() const;
+    Vector2 localMax() const { return localMin() + size(); }
+
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 position);
+
+    // True when the world point lies inside the rectangle as seen by an orthographic camera
+    // looking along z (rotations about x and y narrow it, as they do on screen).
+    bool ContainsWorldPoint(Vector2 world) const;
+    // The four corners in world space: lower-left, upper-left, upper-right, lower-right.
+    void GetWorldCorners(Vector3 (&corners)[4]) const;
+
+private:
+    Vector2 AnchorReference() const;
+
+    Vector2 sizeDelta_{100, 100};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+};
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/CloneMap.h"
+#include "engine/input/EventSystem.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+namespace {
+Scene* currentScene = nullptr;
+}
+
+Scene::Scene()
+    : tweens_(std::make_unique<TweenManager>(*this)),
+      events_(std::make_unique<EventSystem>(*this)),
+      previousCurrent_(currentScene) {
+    currentScene = this;
+}
+
+Scene::~Scene() {
+    // Components see OnDisable/OnDestroy while the scene is still whole.
+    Scene* outer = currentScene;
+    currentScene = this;
+    const auto roots = roots_;
+    for (Transform* root : roots) DestroyNow(&root->gameObject());
+    objects_.clear();
+    currentScene = outer == this ? previousCurrent_ : outer;
+}
+
+Scene* Scene::Current() { return currentScene; }
+void Scene::MakeCurrent() { currentScene = this; }
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* object = owned.get();
+    objects_.push_back(std::move(owned));
+    object->transform().AttachTo(parent, parent ? parent->childCount() : -1);
+    return object;
+}
+
+void Scene::AddRoot(Transform* root, int index) {
+    if (index < 0 || index > static_cast<int>(roots_.size())) index = static_cast<int>(roots_.size());
+    roots_.insert(roots_.begin() + index, root);
+}
+
+void Scene::RemoveRoot(Transform* root) { std::erase(roots_, root); }
+
+GameObject* Scene::CopyTree(const GameObject& original, Transform* parent, CloneMap& map) {
+    GameObject* copy = CreateGameObject(original.name(), parent);
+    copy->SetTag(original.tag());
+    copy->SetLayer(original.layer());
+    copy->activeSelf_ = original.activeSelf();
+    const Transform& from = original.transform();
+    copy->transform().SetLocalPosition(from.localPosition());
+    copy->transform().SetLocalEulerAngles(from.localEulerAngles());
+    copy->transform().SetLocalScale(from.localScale());
+    map.Add(&original, copy);
+    map.Add(&from, &copy->transform());
+    for (const auto& component : original.components()) {
+        if (component.get() == &from) continue;
+        Component* c = copy->AdoptComponent(component->Clone());
+        map.Add(component.get(), c);
+    }
+    for (Transform* child : from.children()) CopyTree(child->gameObject(), &copy->transform(), map);
+    return copy;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
+    CloneMap map;
+    const bool outer = buildingCopy_;
+    buildingCopy_ = true;
+    GameObject* copy = CopyTree(original, parent, map);
+    std::function<void(GameObject&)> remap = [&](GameObject& obj) {
+        for (const auto& c : obj.components()) c->RemapReferences(map);
+        for (Transform* child : obj.transform().children()) remap(child->gameObject());
+    };
+    remap(*copy);
+    buildingCopy_ = outer;
+    if (!buildingCopy_ && copy->activeInHierarchy()) copy->PropagateActivation(false);
+    return copy;
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (object && !object->isDestroyed()) pendingDestroy_.push_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (component && component != &component->transform())
+        pendingComponentDestroy_.push_back(component);
+}
+
+namespace {
+template <typename Fn>
+void VisitActive(Transform* t, Fn&& fn) {
+    GameObject& obj = t->gameObject();
+    if (!obj.activeSelf() || obj.isDestroyed()) return;
+    fn(obj);
+    for (Transform* child : t->children()) VisitActive(child, fn);
+}
+}  // namespace
+
+GameObject* Scene::Find(const std::string& name) const {
+    GameObject* found = nullptr;
+    for (Transform* root : roots_) {
+        VisitActive(root, [&](GameObject& obj) {
+            if (!found && obj.name() == name) found = &obj;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+GameObject* Scene::FindWithTag(const std::string& tag) const {
+    auto all = FindGameObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (Transform* root : roots_)
+        VisitActive(root, [&](GameObject& obj) {
+            if (obj.CompareTag(tag)) out.push_back(&obj);
+        });
+    return out;
+}
+
+void Scene::Step(float unscaledDelta) {
+    Scene* outer = currentScene;
+    currentScene = this;
+    clock_.Advance(unscaledDelta);
+    events_->ProcessFrame();
+    RunUpdates();
+    invokes_.RunDue();
+    routines_.RunDue();
+    tweens_->Step();
+    FlushDestroyed();
+    currentScene = outer;
+}
+
+void Scene::RunUpdates() {
+    std::vector<Component*> active;
+    active.reserve(objects_.size() * 2);
+    for (Transform* root : roots_)
+        VisitActive(root, [&](GameObject& obj) {
+            for (const auto& c : obj.components())
+                if (c->enabled()) active.push_back(c.get());
+        });
+    for (Component* c : active)
+        if (c->isActiveAndEnabled()) c->CallStart();
+    for (Component* c : active)
+        if (c->isActiveAndEnabled()) c->CallUpdate();
+}
+
+void Scene::FlushDestroyed() {
+    while (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) {
+        auto components = std::move(pendingComponentDestroy_);
+        pendingComponentDestroy_.clear();
+        for (Component* c : components) {
+            GameObject& owner = c->gameObject();
+            if (owner.isDestroyed()) continue;
+            c->CallOnDestroy();
+            std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+        }
+        auto objects = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (GameObject* obj : objects)
+            if (!obj->isDestroyed()) DestroyNow(obj);
+    }
+}
+
+void Scene::DestroyNow(GameObject* object) {
+    // Depth first: children go before their parent, as their parent's components may still
+    // be read by the children's OnDestroy.
+    const auto children = object->transform().children();
+    for (Transform* child : children) DestroyNow(&child->gameObject());
+    for (const auto& c : object->components()) c->CallOnDestroy();
+    object->MarkDestroyed();
+    tweens_->OnObjectDestroyed(*object);
+    events_->OnObjectDestroyed(*object);
+    object->transform().DetachFromParent();
+    std::erase_if(objects_, [object](const auto& p) { return p.get() == object; });
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/InvokeScheduler.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class TweenManager;
+class EventSystem;
+
+// Owns the objects of one scene and runs its frames. The newest scene is the current one
+// unless another is made current; game code reaches it through Scene::Current().
+//
+// A frame (Step) runs: touch events, Start of new components and Update of all, delayed calls,
+// step routines, value animations, deferred destruction.
+class Scene {
+public:
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    static Scene* Current();
+    void MakeCurrent();
+
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Deep copy of an object, its children and components, placed under `parent` with the
+    // original's local values. The copy runs its own creation step.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    // Deferred to the end of the frame.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+
+    // Searches over active objects, depth first in hierarchy order.
+    GameObject* Find(const std::string& name) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Transform* root : roots_)
+            if (T* found = root->gameObject().GetComponentInChildren<T>(includeInactive))
+                return found;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Transform* root : roots_) {
+            auto found = root->gameObject().GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), found.begin(), found.end());
+        }
+        return out;
+    }
+
+    const std::vector<Transform*>& roots() const { return roots_; }
+    size_t objectCount() const { return objects_.size(); }
+
+    // One frame of `unscaledDelta` seconds.
+    void Step(float unscaledDelta);
+    // Runs the end-of-frame destruction now (for set-up code outside a frame).
+    void FlushDestroyed();
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    InvokeScheduler& invokes() { return invokes_; }
+    RoutineScheduler& routines() { return routines_; }
+    TweenManager& tweens() { return *tweens_; }
+    EventSystem& events() { return *events_; }
+
+    // True while objects are being copied: components are attached without lifecycle calls.
+    bool buildingCopy() const { return buildingCopy_; }
+
+private:
+    friend class Transform;
+    friend class GameObject;
+
+    void AddRoot(Transform* root, int index);
+    void RemoveRoot(Transform* root);
+    void RunUpdates();
+    void DestroyNow(GameObject* object);
+    GameObject* CopyTree(const GameObject& original, Transform* parent, class CloneMap& map);
+
+    Clock clock_;
+    InvokeScheduler invokes_{clock_};
+    RoutineScheduler routines_{clock_};
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<EventSystem> events_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+    bool buildingCopy_ = false;
+    Scene* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+Transform::Transform(const Transform& other)
+    : Cloneable(other),
+      localPosition_(other.localPosition_),
+      localEuler_(other.localEuler_),
+      localScale_(other.localScale_) {}
+
+Transform::~Transform() = default;
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    const Vector3 inParent = localRotation() * Vector3::Scale(local, localScale_) + localPosition_;
+    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    const Vector3 unrotated = localRotation().Inverse() * (inParent - localPosition_);
+    auto safeDiv = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
+    return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+            safeDiv(unrotated.z, localScale_.z)};
+}
+
+Vector3 Transform::TransformVector(Vector3 local) const {
+    return TransformPoint(local) - TransformPoint({0, 0, 0});
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation() : localRotation();
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    const bool wasActive = gameObject().activeInHierarchy();
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+
+    DetachFromParent();
+    AttachTo(newParent, newParent ? newParent->childCount() : -1);
+
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3{1, 1, 1};
+        auto safeDiv = [](float v, float s) { return s == 0 ? v : v / s; };
+        localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                       safeDiv(worldScale.z, parentScale.z)};
+    }
+    gameObject().PropagateActivation(wasActive);
+}
+
+void Transform::DetachFromParent() {
+    if (parent_) {
+        std::erase(parent_->children_, this);
+    } else {
+        scene().RemoveRoot(this);
+    }
+    parent_ = nullptr;
+}
+
+void Transform::AttachTo(Transform* newParent, int index) {
+    parent_ = newParent;
+    if (newParent) {
+        auto& siblings = newParent->children_;
+        const auto at = std::clamp(index, 0, static_cast<int>(siblings.size()));
+        siblings.insert(siblings.begin() + at, this);
+    } else {
+        scene().AddRoot(this, index);
+    }
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : scene().roots();
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    return static_cast<int>(it - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    Transform* p = parent_;
+    DetachFromParent();
+    AttachTo(p, index);
+}
+
+void Transform::SetAsLastSibling() {
+    Transform* p = parent_;
+    DetachFromParent();
+    AttachTo(p, 1 << 30);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t != nullptr; t = t->parent_)
+        if (t == ancestor) return true;
+    return false;
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* child : current->children_) {
+            if (child->gameObject().name() == name) {
+                next = child;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+}  // namespace engine

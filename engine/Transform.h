@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+// Position, rotation and scale of a scene object relative to its parent, and the ordered
+// children. Every object has exactly one; it is the object's first component.
+class Transform : public Cloneable<Transform> {
+public:
+    Transform() = default;
+    Transform(const Transform& other);
+    ~Transform() override;
+
+    // Local values.
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Vector3 localEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(Vector3 degrees) { localEuler_ = degrees; }
+    Quaternion localRotation() const { return Quaternion::Euler(localEuler_); }
+    void SetLocalRotation(const Quaternion& q) { localEuler_ = q.EulerAngles(); }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+
+    // World values.
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& world);
+    Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    // The product of the scales up the tree (exact when no rotation skews it).
+    Vector3 lossyScale() const;
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    // Vector from local to world without translation, scale included.
+    Vector3 TransformVector(Vector3 local) const;
+    Vector3 up() const { return TransformDirection({0, 1, 0}); }
+    Vector3 right() const { return TransformDirection({1, 0, 0}); }
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    // Keeps the world position, rotation and scale when `worldPositionStays`.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+    Transform* root();
+    // A direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+
+
+private:
+    friend class Scene;
+    friend class GameObject;
+
+    void DetachFromParent();
+    void AttachTo(Transform* parent, int index);
+
+    Vector3 localPosition_{};
+    Vector3 localEuler_{};
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

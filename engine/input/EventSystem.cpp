@@ -1,0 +1,8 @@
+#include "engine/input/EventSystem.h"
+
+namespace engine {
+
+void EventSystem::ProcessFrame() {}
+void EventSystem::OnObjectDestroyed(GameObject&) {}
+
+}  // namespace engine

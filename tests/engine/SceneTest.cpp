@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/CloneMap.h"
+#include "engine/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+// Writes every lifecycle call into a shared journal.
+class Recorder : public Cloneable<Recorder> {
+public:
+    explicit Recorder(std::vector<std::string>* journal = nullptr) : journal_(journal) {}
+    std::vector<std::string>* journal_;
+    GameObject* buddy = nullptr;  // a reference that a copy must repoint
+
+    void RemapReferences(const CloneMap& map) override { buddy = map.Get(buddy); }
+
+protected:
+    void Note(const std::string& step) {
+        if (journal_) journal_->push_back(gameObject().name() + ":" + step);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3);
+    EXPECT_NEAR(a.y, b.y, 1e-3);
+    EXPECT_NEAR(a.z, b.z, 1e-3);
+}
+
+}  // namespace
+
+TEST(SceneLifecycle, CreationEnableStartAndUpdateRunInOrder) {
+    std::vector<std::string> journal;  // outlives the scene, which reports its own end
+    Scene scene;
+    GameObject* a = scene.CreateGameObject("a");
+    a->AddComponent<Recorder>(&journal);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    scene.Step(0.1f);
+    scene.Step(0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update",
+                                                 "a:Update"}));
+}
+
+TEST(SceneLifecycle, InactiveObjectAwakesWhenFirstSwitchedOnAndOnlyOnce) {
+    std::vector<std::string> journal;  // outlives the scene, which reports its own end
+    Scene scene;
+    GameObject* parent = scene.CreateGameObject("p");
+    parent->SetActive(false);
+    GameObject* child = scene.CreateGameObject("c", &parent->transform());
+    child->AddComponent<Recorder>(&journal);
+    scene.Step(0.1f);
+    EXPECT_TRUE(journal.empty());
+
+    parent->SetActive(true);
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:OnDisable",
+                                                 "c:OnEnable"}));
+}
+
+TEST(SceneLifecycle, DestructionIsDeferredToTheEndOfTheFrameAndReachesChildren) {
+    std::vector<std::string> journal;  // outlives the scene, which reports its own end
+    Scene scene;
+    GameObject* parent = scene.CreateGameObject("p");
+    GameObject* child = scene.CreateGameObject("c", &parent->transform());
+    child->AddComponent<Recorder>(&journal);
+    scene.Destroy(parent);
+    EXPECT_EQ(scene.objectCount(), 2u);
+    journal.clear();
+    scene.Step(0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:Start", "c:Update", "c:OnDisable",
+                                                 "c:OnDestroy"}));
+    EXPECT_EQ(scene.objectCount(), 0u);
+    EXPECT_TRUE(scene.roots().empty());
+}
+
+TEST(SceneHierarchy, ReparentingKeepsTheWorldPositionRotationAndScale) {
+    Scene scene;
+    GameObject* a = scene.CreateGameObject("a");
+    a->transform().SetLocalPosition({100, 200, 5});
+    a->transform().SetLocalEulerAngles({0, 0, 30});
+    a->transform().SetLocalScale({2, 2, 1});
+    GameObject* b = scene.CreateGameObject("b");
+    b->transform().SetLocalPosition({-50, 40, 0});
+    b->transform().SetLocalEulerAngles({0, 0, 45});
+    b->transform().SetLocalScale({0.5f, 0.5f, 1});
+    GameObject* card = scene.CreateGameObject("card", &a->transform());
+    card->transform().SetLocalPosition({10, 20, -3});
+    card->transform().SetLocalEulerAngles({0, 0, 10});
+
+    const Vector3 worldBefore = card->transform().position();
+    const Vector3 eulerBefore = card->transform().eulerAngles();
+    const Vector3 scaleBefore = card->transform().lossyScale();
+    card->transform().SetParent(&b->transform());
+
+    EXPECT_EQ(card->transform().parent(), &b->transform());
+    ExpectNear(card->transform().position(), worldBefore);
+    ExpectNear(card->transform().eulerAngles(), eulerBefore);
+    ExpectNear(card->transform().lossyScale(), scaleBefore);
+    ExpectNear(eulerBefore, {0, 0, 40});
+
+    // Without keeping the world position the local values stay.
+    card->transform().SetParent(&a->transform(), false);
+    ExpectNear(card->transform().localPosition(),
+               b->transform().InverseTransformPoint(worldBefore));
+}
+
+TEST(SceneHierarchy, SiblingOrderAndPathsAndSearches) {
+    Scene scene;
+    GameObject* root = scene.CreateGameObject("Root");
+    GameObject* x = scene.CreateGameObject("X", &root->transform());
+    GameObject* y = scene.CreateGameObject("Y", &root->transform());
+    GameObject* z = scene.CreateGameObject("Z", &y->transform());
+    z->SetTag("CardHolder");
+    z->AddComponent<Recorder>();
+
+    y->transform().SetSiblingIndex(0);
+    EXPECT_EQ(root->transform().GetChild(0), &y->transform());
+    EXPECT_EQ(x->transform().GetSiblingIndex(), 1);
+    x->transform().SetAsFirstSibling();
+    EXPECT_EQ(root->transform().GetChild(0), &x->transform());
+
+    EXPECT_EQ(root->transform().Find("Y/Z"), &z->transform());
+    EXPECT_EQ(root->transform().Find("Y/Q"), nullptr);
+    EXPECT_EQ(scene.Find("Z"), z);
+    EXPECT_EQ(scene.FindWithTag("CardHolder"), z);
+    EXPECT_EQ(scene.FindObjectOfType<Recorder>(), z->GetComponent<Recorder>());
+
+    y->SetActive(false);
+    EXPECT_EQ(scene.Find("Z"), nullptr);
+    EXPECT_EQ(scene.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_NE(scene.FindObjectOfType<Recorder>(true), nullptr);
+
+    // A parent cannot move under its own child.
+    root->transform().SetParent(&z->transform());
+    EXPECT_EQ(root->transform().parent(), nullptr);
+}
+
+TEST(SceneCopy, InstantiateCopiesTheTreeRepointsInnerReferencesAndAwakesTheCopy) {
+    std::vector<std::string> journal;  // outlives the scene, which reports its own end
+    Scene scene;
+    GameObject* original = scene.CreateGameObject("07_clubs_Eight");
+    original->SetTag("Card");
+    original->transform().SetLocalPosition({5, 6, 7});
+    GameObject* inner = scene.CreateGameObject("Marker", &original->transform());
+    GameObject* outside = scene.CreateGameObject("Outside");
+    auto* rec = original->AddComponent<Recorder>(&journal);
+    rec->buddy = inner;
+    auto* rec2 = inner->AddComponent<Recorder>(&journal);
+    rec2->buddy = outside;
+    journal.clear();
+
+    GameObject* copy = scene.Instantiate(*original, &outside->transform());
+
+    EXPECT_EQ(copy->name(), "07_clubs_Eight");
+    EXPECT_EQ(copy->tag(), "Card");
+    EXPECT_EQ(copy->transform().parent(), &outside->transform());
+    ExpectNear(copy->transform().localPosition(), {5, 6, 7});
+    ASSERT_EQ(copy->transform().childCount(), 1);
+    GameObject* copiedInner = &copy->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(copy->GetComponent<Recorder>()->buddy, copiedInner);
+    EXPECT_EQ(copiedInner->GetComponent<Recorder>()->buddy, outside);
+    EXPECT_EQ(journal, (std::vector<std::string>{"07_clubs_Eight:Awake", "07_clubs_Eight:OnEnable",
+                                                 "Marker:Awake", "Marker:OnEnable"}));
+}
+
+TEST(SceneMessages, BroadcastReachesEveryReceiverBelowAndIgnoresOthers) {
+    Scene scene;
+    GameObject* holder = scene.CreateGameObject("CardHolder");
+    int stops = 0;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* card = scene.CreateGameObject("card", &holder->transform());
+        auto* rec = card->AddComponent<Recorder>();
+        if (i != 1) rec->RegisterMessage("ForceStopDrag", [&stops] { ++stops; });
+    }
+    holder->BroadcastMessage("ForceStopDrag");
+    EXPECT_EQ(stops, 2);
+    EXPECT_FALSE(holder->SendMessage("ForceStopDrag"));
+}
