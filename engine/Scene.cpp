@@ -162,6 +162,7 @@ void Scene::FlushDestroyed() {
             GameObject& owner = c->gameObject();
             if (owner.isDestroyed()) continue;
             c->CallOnDestroy();
+            tweens_->OnComponentDestroyed(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
         }
         auto objects = std::move(pendingDestroy_);

@@ -1,0 +1,46 @@
+#include "engine/input/GraphicRaycaster.h"
+
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+
+// Walks in reverse drawing order, so the first hit is the topmost one. `parentBlocks` is whether
+// the touch groups above let touches through to this object's level.
+GameObject* VisitTopmostFirst(const Transform& t, bool parentBlocks, Vector2 point) {
+    GameObject& object = t.gameObject();
+    if (!object.activeSelf() || object.isDestroyed()) return nullptr;
+    const bool blocks = CanvasGroup::CombineBlocksRaycasts(object, parentBlocks);
+    const auto& children = t.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (GameObject* hit = VisitTopmostFirst(**it, blocks, point)) return hit;
+    if (blocks && GraphicRaycaster::HitsOwnGraphic(object, point)) return &object;
+    return nullptr;
+}
+
+}  // namespace
+
+bool GraphicRaycaster::HitsOwnGraphic(const GameObject& object, Vector2 point) {
+    for (const auto& component : object.components()) {
+        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+        if (!graphic || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
+        const auto* rect = object.GetComponent<RectTransform>();
+        return rect && rect->ContainsWorldPoint(point);
+    }
+    return false;
+}
+
+GameObject* GraphicRaycaster::Raycast(const Scene& scene, Vector2 worldPoint) {
+    const auto& roots = scene.roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (GameObject* hit = VisitTopmostFirst(**it, true, worldPoint)) return hit;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
+
+}  // namespace engine

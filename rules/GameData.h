@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The description of one game, handed to the match controller when the game starts. Plain
+// fields: the game itself advances the seed and reads the rest.
+class GameData {
+public:
+    // A fresh seed drawn now, opponent "bot" without a name, avatar and level 0, the human
+    // starts, opponentIsBot false.
+    GameData();
+    GameData(int32_t gameRandomSeed, std::string opponentID,
+             std::optional<std::string> opponentName, int32_t opponentAvatarID,
+             int32_t opponentLevel, bool playerStarts, bool opponentIsBot);
+
+    // Advances the seed by SEED_INCREASE_STEP, wrapping around like a 32-bit integer so that a
+    // long game near the top of the range continues with negative seeds.
+    void IncreaseSeed();
+
+    int32_t gameRandomSeed = 0;
+    std::string opponentID = "bot";
+    std::optional<std::string> opponentName;
+    int32_t opponentAvatarID = 0;
+    int32_t opponentLevel = 0;
+    bool playerStarts = true;
+    bool opponentIsBot = false;
+};

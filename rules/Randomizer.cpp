@@ -1,0 +1,77 @@
+#include "rules/Randomizer.h"
+
+#include <algorithm>
+#include <ctime>
+#include <numeric>
+
+#include "engine/Guid.h"
+#include "engine/Random.h"
+#include "rules/Constants.h"
+#include "rules/SubtractiveRandom.h"
+
+namespace {
+
+void ReseedSharedGenerator() {
+    engine::Random::InitState(static_cast<uint64_t>(engine::Guid::NewGuid().Hash()));
+}
+
+}  // namespace
+
+float Randomizer::GetRandomNumber(float min, float max) {
+    ReseedSharedGenerator();
+    return engine::Random::Range(min, max);
+}
+
+int Randomizer::GetRandomNumber(int min, int max) {
+    ReseedSharedGenerator();
+    return engine::Random::Range(min, max);
+}
+
+int32_t Randomizer::TodayDateNumber() {
+    // The seed bound is defined by the calendar date, so this reads the local date directly;
+    // nothing of the game's timing depends on it.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return DateNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+int32_t Randomizer::GetRandomSeed() {
+    return GetRandomNumber(0, TodayDateNumber());
+}
+
+std::vector<int32_t> Randomizer::GetDailyUniqueCardOrder() {
+    return GetRandomDeckFromSeed(TodayDateNumber(), 52);
+}
+
+std::vector<int32_t> Randomizer::GetRandomDeckFromSeed(int32_t seed, int32_t elementsCount) {
+    const size_t count = elementsCount > 0 ? static_cast<size_t>(elementsCount) : 0;
+    SubtractiveRandom generator(seed);
+    std::vector<int32_t> keys(count);
+    for (int32_t& key : keys) key = generator.Next();
+    std::vector<int32_t> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    // Stable, so equal keys keep ascending index order on every platform.
+    std::stable_sort(order.begin(), order.end(), [&keys](int32_t a, int32_t b) {
+        return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
+    });
+    return order;
+}
+
+bool Randomizer::GetRandomDecision() {
+    return GetRandomNumber(0, 2) == 0;
+}
+
+bool Randomizer::GetRandomDecision(float percentChance) {
+    return static_cast<float>(GetRandomNumber(0, 101)) <= percentChance;
+}
+
+std::string Randomizer::GetRandomName() {
+    const int count = static_cast<int>(Constants::namesArray.size());
+    std::string pick;
+    do {
+        pick = Constants::namesArray[static_cast<size_t>(GetRandomNumber(0, count))];
+    } while (lastUsedBotName.has_value() && pick == *lastUsedBotName);
+    lastUsedBotName = pick;
+    return pick;
+}
