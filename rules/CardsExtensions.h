@@ -1,0 +1,93 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "rules/CardsSequence.h"
+#include "rules/Randomizer.h"
+
+class Card;
+
+// Operations on lists of cards and of melds shared by the hands, the bots and scoring.
+// The sorts are stable: cards that compare equal keep their order.
+struct CardsExtensions {
+    using SequenceList = std::vector<std::unique_ptr<CardsSequence>>;
+
+    // Ascending rank.
+    static std::vector<Card*> SortCardsByValue(const std::vector<Card*>& cards);
+    // Suit (clubs, diamonds, hearts, spades), then ascending rank.
+    static std::vector<Card*> SortCardsByColor(const std::vector<Card*>& cards);
+    // The same orders in place, for the meld finder's reused buffers.
+    static void SortCardsByValueInPlace(std::vector<Card*>& cards);
+    static void SortCardsByColorInPlace(std::vector<Card*>& cards);
+
+    // Appends `value` unless it is none or already in the list.
+    template <class T>
+    static void AddUniqueValue(std::vector<T*>& list, T* value) {
+        if (value != nullptr && !Contains(list, value)) list.push_back(value);
+    }
+    template <class T>
+    static void AddUniqueValues(std::vector<T*>& list, const std::vector<T*>& values) {
+        if (&list == &values) return;  // every value is already there
+        for (T* value : values) AddUniqueValue(list, value);
+    }
+
+    // Puts `value` in front unless it is already in the list. None is never inserted: no list
+    // of cards has a use for an empty entry.
+    template <class T>
+    static void InsertUniqueValue(std::vector<T*>& list, T* value) {
+        if (value != nullptr && !Contains(list, value)) list.insert(list.begin(), value);
+    }
+    // InsertUniqueValue for each value from the last to the first, so the inserted values keep
+    // their order at the front (of a value given twice, the later one is the one inserted).
+    template <class T>
+    static void InsertUniqueValues(std::vector<T*>& list, const std::vector<T*>& values) {
+        if (&list == &values) return;
+        // Appended behind the old entries and rotated to the front in one move, which gives the
+        // same list as inserting them at the front one by one.
+        const auto oldCount = static_cast<std::ptrdiff_t>(list.size());
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            T* value = *it;
+            if (value == nullptr || std::find(it + 1, values.end(), value) != values.end())
+                continue;
+            if (std::find(list.begin(), list.begin() + oldCount, value) == list.begin() + oldCount)
+                list.push_back(value);
+        }
+        std::rotate(list.begin(), list.begin() + oldCount, list.end());
+    }
+
+    // Removes the first occurrence of each card of `cardsToRemove`.
+    static void RemoveCardsFromList(std::vector<Card*>& cards,
+                                    const std::vector<Card*>& cardsToRemove);
+
+    // Dissolves every meld in order, then empties the list.
+    static void KillSequences(SequenceList& sequences);
+    // The points of all melds of the list.
+    static int32_t GetSequencesScore(const SequenceList& sequences);
+
+    // A uniformly chosen element (a free draw), or the type's default for an empty list.
+    template <class T>
+    static T GetRandomElementFromList(const std::vector<T>& list) {
+        return RandomElement(list);
+    }
+    template <class Array>
+    static typename Array::value_type GetRandomElementFromArray(const Array& array) {
+        return RandomElement(array);
+    }
+
+private:
+    template <class T>
+    static bool Contains(const std::vector<T*>& list, const T* value) {
+        return std::find(list.begin(), list.end(), value) != list.end();
+    }
+
+    template <class List>
+    static typename List::value_type RandomElement(const List& list) {
+        if (list.empty()) return typename List::value_type{};
+        const int index = Randomizer::GetRandomNumber(0, static_cast<int>(list.size()));
+        return list[static_cast<size_t>(index)];
+    }
+};

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "rules/CardCode.h"
+#include "rules/CardTemplates.h"
+#include "rules/Randomizer.h"
+
+namespace {
+
+struct ToolRun {
+    std::string output;
+    int status = -1;
+};
+
+// Runs gin-tool; `redirect` chooses the stream that is read.
+ToolRun RunTool(const std::string& arguments, const std::string& redirect) {
+    const std::string command = std::string(GIN_TOOL_PATH) + " " + arguments + " " + redirect;
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> buffer{};
+    for (size_t read; (read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        run.output.append(buffer.data(), read);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+ToolRun Stdout(const std::string& arguments) {
+    return RunTool(arguments, "2>/dev/null");
+}
+ToolRun Stderr(const std::string& arguments) {
+    return RunTool(arguments, "2>&1 >/dev/null");
+}
+
+TEST(DealMeldsCommandTest, DealPrintsTheSeededOrderOfTheFiftyTwoCards) {
+    const ToolRun run = Stdout("deal 100000");
+    ASSERT_EQ(run.status, 0);
+    std::string expected = "[";
+    std::set<std::string> distinct;
+    for (const int32_t index : Randomizer::GetRandomDeckFromSeed(100000, 52)) {
+        const auto& card = CardTemplates::All()[static_cast<size_t>(index)];
+        const std::string code = CardCode::Format(card.value, card.color);
+        expected += (expected.size() > 1 ? ",\"" : "\"") + code + "\"";
+        distinct.insert(code);
+    }
+    expected += "]\n";
+    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(distinct.size(), 52u);
+    EXPECT_EQ(Stdout("deal 0").output.rfind("[\"3D\",\"JH\",", 0), 0u);
+}
+
+TEST(DealMeldsCommandTest, MeldsPrintsTheHandAfterTheFinder) {
+    const ToolRun run = Stdout("melds 7H 8H 9H 7S 7C");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "{\"melds\":[{\"type\":\"Run\",\"cards\":[\"7H\",\"8H\",\"9H\"],\"color\":0}],"
+              "\"deadwood\":[\"7S\",\"7C\"],\"melded_points\":24,\"deadwood_points\":14,"
+              "\"order\":[\"7S\",\"7C\",\"7H\",\"8H\",\"9H\"],\"runs_first\":24,"
+              "\"sets_first\":21}\n");
+
+    const ToolRun sets = Stdout("melds 5H 6H 7H 8H 5S 5C 8S 8C");
+    EXPECT_NE(sets.output.find("{\"type\":\"Set\",\"cards\":[\"8H\",\"8S\",\"8C\"],\"color\":1}"),
+              std::string::npos)
+        << sets.output;
+}
+
+TEST(DealMeldsCommandTest, BadArgumentsGiveOneLineAndStatusTwo) {
+    const char* bad[] = {
+        "deal",  "deal x",      "deal 1 2",    "deal 99999999999",
+        "melds", "melds 7H 1H", "melds 7H 7h", "melds AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC QC",
+    };
+    for (const char* arguments : bad) {
+        const ToolRun err = Stderr(arguments);
+        EXPECT_EQ(err.status, 2) << arguments;
+        EXPECT_EQ(std::count(err.output.begin(), err.output.end(), '\n'), 1) << arguments;
+        EXPECT_EQ(Stdout(arguments).output, "") << arguments;
+    }
+}
+
+}  // namespace
