@@ -15,7 +15,11 @@ const char* kUsage =
     "usage: gin-tool COMMAND ARGS...\n"
     "  perm SEED N       the seeded permutation of 0..N-1\n"
     "  deal SEED         the 52 card codes in the order the seed deals them\n"
-    "  melds CARD...     the melds a hand of these cards finds (codes like 7H, TS, AC)\n";
+    "  melds CARD...     the melds a hand of these cards finds (codes like 7H, TS, AC)\n"
+    "  sim [OPTIONS]     whole rounds played headless, one JSON line per game and a summary:\n"
+    "                    --games N  --seed S  --opponent easy|medium|hard\n"
+    "                    --human timeout|smart-touch|random-touch  --player-starts true|false\n"
+    "                    --dt SECONDS  --check\n";
 }
 
 int main(int argc, char** argv) {
@@ -25,6 +29,7 @@ int main(int argc, char** argv) {
         {"perm", RunPermCommand},
         {"deal", RunDealCommand},
         {"melds", RunMeldsCommand},
+        {"sim", RunSimCommand},
     };
     if (argc < 2) {
         std::fputs(kUsage, stderr);

@@ -10,3 +10,4 @@ using ToolArgs = std::vector<std::string>;
 int RunPermCommand(const ToolArgs& args);
 int RunDealCommand(const ToolArgs& args);
 int RunMeldsCommand(const ToolArgs& args);
+int RunSimCommand(const ToolArgs& args);

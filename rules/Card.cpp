@@ -3,28 +3,59 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/Assets.h"
+#include "engine/CloneMap.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "match/GameManager.h"
 #include "rules/CardsSequence.h"
+#include "rules/Hand.h"
 #include "rules/ResettableRegistry.h"
+#include "shell/AnimationExtension.h"
+
+using engine::Tweens;
+using engine::Vector3;
 
 namespace {
+
 const char* const kSequenceIndicatorName = "ColorBar";
+
+engine::Color Multiply(engine::Color a, engine::Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
+
+}  // namespace
 
 Card::Card(const Card& other)
     : engine::Cloneable<Card, Draggable>(other),
       IResettable(other),
+      engine::IPointerClickHandler(other),
       cardValue(other.cardValue),
       cardColor(other.cardColor),
-      cardID_(other.cardID_),
-      hasSequenceIndicator_(other.hasSequenceIndicator_),
-      sequenceIndicatorColor_(other.sequenceIndicatorColor_) {}
+      sequenceIndicator(other.sequenceIndicator),
+      cardImage(other.cardImage),
+      cardBackSprite(other.cardBackSprite),
+      cardFrontSprite(other.cardFrontSprite),
+      currentCardSet(other.currentCardSet),
+      rt(other.rt),
+      cardIsDisabled(other.cardIsDisabled),
+      cardID_(other.cardID_) {}
 
 Card::~Card() {
     for (CardsSequence* sequence : listedIn_) sequence->ForgetCard(this);
+}
+
+void Card::RemapReferences(const engine::CloneMap& map) {
+    Draggable::RemapReferences(map);
+    cardImage = map.Get(cardImage);
+    sequenceIndicator = map.Get(sequenceIndicator);
+    rt = map.Get(rt);
 }
 
 std::optional<int32_t> Card::ParseCardID(const std::string& objectName, std::string& failure) {
@@ -46,12 +77,17 @@ void Card::Awake() {
     const std::optional<int32_t> id = ParseCardID(name(), failure);
     if (!id) engine::Log::Error("get cardID error " + name() + " and error = " + failure);
     cardID_ = id.value_or(0);
-    hasSequenceIndicator_ = transform().Find(kSequenceIndicatorName) != nullptr;
+    cardImage = gameObject().GetComponent<engine::Image>();
+    rt = gameObject().GetComponent<engine::RectTransform>();
+    const engine::Transform* bar = transform().Find(kSequenceIndicatorName);
+    sequenceIndicator = bar != nullptr ? bar->gameObject().GetComponent<engine::Image>() : nullptr;
+    LoadGraphics();
     RegisterResetable();
     ResetState();
 }
 
 void Card::OnDestroy() {
+    Draggable::OnDestroy();
     ResettableRegistry::Unregister(this);
 }
 
@@ -60,20 +96,196 @@ int32_t Card::GetCardPointsValue() const {
                       Constants::MAX_POINTS_PER_CARD);
 }
 
+// ---- pictures -----------------------------------------------------------------------------
+
+std::string Card::GetCardPath(int32_t setID) const {
+    const std::string suit = ToString(cardColor);
+    return "Cards/" + std::to_string(setID) + "/" + suit + "/" + suit + "_" + ToString(cardValue);
+}
+
+void Card::LoadGraphics() {
+    // Only set 0 exists; the list keeps one entry per set for the sets to come.
+    cardFrontSprite.clear();
+    cardFrontSprite.push_back(engine::Assets::Instance().LoadSprite(GetCardPath(0)));
+    currentCardSet = std::clamp(currentCardSet, 0, static_cast<int32_t>(cardFrontSprite.size()) - 1);
+    if (cardImage != nullptr) cardImage->sprite = cardFrontSprite[static_cast<size_t>(currentCardSet)];
+    cardBackSprite = engine::Assets::Instance().LoadSprite("Cards/" + std::to_string(currentCardSet) +
+                                                           "/cover/cover");
+}
+
+void Card::SwitchCardSet(int32_t i) {
+    if (i < 0 || i >= static_cast<int32_t>(cardFrontSprite.size())) {
+        engine::Log::Error("SwitchCardSet: there is no card set " + std::to_string(i));
+        return;
+    }
+    currentCardSet = i;
+    if (!isReversed()) ShowFace();
+}
+
+void Card::ShowFace() {
+    if (cardImage == nullptr) return;
+    if (isReversed()) {
+        cardImage->sprite = cardBackSprite;
+    } else if (static_cast<size_t>(currentCardSet) < cardFrontSprite.size()) {
+        cardImage->sprite = cardFrontSprite[static_cast<size_t>(currentCardSet)];
+    }
+}
+
+void Card::SetIsReversed(bool reversed) {
+    _isReversed = reversed;
+    if (sequenceIndicator == nullptr) return;
+    ShowFace();
+    // The meld bar belongs to the face.
+    sequenceIndicator->SetEnabled(!reversed);
+}
+
+// ---- turning ------------------------------------------------------------------------------
+
+void Card::FlipCard(bool changeScale) {
+    if (changeScale) transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    SetIsReversed(!isReversed());
+}
+
+void Card::ResetCardPositionAndRotation() {
+    transform().SetLocalScale(Constants::vectorOne);
+    transform().SetLocalEulerAngles(Constants::rotationZ0);
+    UnlockCard(!isReversed());
+}
+
+void Card::StopSpin() {
+    spinFirstHalf_.Kill();
+    spinSecondHalf_.Kill();
+}
+
+void Card::RotateCard(float time) {
+    StopSpin();
+    ResetCardPositionAndRotation();
+    spinFirstHalf_ = Tweens::LocalRotate(transform(), {0.0f, 90.0f, 0.0f}, time);
+    spinSecondHalf_ = Tweens::LocalRotate(transform(), {0.0f, 180.0f, 0.0f}, time)
+                          .SetDelay(time)
+                          .OnComplete([this] { FinishFlipCardAnim(); });
+}
+
+void Card::FinishFlipCardAnim() {
+    ResetCardPositionAndRotation();
+    Invoke("RunOnReverseCallback", [this] { RunOnReverseCallback(); },
+           scene().clock().deltaTime());
+}
+
+void Card::RunOnReverseCallback() {
+    OnReverseAnimationFinishCB.Invoke();
+}
+
+// ---- meld bar and colour ------------------------------------------------------------------
+
+engine::Color Card::sequenceIndicatorColor() const {
+    return sequenceIndicator != nullptr ? sequenceIndicator->color : Constants::invisibleColor;
+}
+
+void Card::CopySequenceSchema(const CardsSequence* sequence) {
+    if (sequence != nullptr) SetSequenceIndicatorColor(sequence->sequenceColor());
+}
+
 void Card::SetSequenceIndicatorColor(engine::Color color) {
-    if (!hasSequenceIndicator_) {
+    if (sequenceIndicator == nullptr) {
         engine::Log::Error("SetSequenceIndicatorColor -- null value!");
         return;
     }
-    sequenceIndicatorColor_ = color;
+    sequenceIndicator->color =
+        cardIsDisabled ? Multiply(color, Constants::disabledCardColor) : color;
 }
 
+void Card::SwitchSequenceIndicatorPosition(bool state) {
+    if (sequenceIndicator == nullptr) return;
+    engine::Transform& bar = sequenceIndicator->transform();
+    if (state) {
+        bar.SetLocalPosition({0.0f, 0.0f, bar.localPosition().z});
+        return;
+    }
+    const float cardHeight = rt != nullptr ? rt->size().y : Constants::cardSize.y;
+    const auto* barRect = sequenceIndicator->gameObject().GetComponent<engine::RectTransform>();
+    const float barHeight = barRect != nullptr ? barRect->size().y : 0.0f;
+    bar.SetLocalPosition({0.0f, cardHeight - barHeight, bar.localPosition().z});
+}
+
+void Card::DisableColorCard() {
+    cardIsDisabled = true;
+    if (cardImage != nullptr) cardImage->color = Constants::disabledCardColor;
+    if (sequenceIndicator != nullptr) SetSequenceIndicatorColor(sequenceIndicator->color);
+}
+
+void Card::NormalColorCard() {
+    cardIsDisabled = false;
+    if (cardImage != nullptr) cardImage->color = engine::Color::White();
+    CopySequenceSchema(inSequence_);
+}
+
+// ---- selecting ----------------------------------------------------------------------------
+
+void Card::ZoomCard(bool zoomIsForced) {
+    engine::Transform* parent = transform().parent();
+    Hand* hand = parent != nullptr ? parent->gameObject().GetComponent<Hand>() : nullptr;
+    if (hand == nullptr) {
+        engine::Log::Error("Cannot zoom card out of hand");
+        return;
+    }
+    for (Card* other : hand->GetCardsFromZone()) other->Unzoom(this);
+    GameManager* manager = GameManager::instance;
+    if (isCardZoomed) {
+        Unzoom(nullptr);
+        if (manager != nullptr) manager->TryDiscardCard(this);
+        return;
+    }
+    if (!zoomIsForced) {
+        if (manager == nullptr || !manager->IsValidGamePhase(GamePhase::Discard) ||
+            !manager->IsThisGamePlayerAndTimeIsNotOver() || !manager->IsValidCardToDiscard(this))
+            return;
+    }
+    isCardZoomed = true;
+    // The raise must not be undone by a layout animation still running.
+    StopLayout();
+    beforeZoomLocalPos = transform().localPosition();
+    zoomScale_.Kill();
+    zoomMove_.Kill();
+    zoomScale_ = AnimationExtension::AnimateParentScale(
+        transform(), transform().localScale().x * Constants::TAP_ZOOM_CARD_SIZE);
+    zoomMove_ = Tweens::LocalMove(
+        transform(), beforeZoomLocalPos + Vector3{0.0f, Constants::SELECTED_MOVE_CARD_HEIGHT, 0.0f},
+        Constants::QUICK_ANIM_TIME);
+    if (manager != nullptr) manager->TryAddThisCardAsThisPlayerZoomedCard(this);
+}
+
+void Card::OnPointerClick(const engine::PointerEventData&) {
+    ZoomCard(false);
+}
+
+void Card::ResetActions() {
+    OnAnimationFinishCB.Clear();
+    OnReverseAnimationFinishCB.Clear();
+}
+
+// ---- resettable ---------------------------------------------------------------------------
+
 void Card::ResetState() {
+    // Whatever the fan asked of the card is void: it goes back to the stock.
+    StopLayout();
     if (inSequence_) inSequence_->DestroySequence();
     inSequence_ = nullptr;
     SetSequenceIndicatorColor(Constants::invisibleColor);
+    if (rt != nullptr) {
+        rt->SetPivot(Constants::vectorHalf);
+        rt->SetAnchors(Constants::vectorHalf, Constants::vectorHalf);
+    }
     SetIsReversed(true);
+    // Off and on again: whatever ran on the card's object stops.
+    gameObject().SetActive(false);
+    gameObject().SetActive(true);
+    UnlockCard(false);
     SetPreviousParent(transform().parent() ? &transform().parent()->gameObject() : nullptr);
+    NormalColorCard();
+    ResetActions();
+    // A card back in the stock is nobody's selection.
+    isCardZoomed = false;
 }
 
 void Card::RegisterResetable() {

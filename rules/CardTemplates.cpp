@@ -1,12 +1,23 @@
 #include "rules/CardTemplates.h"
 
+#include "engine/Assets.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Shadow.h"
 #include "rules/Card.h"
+#include "rules/Constants.h"
+#include "table/CardShadow.h"
 
 namespace {
 
 constexpr int kRanksPerSuit = 13;
 constexpr int kSuits = 4;
+
+const char* const kSequenceIndicatorName = "ColorBar";
+// The meld bar: a strip across the card's width at its origin.
+constexpr float kSequenceIndicatorHeight = 20.0f;
 
 std::string TwoDigits(int number) {
     return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
@@ -46,10 +57,36 @@ std::vector<Card*> CardTemplates::CreateCardObjects(engine::Scene& scene,
     return cards;
 }
 
+void CardTemplates::RegisterCardSprites(CardValue value, CardColor color) {
+    // The pictures are files the window draws by path; the registry knows each by path and
+    // natural size, so a headless table loads the same entries.
+    engine::Assets& assets = engine::Assets::Instance();
+    const Card face(value, color);
+    for (const std::string& path : {face.GetCardPath(0), std::string("Cards/0/cover/cover")})
+        if (!assets.HasSprite(path)) assets.RegisterSprite({path, Constants::cardSize});
+}
+
 Card* CardTemplates::CreateCardObject(engine::Scene& scene, engine::Transform* parent,
                                       CardValue value, CardColor color) {
+    RegisterCardSprites(value, color);
     engine::GameObject* object = scene.CreateGameObject(TemplateName(value, color), parent);
-    // The marker exists before the card's creation step looks for it.
-    scene.CreateGameObject("ColorBar", &object->transform());
-    return object->AddComponent<Card>(value, color);
+    // Built switched off, so the card's creation step runs once everything it looks for is
+    // there. The Card comes first after the transform: the hands look it up after every move.
+    const bool active = object->activeSelf();
+    object->SetActive(false);
+    Card* card = object->AddComponent<Card>(value, color);
+    object->AddComponent<engine::RectTransform>(Constants::cardSize);
+    object->AddComponent<engine::Image>();
+    object->AddComponent<engine::CanvasGroup>();
+    object->AddComponent<engine::Shadow>();
+    object->AddComponent<CardShadow>();
+
+    engine::GameObject* bar = scene.CreateGameObject(kSequenceIndicatorName, &object->transform());
+    bar->AddComponent<engine::RectTransform>(
+        engine::Vector2{Constants::cardSize.x, kSequenceIndicatorHeight});
+    // The bar shows the meld; touches go to the card.
+    bar->AddComponent<engine::Image>()->raycastTarget = false;
+
+    object->SetActive(active);
+    return card;
 }

@@ -29,11 +29,15 @@ public:
     // All 52, in canonical order.
     static const std::vector<Template>& All();
 
-    // Makes the 52 card objects under `parent` (the scene root when none), in canonical order:
-    // each named after its template, with a "ColorBar" child for its meld marker and a Card
-    // that carries its rank and suit.
+    // Makes the 52 card objects under `parent` (the scene root when none), in canonical order.
+    // Each is named after its template and carries a Card with its rank and suit, a 190 x
+    // 271.25 rectangle, its picture (Image), its touch group, its drop shadow (CardShadow on an
+    // engine Shadow) and the child "ColorBar" whose Image is the meld bar. This is the one
+    // place that shapes a card object.
     static std::vector<Card*> CreateCardObjects(engine::Scene& scene, engine::Transform* parent);
     // One card object made the same way.
     static Card* CreateCardObject(engine::Scene& scene, engine::Transform* parent, CardValue value,
                                   CardColor color);
+    // Puts the card's front and the back of set 0 into the asset registry unless they are there.
+    static void RegisterCardSprites(CardValue value, CardColor color);
 };

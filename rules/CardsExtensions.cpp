@@ -1,6 +1,15 @@
 #include "rules/CardsExtensions.h"
 
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "match/CardDestination.h"
 #include "rules/Card.h"
+#include "rules/Constants.h"
+#include "rules/Hand.h"
+#include "table/CardSounds.h"
+#include "table/DropZone.h"
 
 namespace {
 
@@ -76,4 +85,61 @@ int32_t CardsExtensions::GetSequencesScore(const SequenceList& sequences) {
     int32_t points = 0;
     for (const auto& sequence : sequences) points += sequence->GetSequenceDeadwoodScore();
     return points;
+}
+
+// ---- flights ------------------------------------------------------------------------------
+
+void CardsExtensions::DealCard(Card* card, const CardDestination& cardDestination) {
+    if (card == nullptr) return;
+    DealCard(card, cardDestination, card->CardHolder());
+}
+
+void CardsExtensions::DealCard(Card* card, const CardDestination& cardDestination,
+                               engine::GameObject* parent) {
+    if (card == nullptr) return;
+    CardSounds::OnPickCardCB.Invoke();
+    card->SetReturnPoint(cardDestination);
+    engine::Transform& cardTransform = card->transform();
+    cardTransform.SetParent(parent != nullptr ? &parent->transform() : nullptr, true);
+    cardTransform.SetLocalScale(parent != nullptr ? parent->transform().localScale()
+                                                  : Constants::vectorOne);
+    card->MoveCard(Constants::DEAL_ANIM_TIME);
+}
+
+Card* CardsExtensions::TakeCard(engine::Transform& container, Hand* hand) {
+    Card* card = GetFirstAvailableCard(container);
+    if (card == nullptr) {
+        engine::Log::Error("There is no Card to take");
+        return nullptr;
+    }
+    if (hand == nullptr) {
+        engine::Log::Error("TakeCard: there is no hand to take the card into");
+        return nullptr;
+    }
+    float angle = 0.0f;
+    const engine::Vector3 slot = hand->GetNextAvailablePosition(angle);
+    DealCard(card, CardDestination(&hand->gameObject(), slot, angle));
+    return card;
+}
+
+Card* CardsExtensions::GetFirstAvailableCard(engine::Transform& container) {
+    const auto& children = container.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (Card* card = DropZone::CardOf((*it)->gameObject())) return card;
+    return nullptr;
+}
+
+void CardsExtensions::SetCardHolderAsParent(Card* card) {
+    if (card == nullptr) return;
+    engine::GameObject* holder = card->CardHolder();
+    card->transform().SetParent(holder != nullptr ? &holder->transform() : nullptr, true);
+}
+
+engine::GameObject* CardsExtensions::AssignCardHolder() {
+    engine::Scene* scene = engine::Scene::Current();
+    return scene != nullptr ? scene->FindWithTag("CardHolder") : nullptr;
+}
+
+void CardsExtensions::StopCardsDragging() {
+    if (engine::GameObject* holder = AssignCardHolder()) holder->BroadcastMessage("ForceStopDrag");
 }

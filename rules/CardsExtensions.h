@@ -9,9 +9,17 @@
 #include "rules/CardsSequence.h"
 #include "rules/Randomizer.h"
 
-class Card;
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
 
-// Operations on lists of cards and of melds shared by the hands, the bots and scoring.
+class Card;
+class CardDestination;
+class Hand;
+
+// Operations on lists of cards and of melds shared by the hands, the bots and scoring, and the
+// operations that start a card's flight between containers.
 // The sorts are stable: cards that compare equal keep their order.
 struct CardsExtensions {
     using SequenceList = std::vector<std::unique_ptr<CardsSequence>>;
@@ -77,6 +85,27 @@ struct CardsExtensions {
     static typename Array::value_type GetRandomElementFromArray(const Array& array) {
         return RandomElement(array);
     }
+
+    // --- Flights ---------------------------------------------------------------------------
+
+    // DealCard under the card holder.
+    static void DealCard(Card* card, const CardDestination& cardDestination);
+    // The card takes `cardDestination`, goes under `parent` (keeping its world position, at
+    // `parent`'s local scale) and starts its flight of DEAL_ANIM_TIME.
+    static void DealCard(Card* card, const CardDestination& cardDestination,
+                         engine::GameObject* parent);
+    // The top card of `container` flies to the hand's next free slot and is returned; none,
+    // logged as "There is no Card to take", when the container holds no card.
+    static Card* TakeCard(engine::Transform& container, Hand* hand);
+    // The last child carrying a Card: a pile's top card. None if there is none.
+    static Card* GetFirstAvailableCard(engine::Transform& container);
+    // The card goes under the card holder, keeping its world position.
+    static void SetCardHolderAsParent(Card* card);
+    // The card holder of the current scene (the object tagged "CardHolder"), or none.
+    static engine::GameObject* AssignCardHolder();
+    // Every card being dragged ends its drag as if the finger had been lifted ("ForceStopDrag"
+    // to everything under the card holder).
+    static void StopCardsDragging();
 
 private:
     template <class T>

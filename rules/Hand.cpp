@@ -1,14 +1,32 @@
 #include "rules/Hand.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <string>
+#include <utility>
 
+#include "engine/CloneMap.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "match/Deck.h"
+#include "match/GameManager.h"
+#include "players/Player.h"
 #include "rules/Card.h"
 #include "rules/CardsExtensions.h"
 #include "rules/Constants.h"
 #include "rules/ResettableRegistry.h"
+#include "scoring/Deadwood.h"
+
+namespace {
+
+constexpr int kFanMiddleIndex = 5;
+
+}  // namespace
 
 Hand::Hand(const Hand& other)
     : engine::Cloneable<Hand, DropZone>(other),
@@ -17,23 +35,71 @@ Hand::Hand(const Hand& other)
       sequenceHorizontalPosition(other.sequenceHorizontalPosition),
       sequenceVerticalPosition(other.sequenceVerticalPosition),
       gameIsStarted(other.gameIsStarted),
-      isBot(other.isBot) {}
+      isBot(other.isBot),
+      handWidth(other.handWidth),
+      handRect(other.handRect),
+      deadwood(other.deadwood),
+      cardFitSpeed(other.cardFitSpeed),
+      spacePerCard(other.spacePerCard),
+      twistPerCard(other.twistPerCard),
+      startTwist(other.startTwist) {}
 
 Hand::~Hand() = default;
 
+void Hand::RemapReferences(const engine::CloneMap& map) {
+    DropZone::RemapReferences(map);
+    handRect = map.Get(handRect);
+    deadwood = map.Get(deadwood);
+}
+
 void Hand::Awake() {
     DropZone::Awake();
+    cardFitSpeed = Constants::QUICK_ANIM_TIME;
     RegisterResetable();
+    SubscribeToTable();
+}
+
+void Hand::OnEnable() {
+    // The stock may have been made after this hand.
+    SubscribeToTable();
 }
 
 void Hand::Start() {
+    deadwood = gameObject().GetComponent<Deadwood>();
+    handRect = gameObject().GetComponent<engine::RectTransform>();
+    handWidth = handRect != nullptr ? handRect->size().x : 0.0f;
     // The hand waits, locked and empty of melds, until the deal has ended.
     ResetState();
 }
 
 void Hand::OnDestroy() {
+    UnsubscribeFromTable();
     ResettableRegistry::Unregister(this);
     CardsExtensions::KillSequences(sequencesList);
+}
+
+void Hand::SubscribeToTable() {
+    const engine::CallbackKey unlockKey{this, "UnlockHand"};
+    Deck* stock = StockPile();
+    if (stock != nullptr && stock != dealtFrom_) {
+        // The stock outlives no hand it serves, but the token keeps a late call harmless.
+        std::weak_ptr<bool> alive = lifeToken_;
+        stock->OnCardDealtCB.Remove(unlockKey);
+        stock->OnCardDealtCB.Add(
+            [this, alive] {
+                if (!alive.expired()) UnlockHand();
+            },
+            unlockKey);
+        dealtFrom_ = stock;
+    }
+    const engine::CallbackKey lockKey{this, "LockHand"};
+    if (!GameManager::OnGameFinishedCB.Contains(lockKey))
+        GameManager::OnGameFinishedCB.Add([this] { LockHand(); }, lockKey);
+}
+
+void Hand::UnsubscribeFromTable() {
+    // The controllers' list is shared by every scene, so the hook must go with the hand.
+    GameManager::OnGameFinishedCB.Remove({this, "LockHand"});
 }
 
 void Hand::RegisterResetable() {
@@ -44,11 +110,314 @@ void Hand::ResetState() {
     gameIsStarted = false;
     LockZone();
     CardsExtensions::KillSequences(sequencesList);
-    // The fan parameters for ten cards are set here once the fan layout exists.
+    CalculateSpaceAndRotationParameters(Constants::CARDS_IN_START_HAND);
+}
+
+void Hand::SetPlayerOfThisHand(Player* player) {
+    playerOfThisHand_ = player;
+    if (player != nullptr) player->myHand = this;
+}
+
+// ---- adopting and releasing ---------------------------------------------------------------
+
+void Hand::AssignNewChild(Card* child) {
+    if (child == nullptr) return;
+    AssignNewChild(child, GetLastAvailableBeforeSequencesPosition());
+    SortCards();
+    ShowCard(child);
+}
+
+void Hand::AssignNewChild(Card* child, int cardOrder) {
+    if (child == nullptr) return;
+    DropZone::AssignNewChild(child);
+    child->transform().SetSiblingIndex(std::max(cardOrder, 0));
+    AutomaticFindSequences();
+}
+
+void Hand::UnparentChild(Card* child, engine::GameObject* newParent) {
+    if (child == nullptr) return;
+    DropZone::UnparentChild(child, newParent);
+    RegisterReorderAction(child);
+    AutomaticFindSequences();
+}
+
+void Hand::OnDrop(const engine::PointerEventData&) {}
+
+void Hand::RegisterReorderAction(Card* child) {
+    if (child == nullptr) return;
+    const engine::CallbackKey key{this, "ReorderChildren"};
+    child->OnPlaceHolderChangePos.Remove(key);
+    child->OnPlaceHolderChangePos.Add([this] { ReorderChildren(); }, key);
+}
+
+void Hand::UnregisterReorderAction(Card* child) {
+    if (child != nullptr) child->OnPlaceHolderChangePos.Remove({this, "ReorderChildren"});
+}
+
+// ---- layout -------------------------------------------------------------------------------
+
+void Hand::ShowCard(Card* child) {
+    if (child != nullptr) child->SetIsReversed(isBot);
+}
+
+float Hand::GetScaleFactor(bool isSequencedCard) const {
+    return isSequencedCard ? Constants::SEQUENCED_CARDS_SCALE_FACTOR : 1.0f;
+}
+
+float Hand::GetPositionFactor(bool isSequencedCard) const {
+    return isSequencedCard ? Constants::SEQUENCED_POSITION_FACTOR : 1.0f;
+}
+
+float Hand::GetVerticalOffset(bool isSequencedCard) const {
+    if (!isSequencedCard) return 0.0f;
+    const auto offset = static_cast<float>(Constants::SEQUENCE_VERTICAL_OFFSET);
+    if (sequenceVerticalPosition == SequnceVerticalPosition::Down) return offset;
+    return sequenceHorizontalPosition == SequenceHorizontalPosition::Left ? -2.0f * offset
+                                                                          : -1.5f * offset;
+}
+
+int Hand::GetLastAvailableBeforeSequencesPosition() {
+    const auto& children = transform().children();
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(children.size()); ++i) {
+        if (!IsThisCardIsInAnySequence(*children[static_cast<size_t>(i)])) continue;
+        if (first < 0) first = i;
+        last = i;
+    }
+    if (first < 0) return static_cast<int>(children.size());
+    return sequenceHorizontalPosition == SequenceHorizontalPosition::Right ? first : last;
+}
+
+bool Hand::IsThisCardIsInAnySequence(const engine::Transform& cardTransform) const {
+    const Card* card = CardOf(cardTransform.gameObject());
+    return card != nullptr && card->inSequence() != nullptr;
+}
+
+int Hand::CountSequencedChildren() const {
+    int count = 0;
+    for (const engine::Transform* child : transform().children())
+        if (IsThisCardIsInAnySequence(*child)) ++count;
+    return count;
+}
+
+void Hand::CalculateSpaceAndRotationParameters(int startSize) {
+    const int melded = CountSequencedChildren();
+    // Children that are no cards (a drag's placeholder) take a slot like an unmelded card.
+    SetFanParameters(startSize == 0 ? transform().childCount() - melded : startSize, melded);
+}
+
+void Hand::SetFanParameters(int unmeldedCards, int meldedCards) {
+    const float slots =
+        std::max(1.0f, GetPositionFactor(true) * static_cast<float>(meldedCards) +
+                           static_cast<float>(unmeldedCards));
+    spacePerCard = handWidth / slots;
+    twistPerCard = GetFanAngle() / slots;
+    startTwist = GetFanAngle() / 2.0f;
+}
+
+float Hand::CalculateCardTwist(int normalCards, int sequencedCards, float positionFactor) const {
+    return startTwist - (twistPerCard * static_cast<float>(normalCards) +
+                         twistPerCard * static_cast<float>(sequencedCards) * positionFactor);
+}
+
+float Hand::CalculateCardHeight(float cardAngle, int cardIndex) {
+    return -std::fabs(static_cast<float>(cardIndex - kFanMiddleIndex) * cardAngle);
 }
 
 void Hand::ReorderChildren() {
-    // The fan layout is still to come; child order alone decides the fan for now.
+    // Set by the meld finder, which has just put these cards last among the children.
+    const std::vector<Card*>* known = std::exchange(knownChildCards_, nullptr);
+    CollectLayoutCards(known);
+    int melded = 0;
+    uint64_t meldMask = 0;
+    bool onlyCards = layoutCards_.size() <= 64;
+    for (size_t i = 0; i < layoutCards_.size(); ++i) {
+        const Card* card = layoutCards_[i];
+        if (card == nullptr) {
+            onlyCards = false;
+        } else if (card->inSequence() != nullptr) {
+            ++melded;
+            meldMask |= uint64_t{1} << (i & 63);
+        }
+    }
+    SetFanParameters(static_cast<int>(layoutCards_.size()) - melded, melded);
+    const FanSettings fan = CurrentFanSettings();
+    // The finder lays the hand out after every move; mostly nothing has changed since the
+    // last layout, and then every request of it still stands.
+    const bool unchanged = onlyCards && fan == lastFan_ && meldMask == lastMeldMask_ &&
+                           layoutEpochSeen_ == Draggable::latestLayoutEpoch() &&
+                           layoutCards_ == lastLayoutCards_;
+    if (!unchanged) {
+        LayOutChildren(fan);
+        lastFan_ = fan;
+        lastMeldMask_ = meldMask;
+        lastLayoutCards_ = layoutCards_;
+        if (!onlyCards) lastLayoutCards_.clear();
+    }
+    if (!layoutCards_.empty()) {
+        const Card* last = layoutCards_.back();
+        scaleFactor = fan.positionFactor[last != nullptr && last->inSequence() != nullptr];
+    }
+    OnCardsPositionRefreshCB.Invoke();
+}
+
+Hand::FanSettings Hand::CurrentFanSettings() const {
+    FanSettings fan;
+    fan.positionFactor[0] = GetPositionFactor(false);
+    fan.positionFactor[1] = GetPositionFactor(true);
+    fan.cardScale[0] = GetScaleFactor(false);
+    fan.cardScale[1] = GetScaleFactor(true);
+    fan.verticalOffset[0] = GetVerticalOffset(false);
+    fan.verticalOffset[1] = GetVerticalOffset(true);
+    fan.handScale = transform().localScale();
+    fan.time = cardFitSpeed < 0.0f ? Constants::QUICK_ANIM_TIME : cardFitSpeed;
+    fan.spacePerCard = spacePerCard;
+    fan.twistPerCard = twistPerCard;
+    fan.startTwist = startTwist;
+    return fan;
+}
+
+void Hand::CollectLayoutCards(const std::vector<Card*>* known) {
+    const auto& children = transform().children();
+    layoutCards_.clear();
+    const size_t knownCount = known != nullptr && known->size() <= children.size() ? known->size()
+                                                                                   : 0;
+    const size_t others = known != nullptr ? children.size() - knownCount : children.size();
+    for (size_t i = 0; i < others; ++i) layoutCards_.push_back(CardOf(children[i]->gameObject()));
+    if (knownCount > 0) layoutCards_.insert(layoutCards_.end(), known->begin(), known->end());
+}
+
+void Hand::LayOutChildren(const FanSettings& fan) {
+    const auto& children = transform().children();
+    layoutRequests_.resize(children.size());
+    const bool noCardChanged = layoutEpochSeen_ == Draggable::latestLayoutEpoch();
+
+    int normalCards = 0;
+    int sequencedCards = 0;
+    for (size_t i = 0; i < children.size(); ++i) {
+        Card* card = layoutCards_[i];
+        const int melded = card != nullptr && card->inSequence() != nullptr ? 1 : 0;
+        const float positionFactor = fan.positionFactor[melded];
+        const float angle = CalculateCardTwist(normalCards, sequencedCards, positionFactor);
+        const float x = spacePerCard * static_cast<float>(normalCards) +
+                        spacePerCard * static_cast<float>(sequencedCards) * fan.positionFactor[1] +
+                        Constants::HAND_CARDS_OFFSET.x;
+        const float y = CalculateCardHeight(angle, static_cast<int>(i)) -
+                        fan.verticalOffset[melded] + Constants::HAND_CARDS_OFFSET.y;
+        const engine::Vector3 position{x, y, 0.0f};
+        const engine::Vector3 rotation{0.0f, 0.0f, angle};
+        const engine::Vector3 scale = fan.handScale * fan.cardScale[melded];
+        LayoutRequest& request = layoutRequests_[i];
+        if (card != nullptr) {
+            if (request.card != card || request.position != position ||
+                request.rotation != rotation || request.scale != scale ||
+                (!noCardChanged && request.epoch != card->layoutEpoch())) {
+                card->AnimateLayout(position, rotation, scale, fan.time,
+                                    Constants::QUICK_ANIM_TIME);
+                request = {card, card->layoutEpoch(), position, rotation, scale};
+            }
+        } else {
+            // The placeholder: only during a drag, so plain animations do.
+            request = {};
+            engine::Transform& slot = *children[i];
+            engine::Tweens::Kill(slot);
+            engine::Tweens::LocalRotate(slot, rotation, fan.time);
+            engine::Tweens::Scale(slot, scale, Constants::QUICK_ANIM_TIME);
+            engine::Tweens::LocalMove(slot, position, fan.time);
+        }
+        if (melded != 0) {
+            ++sequencedCards;
+        } else {
+            ++normalCards;
+        }
+    }
+    layoutEpochSeen_ = Draggable::latestLayoutEpoch();
+}
+
+engine::Vector3 Hand::GetNextAvailablePosition(float& cardRotation) {
+    const int slot = GetLastAvailableBeforeSequencesPosition();
+    cardRotation =
+        transform().localScale().y * (startTwist - twistPerCard * static_cast<float>(slot));
+    const engine::Vector3 local{
+        spacePerCard * static_cast<float>(slot) + Constants::HAND_CARDS_OFFSET.x,
+        Constants::HAND_CARDS_OFFSET.y -
+            std::fabs(cardRotation * static_cast<float>(slot - kFanMiddleIndex)),
+        0.0f};
+    return transform().TransformPoint(local);
+}
+
+// ---- locking, selecting, ordering ---------------------------------------------------------
+
+void Hand::LockHand() {
+    gameIsStarted = false;
+    LockZone();
+}
+
+void Hand::UnlockHand() {
+    gameIsStarted = true;
+    UnlockZone();
+    SortCards();
+    AutomaticFindSequences();
+}
+
+void Hand::ZoomCard(int32_t gameActionParameter) {
+    if (Card* card = GetCardFromHand(gameActionParameter)) card->ZoomCard(true);
+}
+
+Card* Hand::GetCardFromHand(int32_t cardID, const std::vector<Card*>* thisHandCards) const {
+    const std::vector<Card*> own = thisHandCards == nullptr ? GetCardsFromZone()
+                                                            : std::vector<Card*>{};
+    const std::vector<Card*>& cards = thisHandCards != nullptr ? *thisHandCards : own;
+    for (Card* card : cards)
+        if (card != nullptr && card->cardID() == cardID) return card;
+    return nullptr;
+}
+
+void Hand::SyncCardPostion(const std::vector<Card*>& cards) {
+    SyncChildrenOrder(cards);
+}
+
+void Hand::SyncAndReorderCards(const std::vector<Card*>& cards) {
+    SyncCardPostion(cards);
+    AutomaticFindSequences();
+}
+
+void Hand::ReorderCards(const std::vector<int32_t>& handCardsState,
+                        const std::function<void()>& cardAction) {
+    const std::vector<Card*> handCards = GetCardsFromZone();
+    std::vector<Card*> ordered;
+    ordered.reserve(handCardsState.size());
+    for (int32_t id : handCardsState) {
+        Card* card = GetCardFromHand(id, &handCards);
+        if (card == nullptr) {
+            engine::Log::Error("There is no card id: " + std::to_string(id) + " on hand.");
+            continue;
+        }
+        ordered.push_back(card);
+    }
+    SyncCardPostion(ordered);
+    AutomaticFindSequences();
+    if (cardAction) cardAction();
+}
+
+void Hand::RunDeadwoodScoreAnimation(std::function<void()> onCompleteCallback) {
+    LockZone();
+    if (deadwood == nullptr) {
+        // Nothing to count on: the caller's sequence goes on at once.
+        engine::Log::Error("RunDeadwoodScoreAnimation: the hand has no deadwood counter");
+        if (onCompleteCallback) onCompleteCallback();
+        UnlockZone();
+        return;
+    }
+    deadwood->OnDeadwoodAnimationFinishedCB.Set(std::move(onCompleteCallback));
+    deadwood->OnDeadwoodAnimationFinishedCB.Add([this] { UnlockZone(); }, {this, "UnlockZone"});
+    deadwood->RunDeadwoodPointsAnimation();
+}
+
+void Hand::StopDeadwoodScoreAnimation() {
+    if (deadwood != nullptr) deadwood->StopDeadwoodScoreAnimation();
+    UnlockZone();
 }
 
 // ---- the finder -------------------------------------------------------------------------
@@ -214,6 +583,8 @@ void Hand::GatherSequences(const std::vector<Card*>& handCards) {
     if (sequenceHorizontalPosition == SequenceHorizontalPosition::Right)
         std::rotate(orderedCards_.begin(), orderedCards_.begin() + meldCount, orderedCards_.end());
     SyncChildrenOrder(orderedCards_);
+    // Every card of the list is a child of this hand, so the children now end with it.
+    knownChildCards_ = &orderedCards_;
     ReorderChildren();
 }
 

@@ -2,16 +2,33 @@
 
 #include <typeinfo>
 
+#include "engine/CloneMap.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/ui/CanvasGroup.h"
+#include "match/CardDestination.h"
+#include "match/Deck.h"
+#include "match/GameManager.h"
+#include "players/Player.h"
 #include "rules/Card.h"
+#include "rules/CardsExtensions.h"
+#include "shell/AnimationExtension.h"
+#include "shell/Timer.h"
+#include "table/CardSounds.h"
 
 namespace {
 
-// The card on a container's child, if any. Hands look their cards up after every move, so a
-// component that is exactly a Card is recognised by its type first; the general search also
-// finds classes derived from Card.
-Card* CardOf(const engine::GameObject& object) {
+// Cards go back to the stock one after another, this far apart.
+constexpr float kReturnToDeckInterval = 0.2f;
+
+}  // namespace
+
+// Hands look their cards up after every move, so a component that is exactly a Card is
+// recognised by its type first; the general search also finds classes derived from Card.
+Card* DropZone::CardOf(const engine::GameObject& object) {
     const engine::Component* transform = &object.transform();
     for (const auto& component : object.components()) {
         if (component.get() == transform) continue;
@@ -20,7 +37,86 @@ Card* CardOf(const engine::GameObject& object) {
     return object.GetComponent<Card>();
 }
 
-}  // namespace
+void DropZone::Awake() {
+    canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
+    Manager();
+    StockPile();
+}
+
+void DropZone::RemapReferences(const engine::CloneMap& map) {
+    canvasGroup = map.Get(canvasGroup);
+}
+
+GameManager* DropZone::Manager() {
+    if (gameManager == nullptr) gameManager = GameManager::instance;
+    if (gameManager == nullptr) gameManager = scene().FindObjectOfType<GameManager>(true);
+    return gameManager;
+}
+
+Deck* DropZone::StockPile() {
+    // The stock switches itself off between games, so inactive objects are searched too.
+    if (deck == nullptr) deck = scene().FindObjectOfType<Deck>(true);
+    return deck;
+}
+
+// ---- adopting and releasing ---------------------------------------------------------------
+
+void DropZone::AssignNewChild(Card* child) {
+    if (child == nullptr) return;
+    CardSounds::OnDropCardCB.Invoke();
+    child->transform().SetParent(&transform(), true);
+    AnimationExtension::AnimateParentScale(child->transform(), 1.0f);
+}
+
+void DropZone::AssignNewChild(Card* child, int /*cardOrder*/) {
+    AssignNewChild(child);
+}
+
+void DropZone::UnparentChild(Card* child, engine::GameObject* newParent) {
+    if (child == nullptr) return;
+    child->transform().SetParent(newParent != nullptr ? &newParent->transform() : nullptr, true);
+    AnimationExtension::AnimateParentScale(child->transform(), 1.0f);
+}
+
+// ---- drops --------------------------------------------------------------------------------
+
+void DropZone::OnDrop(const engine::PointerEventData& eventData) {
+    Card* card = eventData.pointerDrag != nullptr ? eventData.pointerDrag->GetComponent<Card>()
+                                                  : nullptr;
+    // Not a card, or a drag that was already ended (ForceStopDrag) and is flying home.
+    if (card == nullptr || !card->isOnDrag) return;
+    GameManager* manager = Manager();
+    if (manager == nullptr) return;
+    if (!manager->IsValidGamePhase(GamePhase::Discard) ||
+        !manager->IsThisGamePlayerAndTimeIsNotOver() || !manager->IsValidCardToDiscard(card))
+        return;
+    if (card->previousParent() == &gameObject()) return;
+    if (Player* player = manager->currentPlayer()) player->RegisterNewCardMove(card);
+    OnDrop(card);
+}
+
+void DropZone::OnDrop(Card* card) {
+    if (card == nullptr) return;
+    card->SetReturnPoint(CardDestination(&gameObject(), transform().position(), 0.0f));
+}
+
+// ---- touches ------------------------------------------------------------------------------
+
+void DropZone::LockZone() {
+    isLocked_ = true;
+    SetTouchFlag(false);
+}
+
+void DropZone::UnlockZone() {
+    isLocked_ = false;
+    SetTouchFlag(true);
+}
+
+void DropZone::SetTouchFlag(bool on) {
+    if (canvasGroup != nullptr) canvasGroup->blocksRaycasts = on;
+}
+
+// ---- cards --------------------------------------------------------------------------------
 
 std::vector<Card*> DropZone::GetCardsFromZone() const {
     std::vector<Card*> cards;
@@ -34,5 +130,21 @@ void DropZone::CollectCardsFromZone(std::vector<Card*>& out) const {
     out.reserve(children.size());
     for (const engine::Transform* child : children) {
         if (Card* card = CardOf(child->gameObject())) out.push_back(card);
+    }
+}
+
+void DropZone::ReturnCardsToDeck() {
+    const std::vector<Card*> cards = GetCardsFromZone();
+    if (cards.empty()) return;
+    Deck* stock = StockPile();
+    if (stock == nullptr) {
+        engine::Log::Error("ReturnCardsToDeck: there is no stock pile in the scene");
+        return;
+    }
+    const CardDestination destination(&stock->gameObject(), stock->transform().position(), 0.0f);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        Card* card = cards[i];
+        Timer(kReturnToDeckInterval * static_cast<float>(i),
+              [card, destination] { CardsExtensions::DealCard(card, destination); });
     }
 }

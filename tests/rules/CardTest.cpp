@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/Log.h"
+#include "engine/ui/Image.h"
 #include "rules/Card.h"
 #include "rules/CardCode.h"
 #include "rules/CardTemplates.h"
@@ -15,10 +16,11 @@ namespace {
 
 using engine::LogLevel;
 
-// A card object named `name`, with a marker so that only the id can log.
+// A card object named `name`, with a meld bar and its pictures so that only the id can log.
 Card* MakeNamedCard(engine::Scene& scene, const std::string& name) {
+    CardTemplates::RegisterCardSprites(CardValue::Seven, CardColor::hearts);
     engine::GameObject* object = scene.CreateGameObject(name);
-    scene.CreateGameObject("ColorBar", &object->transform());
+    scene.CreateGameObject("ColorBar", &object->transform())->AddComponent<engine::Image>();
     return object->AddComponent<Card>(CardValue::Seven, CardColor::hearts);
 }
 
@@ -74,6 +76,7 @@ TEST(CardTest, MarkerColourNeedsAMarker) {
     EXPECT_EQ(marked->sequenceIndicatorColor(), Constants::sequenceColors[1]);
     EXPECT_TRUE(log.Lines().empty());
 
+    CardTemplates::RegisterCardSprites(CardValue::Nine, CardColor::clubs);
     engine::GameObject* bare = scene.CreateGameObject("08_clubs_Nine");
     Card* unmarked = bare->AddComponent<Card>(CardValue::Nine, CardColor::clubs);
     // The creation step's reset already tried to clear the marker.

@@ -1,0 +1,208 @@
+#include "account/Cloud_DataBase.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "account/AvatarSelectionManager.h"
+#include "account/PlayerManager.h"
+#include "account/StatsGold.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/ui/Text.h"
+#include "services/CloudRequest.h"
+#include "services/DefaultCloudJsonDatabase.h"
+#include "services/ICloudJsonDatabase.h"
+
+void Cloud_DataBase::Awake() {
+    instance = this;
+    Database_Reference = DefaultCloudJsonDatabase::Get();
+    Temp_Value = engine::Random::Range(0, 9999);
+}
+
+void Cloud_DataBase::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Cloud_DataBase::Update() {
+    if (Database_Reference) Database_Reference->Poll();
+    ReportFinishedWrites();
+}
+
+// The database's answer to a write is not awaited, but a failure is worth a line: the record
+// stays in memory and goes out again with the next save.
+void Cloud_DataBase::ReportFinishedWrites() {
+    std::erase_if(pendingWrites_, [](const std::shared_ptr<CloudRequest>& write) {
+        if (!write->IsDone()) return false;
+        if (write->failed())
+            engine::Log::Error("Saving the player record failed: " + write->error() +
+                               "; it is written again with the next save");
+        return true;
+    });
+}
+
+CloudPath Cloud_DataBase::RecordPath(const std::string& userId) {
+    return CloudPath::Root().Child(kRecordsKey).Child(userId);
+}
+
+void Cloud_DataBase::SetSignedInUser(SignedInUser user) {
+    if (!user_ || user_->userId != user.userId) loadedUserId_.reset();
+    user_ = std::move(user);
+}
+
+void Cloud_DataBase::ClearSignedInUser() {
+    user_.reset();
+    loadedUserId_.reset();
+}
+
+bool Cloud_DataBase::recordLoaded() const {
+    return user_ && loadedUserId_ && *loadedUserId_ == user_->userId;
+}
+
+StatsGold* Cloud_DataBase::Wallet() const {
+    return Gold_Script ? Gold_Script : StatsGold::instance;
+}
+
+bool Cloud_DataBase::IsGuest() const {
+    return PlayerManager::instance && PlayerManager::instance->isGuest;
+}
+
+std::string Cloud_DataBase::DefaultName() const {
+    return "RummyPlayer" + std::to_string(Temp_Value);
+}
+
+std::string Cloud_DataBase::DefaultEmail() const {
+    return "Rummy" + std::to_string(Temp_Value) + Default_Email_Domain;
+}
+
+void Cloud_DataBase::Load_Data() {
+    StartCoroutine(Load_Data_Async());
+}
+
+engine::Routine Cloud_DataBase::Load_Data_Async() {
+    if (!user_) {
+        engine::Log::Error("Load_Data_Async: nobody is signed in, there is no record to load");
+        co_return;
+    }
+    if (!Database_Reference) {
+        engine::Log::Error("Load_Data_Async: there is no cloud database");
+        co_return;
+    }
+    const SignedInUser user = *user_;
+    std::shared_ptr<CloudRequest> request = Database_Reference->Read(RecordPath(user.userId));
+    co_await *request;
+
+    // Applying (or, for a new record, saving) another account's result would mix two records.
+    if (!user_ || user_->userId != user.userId) {
+        engine::Log::Info(
+            "Load_Data_Async: the signed-in account changed during the load; its "
+            "result is not used");
+        co_return;
+    }
+    if (request->failed()) {
+        engine::Log::Error("Loading the player record failed: " + request->error() +
+                           ". The record is left as it is and nothing is saved.");
+        co_return;
+    }
+    if (request->status() == CloudRequest::Status::Found) {
+        ApplyStoredRecord(request->json(), user);
+    } else {
+        CreateDefaultRecord(user);
+    }
+}
+
+void Cloud_DataBase::ApplyStoredRecord(const std::string& json, const SignedInUser& user) {
+    std::string problem;
+    std::optional<Data_To_Save> record = Data_To_Save::FromJson(json, &problem);
+    if (!record) {
+        engine::Log::Error("Loading the player record failed: the stored record at \"" +
+                           RecordPath(user.userId).ToString() + "\" is damaged (" + problem +
+                           "). The record is left as it is and nothing is saved.");
+        return;
+    }
+    engine::Log::Info("Server Data Found");
+    User_Server_Data = *record;
+    loadedUserId_ = user.userId;
+
+    Current_Coin = User_Server_Data.Player_Coins.value_or(kDefaultCoins);
+    if (StatsGold* wallet = Wallet()) {
+        wallet->amountTxt = Current_Coin;
+        wallet->ShowAmount(Current_Coin);
+    }
+    ShowName(User_Server_Data.Player_Name.value_or(DefaultName()));
+    ShowEmail(User_Server_Data.Email_ID.value_or(DefaultEmail()));
+    ShowNumber(User_Server_Data.Phone_Number.value_or(Default_Phone));
+    if (PlayerManager::instance) PlayerManager::instance->UpdateStatsDisplay();
+    Current_Player_DP = User_Server_Data.Player_DP;
+    if (AvatarSelectionManager::instance) AvatarSelectionManager::instance->Assign_DP();
+    engine::Log::Info("Loading All Save Data");
+}
+
+void Cloud_DataBase::CreateDefaultRecord(const SignedInUser& user) {
+    engine::Log::Info("No Data Available Calling Default Data");
+    loadedUserId_ = user.userId;
+    User_Server_Data.Total_Game_Played = 0;
+    User_Server_Data.Total_Deadwood = 0;
+    User_Server_Data.Best_Deadwood = 0;
+    User_Server_Data.Total_Points = 0;
+    User_Server_Data.Best_Points = 0;
+    Current_Coin = kDefaultCoins;
+    User_Server_Data.Player_Coins = Current_Coin;
+    if (StatsGold* wallet = Wallet()) {
+        wallet->amountTxt = Current_Coin;
+        wallet->ShowAmount(Current_Coin);
+    }
+    ShowName(user.displayName.value_or(DefaultName()));
+    ShowEmail(user.email.value_or(DefaultEmail()));
+    ShowNumber(user.phoneNumber.value_or(Default_Phone));
+    if (PlayerManager::instance) PlayerManager::instance->UpdateStatsDisplay();
+    Current_Player_DP = 0;
+    if (AvatarSelectionManager::instance) AvatarSelectionManager::instance->Assign_DP();
+    Save_Data();
+    engine::Log::Info("All Default");
+}
+
+void Cloud_DataBase::ShowName(std::string name) {
+    Current_Player_Name = std::move(name);
+    if (AvatarSelectionManager* profile = AvatarSelectionManager::instance) {
+        profile->Player_Name = Current_Player_Name;
+        if (profile->Player_Name_Text) profile->Player_Name_Text->text = Current_Player_Name;
+    }
+}
+
+void Cloud_DataBase::ShowEmail(std::string email) {
+    Current_Email_ID = std::move(email);
+    if (AvatarSelectionManager* profile = AvatarSelectionManager::instance)
+        if (profile->Player_Email_Text) profile->Player_Email_Text->text = Current_Email_ID;
+}
+
+void Cloud_DataBase::ShowNumber(std::string number) {
+    Current_Number = std::move(number);
+    if (AvatarSelectionManager* profile = AvatarSelectionManager::instance)
+        if (profile->Player_Number_Text) profile->Player_Number_Text->text = Current_Number;
+}
+
+void Cloud_DataBase::Save_Data() {
+    User_Server_Data.Player_Coins = Current_Coin;
+    engine::Log::Info("Current Coin Saved : " + Current_Coin);
+    if (StatsGold* wallet = Wallet()) wallet->ShowAmount(Current_Coin);
+    User_Server_Data.Player_Name = Current_Player_Name;
+    User_Server_Data.Phone_Number = Current_Number;
+    User_Server_Data.Email_ID = Current_Email_ID;
+    User_Server_Data.Player_DP = Current_Player_DP;
+    const std::string json = User_Server_Data.ToJson();
+
+    if (IsGuest() || !user_) return;
+    if (!recordLoaded()) {
+        engine::Log::Error(
+            "Save_Data: the record of the signed-in account is not loaded, so it is "
+            "not written (it would replace the stored record); the changes stay "
+            "in memory");
+        return;
+    }
+    if (!Database_Reference) {
+        engine::Log::Error("Save_Data: there is no cloud database; the changes stay in memory");
+        return;
+    }
+    pendingWrites_.push_back(Database_Reference->Write(RecordPath(user_->userId), json));
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/Data_To_Save.h"
+#include "account/SignedInUser.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "services/CloudPath.h"
+
+class CloudRequest;
+class ICloudJsonDatabase;
+class StatsGold;
+
+// The signed-in player's record in the cloud JSON database at "Rummy_Data" / user id: loaded
+// after sign-in, created with defaults when the account has none, written whole at each
+// Save_Data(). The working copy (Current_...) and User_Server_Data are the truth in memory.
+//
+// A record is never replaced by one that was not loaded: when the load fails (unreadable
+// store, damaged record) nothing is applied and nothing is written, and Save_Data() keeps its
+// changes in memory until a load of the signed-in account has succeeded. A guest, or a game
+// with nobody signed in, lives in memory only.
+//
+// The database is polled from this component's per-frame step.
+class Cloud_DataBase : public engine::Cloneable<Cloud_DataBase> {
+public:
+    // The scene's record keeper: set on creation, cleared when it goes.
+    static inline Cloud_DataBase* instance = nullptr;
+
+    std::string Current_Player_Name;
+    std::string Current_Coin;
+    std::string Current_Number;
+    std::string Current_Email_ID;
+    int32_t Current_Player_DP = 0;
+    // The wallet; StatsGold::instance when the scene set none.
+    StatsGold* Gold_Script = nullptr;
+    Data_To_Save User_Server_Data;
+
+    // Deployment settings for the default contact values of a new record.
+    std::string Default_Email_Domain = "@example.com";
+    std::string Default_Phone = "+91-9876543210";
+    static constexpr const char* kDefaultCoins = "200";
+    static constexpr const char* kRecordsKey = "Rummy_Data";
+
+    // The account that the sign-in part reports; none while nobody is signed in. Switching to
+    // another account forgets that the record in memory was loaded.
+    void SetSignedInUser(SignedInUser user);
+    void ClearSignedInUser();
+    const std::optional<SignedInUser>& signedInUser() const { return user_; }
+    // The record in memory is the signed-in account's, loaded or created.
+    bool recordLoaded() const;
+
+    // Starts Load_Data_Async on this component.
+    void Load_Data();
+    // Reads the signed-in account's record and applies it, or creates it when there is none.
+    // Run it on this component (Load_Data), or on one that does not outlive this one.
+    engine::Routine Load_Data_Async();
+    void Save_Data();
+
+    static CloudPath RecordPath(const std::string& userId);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    StatsGold* Wallet() const;
+    void ApplyStoredRecord(const std::string& json, const SignedInUser& user);
+    void CreateDefaultRecord(const SignedInUser& user);
+    void ShowName(std::string name);
+    void ShowEmail(std::string email);
+    void ShowNumber(std::string number);
+    std::string DefaultName() const;
+    std::string DefaultEmail() const;
+    bool IsGuest() const;
+    void ReportFinishedWrites();
+
+    int32_t Temp_Value = 0;
+    std::shared_ptr<ICloudJsonDatabase> Database_Reference;
+    std::optional<SignedInUser> user_;
+    std::optional<std::string> loadedUserId_;
+    std::vector<std::shared_ptr<CloudRequest>> pendingWrites_;
+};

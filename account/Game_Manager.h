@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace engine
+
+// The first-launch gate (terms, privacy and disclaimer panels until the player accepts; the
+// acceptance is remembered in the stored setting "Accept") and the wallet's controls: the
+// stop-game penalty and the default coins.
+class Game_Manager : public engine::Cloneable<Game_Manager> {
+public:
+    static constexpr const char* kAcceptKey = "Accept";
+    static constexpr int kStopGamePenalty = 50;
+
+    // Hidden on creation.
+    engine::GameObject* Round_Screen = nullptr;
+    engine::GameObject* Terms_Panel = nullptr;
+    engine::GameObject* Privacy_Panel = nullptr;
+    engine::GameObject* Disclaimer_Panel = nullptr;
+    // Parallel, one entry per panel: its button's label, its acceptance toggle, its button.
+    // Terms_Text sets the count; a missing entry of the others is skipped.
+    std::vector<engine::Text*> Terms_Text;
+    std::vector<engine::GameObject*> Terms_Toggles;
+    std::vector<engine::Button*> Terms_Buttons;
+
+    // Shows the panels until accepted; once accepted hides them and turns their buttons into
+    // "Close" buttons.
+    void Terms_And_Condition_Callback();
+    // The accept action.
+    void Terms_And_Condition_Save();
+    // The balance becomes "200" at once: no pulse, nothing saved.
+    void DefaultCoin();
+    // Leaves the running game for a penalty of 50 coins. Refused, with a log line, when no game
+    // is running or the balance is not a whole number.
+    void StopGame();
+
+protected:
+    void Awake() override;
+
+private:
+    void TurnGateButtonsToClose(bool makeInteractable);
+};

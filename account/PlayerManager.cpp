@@ -1,0 +1,134 @@
+#include "account/PlayerManager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "account/Cloud_DataBase.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/ui/Text.h"
+#include "match/GameManager.h"
+#include "rules/Enumerations.h"
+
+namespace {
+
+engine::CallbackKey StatsKey(const PlayerManager* owner) {
+    return {owner, "SaveGameStatsData"};
+}
+
+Data_To_Save* Record() {
+    return Cloud_DataBase::instance ? &Cloud_DataBase::instance->User_Server_Data : nullptr;
+}
+
+void Show(engine::Text* text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+}  // namespace
+
+void PlayerManager::Awake() {
+    instance = this;
+}
+
+void PlayerManager::Start() {
+    gameManager =
+        GameManager::instance ? GameManager::instance : scene().FindObjectOfType<GameManager>(true);
+    if (!gameManager) {
+        engine::Log::Error(
+            "PlayerManager: no match controller in the scene; closed games are not "
+            "counted");
+        return;
+    }
+    gameManager->OnSaveGameStatsCB.Add(
+        [this](float averageDeadwood, int32_t score) { SaveGameStatsData(averageDeadwood, score); },
+        StatsKey(this));
+}
+
+void PlayerManager::OnDestroy() {
+    Unsubscribe();
+    if (instance == this) instance = nullptr;
+}
+
+// Only while the controller is still the scene's: one that went first took its list along.
+void PlayerManager::Unsubscribe() {
+    if (gameManager && gameManager == GameManager::instance)
+        gameManager->OnSaveGameStatsCB.Remove(StatsKey(this));
+    gameManager = nullptr;
+}
+
+void PlayerManager::OpenPlayerManager() {
+    engine::GameObject* panel = isGuest ? GuestProfilePanel : PlayerProfilePanel;
+    if (panel) panel->SetActive(true);
+}
+
+void PlayerManager::SaveGameStatsData(float lastGameAverageDeadwood, int32_t lastGameScore) {
+    Data_To_Save* record = Record();
+    if (!record) {
+        engine::Log::Error(
+            "SaveGameStatsData: no player record in the scene; the game is not "
+            "counted");
+        return;
+    }
+    record->Total_Game_Played += 1;
+    record->Total_Deadwood += lastGameAverageDeadwood;
+    record->Total_Points += static_cast<float>(lastGameScore);
+    // A larger average replaces the best, and the comparisons are with this run's bests.
+    if (bestDeadwood < lastGameAverageDeadwood || totalGamePlayed == 1) {
+        bestDeadwood = lastGameAverageDeadwood;
+        record->Best_Deadwood = lastGameAverageDeadwood;
+    }
+    if (static_cast<float>(lastGameScore) > bestPoints) {
+        bestPoints = static_cast<float>(lastGameScore);
+        record->Best_Points = bestPoints;
+    }
+    UpdateStatsDisplay();
+}
+
+void PlayerManager::UpdateStatsDisplay() {
+    Show(totalGamesPlayedText, std::to_string(GetTotalGamesPlayed()));
+    Show(totalDeadwoodText, FormatF2(GetTotalDeadwood()));
+    Show(bestDeadwoodText, FormatF2(GetBestDeadwood()));
+    Show(totalPointsText, FormatF2(GetTotalPoints()));
+    Show(bestPointsText, FormatF2(GetBestPoints()));
+}
+
+int32_t PlayerManager::GetTotalGamesPlayed() const {
+    return Record() ? Record()->Total_Game_Played : 0;
+}
+float PlayerManager::GetTotalDeadwood() const {
+    return Record() ? Record()->Total_Deadwood : 0;
+}
+float PlayerManager::GetBestDeadwood() const {
+    return Record() ? Record()->Best_Deadwood : 0;
+}
+float PlayerManager::GetTotalPoints() const {
+    return Record() ? Record()->Total_Points : 0;
+}
+float PlayerManager::GetBestPoints() const {
+    return Record() ? Record()->Best_Points : 0;
+}
+
+void PlayerManager::WinGame() {
+    if (!gameManager) return;
+    engine::Log::Info("WinGame: stake prize " + std::to_string(gameManager->GetWinPrize()) + " " +
+                      ToString(gameManager->GetGameCurrencyType()));
+}
+
+std::string PlayerManager::FormatF2(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    // A float times 100 is exact in long double, so the rounding sees the float's true value.
+    const long double cents = std::round(static_cast<long double>(value) * 100.0L);
+    if (std::fabs(cents) >= 9e18L) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
+        return buffer;
+    }
+    const auto whole = static_cast<long long>(cents);
+    const long long magnitude = whole < 0 ? -whole : whole;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld", whole < 0 ? "-" : "", magnitude / 100,
+                  magnitude % 100);
+    return buffer;
+}

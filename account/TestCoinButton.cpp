@@ -1,0 +1,12 @@
+#include "account/TestCoinButton.h"
+
+#include "account/StatsGold.h"
+#include "engine/Log.h"
+
+bool TestCoinButton::addCoin(std::string_view account) {
+    if (!StatsGold::instance) {
+        engine::Log::Error("addCoin: there is no wallet in the scene");
+        return false;
+    }
+    return StatsGold::instance->addAmount(account);
+}

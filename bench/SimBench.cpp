@@ -1,0 +1,30 @@
+// Throughput of `gin-tool sim --human smart-touch --dt 0.05`: whole games played headless
+// through the real match controller, one per iteration. Goal: at least 200 games per second
+// on one core.
+#include <benchmark/benchmark.h>
+
+#include "app/sim/MeldProbe.h"
+#include "app/sim/SimGame.h"
+#include "app/sim/SimOptions.h"
+#include "engine/Log.h"
+
+namespace {
+
+void BM_SimSmartTouchGame(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    SimOptions options;
+    options.human = SimOptions::Human::SmartTouch;
+    options.dt = 0.05f;
+    MeldProbe probe;
+    SimGame game(options, probe);
+    int32_t seed = 1;
+    for (auto _ : state) {
+        const SimGame::Outcome outcome = game.Play(0, seed++);
+        if (!outcome.record) state.SkipWithError(outcome.error.c_str());
+        benchmark::DoNotOptimize(outcome.record);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SimSmartTouchGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

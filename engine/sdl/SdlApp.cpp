@@ -1,0 +1,206 @@
+#include "engine/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/FramePacer.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SpriteManifest.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlText.h"
+#include "engine/sdl/SdlTextures.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace engine {
+
+namespace {
+
+double Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double Milliseconds(double seconds) {
+    return seconds * 1000;
+}
+
+double Mean(const std::vector<double>& values) {
+    if (values.empty()) return 0;
+    double sum = 0;
+    for (double v : values) sum += v;
+    return sum / static_cast<double>(values.size());
+}
+
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<size_t>(share * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+}  // namespace
+
+// Seconds spent in each part of a frame, one entry per frame.
+struct SdlApp::Stats {
+    std::vector<double> step;
+    std::vector<double> draw;
+    std::vector<double> present;
+    std::vector<double> frame;
+};
+
+SdlApp::SdlApp(WindowOptions options) : options_(std::move(options)) {}
+
+SdlApp::~SdlApp() {
+    Close();
+}
+
+int SdlApp::Main(int argc, char** argv, WindowOptions defaults, SceneBuilder firstScene) {
+    std::string error;
+    if (!defaults.Parse(argc, argv, error)) {
+        std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "game", error.c_str());
+        return 2;
+    }
+    SdlApp app(std::move(defaults));
+    return app.Run(std::move(firstScene));
+}
+
+std::filesystem::path SdlApp::FindAssetDir(const WindowOptions& options) {
+    if (!options.assetDir.empty()) return options.assetDir;
+    if (const char* fromEnvironment = std::getenv("GIN_ASSET_DIR");
+        fromEnvironment && *fromEnvironment)
+        return fromEnvironment;
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path beside = std::filesystem::path(base) / "assets";
+        SDL_free(base);
+        if (std::filesystem::exists(beside / SpriteManifest::kFileName)) return beside;
+    }
+#ifdef GIN_BUILD_ASSET_DIR
+    return GIN_BUILD_ASSET_DIR;
+#else
+    return "assets";
+#endif
+}
+
+bool SdlApp::Open() {
+    window_ = SdlWindow::Open(options_);
+    if (!window_) return false;
+    if (IMG_Init(IMG_INIT_PNG) == 0) Log::Error(std::string("SdlApp: ") + IMG_GetError());
+    assetDir_ = FindAssetDir(options_);
+    textures_ = std::make_unique<SdlTextures>(window_->renderer(), assetDir_);
+    const int pictures = textures_->RegisterSprites();
+    text_ = std::make_unique<SdlText>(window_->renderer());
+    renderer_ = std::make_unique<SdlRenderer>(*window_, *textures_, *text_);
+    input_ = std::make_unique<SdlInput>(*window_);
+    audio_ = std::make_unique<SdlAudio>(assetDir_);
+    AudioOutput::Install(audio_.get());
+    Assets::Instance().SetUnloadHandler(
+        [this] { textures_->UnloadNotDrawnSince(renderer_->frame()); });
+    Log::Info("SdlApp: " + std::to_string(pictures) + " pictures from '" + assetDir_.string() +
+              "', drawing with " + window_->rendererName() + (window_->vsync() ? " (vsync)" : ""));
+    return true;
+}
+
+void SdlApp::Close() {
+    scene_.reset();
+    if (audio_) AudioOutput::Install(nullptr);
+    if (textures_) Assets::Instance().SetUnloadHandler(nullptr);
+    audio_.reset();
+    input_.reset();
+    renderer_.reset();
+    text_.reset();
+    textures_.reset();
+    if (window_) {
+        window_.reset();
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+void SdlApp::LoadScene(SceneBuilder builder) {
+    pendingScene_ = std::move(builder);
+}
+
+void SdlApp::StartScene(const SceneBuilder& builder) {
+    // The old scene goes first, so nothing of it is current while the new one is built.
+    scene_.reset();
+    scene_ = std::make_unique<Scene>();
+    scene_->MakeCurrent();
+    builder(*scene_, *this);
+}
+
+int SdlApp::Run(SceneBuilder firstScene) {
+    if (!Open()) return 1;
+    StartScene(firstScene);
+    const FramePacer pacer(options_.fps, window_->vsync());
+    Stats stats;
+    double last = Now();
+    bool running = true;
+    while (running) {
+        const double start = Now();
+        const double delta =
+            options_.screenshot() ? kScreenshotStep : FramePacer::SceneDelta(start - last);
+        last = start;
+        running = Frame(delta, stats);
+        const double wait = pacer.WaitAfter(Now() - start);
+        if (running && wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        stats.frame.push_back(Now() - start);
+    }
+    if (options_.stats) Report(stats);
+    Close();
+    return failed_ ? 1 : 0;
+}
+
+bool SdlApp::Frame(double delta, Stats& stats) {
+    input_->Poll(*scene_);
+    if (input_->quitRequested() || quit_) return false;
+
+    const double beforeStep = Now();
+    scene_->Step(static_cast<float>(delta));
+    if (pendingScene_) {
+        SceneBuilder next = std::move(pendingScene_);
+        pendingScene_ = nullptr;
+        StartScene(next);
+    }
+    const double beforeDraw = Now();
+    renderer_->Draw(*scene_);
+    const double beforePresent = Now();
+    stats.step.push_back(beforeDraw - beforeStep);
+    stats.draw.push_back(beforePresent - beforeDraw);
+
+    const double time = scene_->clock().unscaledTime();
+    // Half a step of slack: the frame nearest the asked time, not the one after it.
+    if (options_.screenshot() && time + kScreenshotStep / 2 >= options_.screenshotAt) {
+        failed_ = !window_->SaveFrame(options_.screenshotPath);
+        if (!failed_)
+            Log::Info("SdlApp: saved the frame at " + std::to_string(time) + " s to '" +
+                      options_.screenshotPath + "'");
+        return false;
+    }
+    SDL_RenderPresent(window_->renderer());
+    stats.present.push_back(Now() - beforePresent);
+    return options_.quitAfter <= 0 || time < options_.quitAfter;
+}
+
+void SdlApp::Report(const Stats& stats) const {
+    const SdlRenderer::Counts counts = renderer_->counts();
+    std::printf("frames %zu, renderer %s%s, %d graphics, %d triangles per frame\n",
+                stats.frame.size(), window_->rendererName().c_str(),
+                window_->vsync() ? " (vsync)" : "", counts.graphics, counts.triangles);
+    std::printf("ms per frame: step %.3f, draw %.3f, present %.3f, whole %.3f (p95 %.3f)\n",
+                Milliseconds(Mean(stats.step)), Milliseconds(Mean(stats.draw)),
+                Milliseconds(Mean(stats.present)), Milliseconds(Mean(stats.frame)),
+                Milliseconds(Percentile(stats.frame, 0.95)));
+}
+
+}  // namespace engine

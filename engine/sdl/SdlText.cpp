@@ -1,0 +1,76 @@
+#include "engine/sdl/SdlText.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kOpenSize = 24;
+
+TTF_Font* OpenFont(const std::filesystem::path& file) {
+    TTF_Font* font = TTF_OpenFont(file.string().c_str(), kOpenSize);
+    if (!font)
+        Log::Error("SdlText: cannot open the font '" + file.string() + "': " + TTF_GetError());
+    return font;
+}
+
+int WrapAlignOf(SdlText::Wrap wrap) {
+    switch (wrap) {
+        case SdlText::Wrap::Center:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case SdlText::Wrap::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        default:
+            return TTF_WRAPPED_ALIGN_LEFT;
+    }
+}
+
+}  // namespace
+
+SdlText::SdlText(SDL_Renderer* renderer, std::filesystem::path fontDir)
+    : renderer_(renderer), cache_(kMaxEntries, kMaxBytes, [](Rendered& rendered) {
+          if (rendered.texture) SDL_DestroyTexture(rendered.texture);
+      }) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        Log::Error(std::string("SdlText: cannot start the font renderer: ") + TTF_GetError());
+        return;
+    }
+    regular_ = OpenFont(fontDir / "DejaVuSans.ttf");
+    bold_ = OpenFont(fontDir / "DejaVuSans-Bold.ttf");
+}
+
+SdlText::~SdlText() {
+    cache_.Clear();
+    if (regular_) TTF_CloseFont(regular_);
+    if (bold_) TTF_CloseFont(bold_);
+}
+
+const SdlText::Rendered* SdlText::Get(const Key& key) {
+    if (key.text.empty() || key.pixelSize <= 0 || !ready()) return nullptr;
+    if (const Rendered* cached = cache_.Find(key)) return cached->texture ? cached : nullptr;
+
+    TTF_Font* font = key.bold ? bold_ : regular_;
+    TTF_SetFontSize(font, std::min(key.pixelSize, kMaxPixelSize));
+    TTF_SetFontWrappedAlign(font, WrapAlignOf(key.wrapAlign));
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+        font, key.text.c_str(), white, static_cast<Uint32>(std::max(key.wrapWidth, 0)));
+    if (!surface) {
+        // Remembered as failed, so a text that cannot be drawn is logged once, not every frame.
+        Log::Error("SdlText: cannot render '" + key.text + "': " + TTF_GetError());
+        cache_.Insert(key, Rendered{}, 0);
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    const Vector2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    const size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return &cache_.Insert(key, Rendered{texture, size}, bytes);
+}
+
+}  // namespace engine

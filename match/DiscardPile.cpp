@@ -1,0 +1,80 @@
+#include "match/DiscardPile.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "match/CardDestination.h"
+#include "match/Deck.h"
+#include "match/GameManager.h"
+#include "players/Player.h"
+#include "rules/Card.h"
+#include "rules/CardsExtensions.h"
+#include "rules/Constants.h"
+#include "rules/Randomizer.h"
+
+namespace {
+
+constexpr float kShakeDuration = 1.0f;
+constexpr float kShakeStrength = 0.12f;
+constexpr int kShakeVibrato = 3;
+constexpr float kShakeRandomness = 45.0f;
+
+}  // namespace
+
+Card* DiscardPile::TakeCard(Hand* hand) {
+    Card* card = CardsExtensions::TakeCard(transform(), hand);
+    if (card != nullptr) card->NormalColorCard();
+    return card;
+}
+
+void DiscardPile::OnDrop(Card* card) {
+    if (card == nullptr) return;
+    if (card->previousParent() == &gameObject()) return;
+    const float tilt = Randomizer::GetRandomNumber(-Constants::DISCARDPILE_CARD_MAX_ANGLE,
+                                                   Constants::DISCARDPILE_CARD_MAX_ANGLE);
+    card->SetReturnPoint(CardDestination(&gameObject(), transform().position(), tilt));
+    CardsExtensions::SetCardHolderAsParent(card);
+}
+
+void DiscardPile::RunLockCooldown() {
+    lockTakeCard = true;
+    CancelInvoke("UnlockHand");
+    Invoke(
+        "UnlockHand", [this] { UnlockHand(); }, Constants::LOCK_HAND_TIME);
+}
+
+void DiscardPile::UnlockHand() {
+    lockTakeCard = false;
+}
+
+void DiscardPile::FadeDiscardCards(bool fade) {
+    for (Card* card : GetCardsFromZone()) {
+        if (fade) {
+            card->DisableColorCard();
+        } else {
+            card->NormalColorCard();
+        }
+    }
+}
+
+void DiscardPile::Shake() {
+    engine::Tweens::ShakeScale(transform(), kShakeDuration, kShakeStrength, kShakeVibrato,
+                               kShakeRandomness, true);
+}
+
+void DiscardPile::OnPointerDown(const engine::PointerEventData&) {
+    if (lockTakeCard) return;
+    GameManager* manager = Manager();
+    if (manager == nullptr || !manager->IsThisGamePlayerAndTimeIsNotOver()) return;
+    Player* player = manager->currentPlayer();
+    if (player == nullptr) return;
+    const GamePhase phase = manager->gamePhase();
+    if (phase == GamePhase::TakeCard || phase == GamePhase::PassTakeDiscard) {
+        player->TakeCard(static_cast<ITakeCard*>(this));
+        RunLockCooldown();
+        if (Deck* stock = StockPile()) stock->RunLockCooldown();
+    } else if (phase == GamePhase::Discard) {
+        player->DiscardZoomedCard();
+    }
+}

@@ -1,0 +1,659 @@
+#include "match/GameManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <utility>
+
+#include "engine/CloneMap.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "match/Deck.h"
+#include "match/DiscardPile.h"
+#include "players/AIPlayer.h"
+#include "players/BotHard.h"
+#include "players/BotMedium.h"
+#include "players/BotPlayer.h"
+#include "players/Player.h"
+#include "rules/Card.h"
+#include "rules/Constants.h"
+#include "rules/Hand.h"
+#include "rules/Randomizer.h"
+#include "rules/ResettableRegistry.h"
+#include "shell/DecisionPopup.h"
+#include "shell/FullscreenTextMessage.h"
+
+namespace {
+
+// The table registers exactly this many resettables: 52 cards, 2 hands, 2 deadwood counters.
+// Later registrants (copies made during play) are not part of a round's reset.
+constexpr size_t kTableResettables = 56;
+
+constexpr float kTurnBannerTime = 2.0f;
+constexpr float kWinBannerTime = 2.0f;
+constexpr float kEndRoundScreenDelay = 3.0f;
+constexpr float kRedrawReturnTime = 3.0f;
+constexpr float kRedrawDealPause = 0.6f;
+
+const char* const kGameAlreadyEnded = "Game already ended";
+const char* const kLeaveQuestion = "Leave the current game? This will count as a loss.";
+
+std::string UpperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+}  // namespace
+
+GameManager::GameManager(const GameManager& other)
+    : Cloneable(other),
+      thisPlayerHand(other.thisPlayerHand),
+      otherPlayerHand(other.otherPlayerHand),
+      deck(other.deck),
+      discardPile(other.discardPile),
+      passBtn(other.passBtn) {}
+
+GameManager::~GameManager() = default;
+
+// --- Creation -------------------------------------------------------------------------------
+
+void GameManager::Awake() {
+    // Multi-touch needs no switch here: the engine's event system serves a single pointer.
+    instance = this;
+    FindSceneObjects();
+    if (passBtn == nullptr) passBtn = scene().Find("PassBtn");
+    SetPassButtonVisible(false);
+}
+
+void GameManager::Start() {
+    // The piles may have been created after this controller.
+    FindSceneObjects();
+}
+
+void GameManager::OnDestroy() {
+    ++playEpoch_;
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::FindSceneObjects() {
+    if (deck == nullptr) deck = scene().FindObjectOfType<Deck>(true);
+    if (discardPile == nullptr) discardPile = scene().FindObjectOfType<DiscardPile>(true);
+    if (deck == nullptr) return;
+    const std::weak_ptr<bool> alive = lifeToken_;
+    const engine::CallbackKey dealtKey{this, "StartGame"};
+    if (!deck->OnCardDealtCB.Contains(dealtKey)) {
+        deck->OnCardDealtCB.Add(
+            [this, alive] {
+                if (!alive.expired()) StartGame();
+            },
+            dealtKey);
+    }
+    const engine::CallbackKey refillKey{this, "RecordRefill"};
+    if (!deck->OnStockRefillCB.Contains(refillKey)) {
+        deck->OnStockRefillCB.Add(
+            [this, alive](const std::vector<Card*>& order) {
+                if (!alive.expired())
+                    RecordMove(MoveRecord::Action::Refill, currentPlayer_, nullptr, order);
+            },
+            refillKey);
+    }
+}
+
+void GameManager::RemapReferences(const engine::CloneMap& map) {
+    thisPlayerHand = map.Get(thisPlayerHand);
+    otherPlayerHand = map.Get(otherPlayerHand);
+    deck = map.Get(deck);
+    discardPile = map.Get(discardPile);
+    passBtn = map.Get(passBtn);
+}
+
+// --- Phase ----------------------------------------------------------------------------------
+
+void GameManager::SetGamePhase(GamePhase phase) {
+    SetPassButtonVisible(false);
+    engine::Log::Info("Następna tura: " + ToString(phase));
+    _gamePhase = phase;
+    SwitchStacksState();
+}
+
+void GameManager::SwitchStacksState() {
+    if (currentPlayer_ == nullptr) return;
+    const bool humanOnTurn = IsThisGamePlayer(currentPlayer_);
+    const GamePhase phase = _gamePhase;
+    const bool fadeStock =
+        !humanOnTurn || phase == GamePhase::Discard || phase == GamePhase::PassTakeDiscard;
+    const bool fadeDiscard = !humanOnTurn || phase == GamePhase::TakeStockPile;
+    if (deck != nullptr) deck->FadeDeckCards(fadeStock);
+    if (discardPile != nullptr) discardPile->FadeDiscardCards(fadeDiscard);
+}
+
+void GameManager::SetPassButtonVisible(bool visible) {
+    if (passBtn != nullptr) passBtn->SetActive(visible);
+}
+
+// --- Resettables ----------------------------------------------------------------------------
+
+std::vector<IResettable*> GameManager::resettables() const {
+    return ResettableRegistry::Registered(scene());
+}
+
+void GameManager::RegisterResettable(IResettable* resettable) {
+    // The scene's list is the one store: cards, hands and counters made before this controller
+    // registered there already, and every entry leaves it when it is destroyed.
+    ResettableRegistry::Register(scene(), resettable);
+}
+
+void GameManager::ResetResettables(bool ignoreCards) {
+    const std::vector<IResettable*> entries = resettables();
+    const size_t count = std::min(entries.size(), kTableResettables);
+    for (size_t i = 0; i < count; ++i) {
+        IResettable* entry = entries[i];
+        if (ignoreCards && dynamic_cast<Card*>(entry) != nullptr) continue;
+        entry->ResetState();
+    }
+}
+
+// --- Starting and ending --------------------------------------------------------------------
+
+void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData) {
+    if (_gamePhase != GamePhase::GameEnded) CloseThisGame();
+    FindSceneObjects();
+    if (deck == nullptr || thisPlayerHand == nullptr || otherPlayerHand == nullptr) {
+        engine::Log::Error("Cannot start a game: the table has no stock or no hands");
+        return;
+    }
+    SetGamePhase(GamePhase::CardsDealing);
+    currentPlayer_ = nullptr;
+    roundWinner = nullptr;
+    playerList.clear();
+    deadwoodValues.clear();
+    gameType_ = gameType;
+    bid_ = std::move(bid);
+    gameData_ = std::move(gameData);
+    InitPlayers();
+    StartNewMatch();
+}
+
+void GameManager::InitPlayers() {
+    SeatPlayer(std::make_unique<Player>(deck), thisPlayerHand);
+    AssignBotPlayer();
+    if (!gameData_->playerStarts) SwapPlayers();
+}
+
+void GameManager::AssignBotPlayer() {
+    // Stakes with an id above 3 get the hard bot, every other table the medium bot.
+    std::unique_ptr<Player> bot = GetBidID() > 3 ? std::make_unique<BotHard>(deck)
+                                                 : std::make_unique<BotMedium>(deck);
+    bot->SetName(gameData_->opponentName.value_or(std::string()));
+    bot->SetPlayerAvatar(gameData_->opponentAvatarID);
+    SeatPlayer(std::move(bot), otherPlayerHand);
+}
+
+void GameManager::SeatPlayer(std::unique_ptr<Player> player, Hand* hand) {
+    Player* seat = player.get();
+    seat->OnFinishMoveCB.Add([this, seat] { OnSeatMoveFinished(seat); }, {this, "StartNextPhase"});
+    hand->SetPlayerOfThisHand(seat);
+    playerList.push_back(std::move(player));
+}
+
+void GameManager::SwapPlayers() {
+    if (playerList.size() >= 2) std::swap(playerList[0], playerList[1]);
+}
+
+void GameManager::StartNewMatch() {
+    if (_gamePhase == GamePhase::GameEnded) {
+        engine::Log::Error(kGameAlreadyEnded);
+        return;
+    }
+    // Nothing scheduled in the last round (its round end screen, a bot's move) runs in this one.
+    ++playEpoch_;
+    botAction = nullptr;
+    roundEndStarted_ = false;
+    InitPhasesQueue();
+    gameData_->IncreaseSeed();
+    deck->ResetState(gameData_->gameRandomSeed);
+    ResetResettables(false);
+    ResetPlayers();
+    RecordMove(MoveRecord::Action::Deal, nullptr, nullptr, deck->cardsPool);
+    deck->DealCards(CreateHandDealOrder());
+}
+
+void GameManager::ResetPlayers() {
+    playersPassed = 0;
+    indexOfCurrentPlayer = 0;
+    for (const std::unique_ptr<Player>& player : playerList) player->ResetState();
+}
+
+std::vector<Hand*> GameManager::CreateHandDealOrder() const {
+    std::vector<Hand*> order;
+    for (const std::unique_ptr<Player>& player : playerList) {
+        const bool isBot = dynamic_cast<const BotPlayer*>(player.get()) != nullptr;
+        order.push_back(isBot ? otherPlayerHand : thisPlayerHand);
+    }
+    return order;
+}
+
+void GameManager::InitPhasesQueue() {
+    turnPhases = {GamePhase::TakeStockPile, GamePhase::Discard};
+}
+
+void GameManager::RecreatePhasesQueue() {
+    turnPhases = {GamePhase::TakeCard, GamePhase::Discard};
+}
+
+void GameManager::CloseThisGame() {
+    // A second close would count the same game twice in the statistics.
+    if (_gamePhase == GamePhase::GameEnded) {
+        engine::Log::Error(kGameAlreadyEnded);
+        return;
+    }
+    const Player* human = thisPlayerHand != nullptr ? thisPlayerHand->playerOfThisHand() : nullptr;
+    OnSaveGameStatsCB.Invoke(GetLastGameAverageDeadwood(), human ? human->GetScore() : 0);
+    swapCardsTimer.Kill();
+    OnGameFinishedCB.Invoke();
+    if (deck != nullptr) deck->TurnOffDeck();
+    if (FullscreenTextMessage::instance != nullptr) FullscreenTextMessage::instance->CloseWindow();
+    // Moves still under way (a flight, a bot's thinking delay) end here without effect.
+    ++playEpoch_;
+    botAction = nullptr;
+    turnPhases.clear();
+    SetGamePhase(GamePhase::GameEnded);
+}
+
+void GameManager::OnLeaveGame() {
+    if (DecisionPopup::instance == nullptr) {
+        engine::Log::Error("OnLeaveGame: no yes/no popup in the scene");
+        return;
+    }
+    const std::weak_ptr<bool> alive = lifeToken_;
+    DecisionPopup::instance->Show(
+        kLeaveQuestion,
+        [this, alive] {
+            if (!alive.expired()) ConfirmLeaveGame();
+        },
+        nullptr);
+}
+
+void GameManager::ConfirmLeaveGame() {
+    CloseThisGame();
+    OnReturnToLobbyCB.Invoke();
+}
+
+// --- Turn flow ------------------------------------------------------------------------------
+
+void GameManager::StartGame() {
+    TakeOrPassGamePhase();
+}
+
+void GameManager::TakeOrPassGamePhase() {
+    if (_gamePhase == GamePhase::GameEnded) {
+        engine::Log::Error(kGameAlreadyEnded);
+        return;
+    }
+    AssignNewPlayer();
+    if (playersPassed == static_cast<int32_t>(playerList.size())) {
+        StartNextPhase();
+        return;
+    }
+    SetGamePhase(GamePhase::PassTakeDiscard);
+    CheckIfNextPlayerIsBot();
+    SetPassButtonVisible(IsThisGamePlayerAndTimeIsNotOver());
+}
+
+void GameManager::OnPass() {
+    // The pass belongs to the upcard offer; a late press or a stale move has nothing to pass.
+    if (_gamePhase != GamePhase::PassTakeDiscard || currentPlayer_ == nullptr) {
+        engine::Log::Error("OnPass: there is no upcard offer to pass on");
+        return;
+    }
+    SetPassButtonVisible(false);
+    ++playersPassed;
+    if (IsThisGamePlayer()) OnPlayerPassedCB.Invoke();
+    RecordMove(MoveRecord::Action::Pass, currentPlayer_, nullptr);
+    currentPlayer_->UnlockHand();
+    IncreasePlayerIndex();
+    TakeOrPassGamePhase();
+}
+
+void GameManager::OnSeatMoveFinished(Player* seat) {
+    MoveRecord::Action action;
+    switch (_gamePhase) {
+        case GamePhase::PassTakeDiscard:
+            action = MoveRecord::Action::TakeDiscard;
+            break;
+        case GamePhase::TakeStockPile:
+            action = MoveRecord::Action::TakeStock;
+            break;
+        case GamePhase::TakeCard:
+            action = seat->lastCardIsTakenFromDeck ? MoveRecord::Action::TakeStock
+                                                   : MoveRecord::Action::TakeDiscard;
+            break;
+        case GamePhase::Discard:
+            action = MoveRecord::Action::Discard;
+            break;
+        case GamePhase::RoundEnded:
+            if (roundEndStarted_) return;  // the round's end has already been handled
+            action = winType_ == WinType::Gin ? MoveRecord::Action::Gin : MoveRecord::Action::Knock;
+            break;
+        default:
+            StartNextPhase();
+            return;
+    }
+    RecordMove(action, seat, seat->cardOnAction());
+    StartNextPhase();
+}
+
+void GameManager::StartNextPhase() {
+    // A move that lands after the game was closed must not bring the game back.
+    if (_gamePhase == GamePhase::GameEnded) return;
+    if (_gamePhase == GamePhase::RoundEnded) {
+        if (!roundEndStarted_) EndThisGame();
+        return;
+    }
+    if (turnPhases.empty()) {
+        NextTurn();
+        return;
+    }
+    if (ShouldSkipTakeCardPhase()) {
+        SetGamePhase(turnPhases.front());
+        turnPhases.pop_front();
+    }
+    if (!turnPhases.empty()) {
+        SetGamePhase(turnPhases.front());
+        turnPhases.pop_front();
+    }
+    CheckIfNextPlayerIsBot();
+}
+
+bool GameManager::ShouldSkipTakeCardPhase() const {
+    return playersPassed < static_cast<int32_t>(playerList.size()) &&
+           _gamePhase == GamePhase::PassTakeDiscard;
+}
+
+void GameManager::NextTurn() {
+    if (_gamePhase == GamePhase::GameEnded) {
+        engine::Log::Error(kGameAlreadyEnded);
+        return;
+    }
+    IncreasePlayerIndex();
+    AssignNewPlayer();
+    ShowTurnDesc();
+    RecreatePhasesQueue();
+    StartNextPhase();
+}
+
+void GameManager::IncreasePlayerIndex() {
+    if (playerList.empty()) return;
+    indexOfCurrentPlayer = (indexOfCurrentPlayer + 1) % static_cast<int32_t>(playerList.size());
+}
+
+void GameManager::AssignNewPlayer() {
+    if (currentPlayer_ != nullptr) currentPlayer_->StopTimer();
+    if (playerList.empty()) return;
+    currentPlayer_ = playerList[static_cast<size_t>(indexOfCurrentPlayer)].get();
+    currentPlayer_->StartTimer();
+}
+
+void GameManager::ShowTurnDesc() {
+    if (FullscreenTextMessage::instance != nullptr)
+        FullscreenTextMessage::instance->ShowText("NEXT", kTurnBannerTime);
+}
+
+void GameManager::CheckIfNextPlayerIsBot() {
+    if (currentPlayer_ == nullptr) return;
+    if (currentPlayer_->TimeIsOver()) {
+        currentPlayer_->PerformAction();
+        return;
+    }
+    if (dynamic_cast<AIPlayer*>(currentPlayer_) == nullptr) return;
+    botAction = GetCurrentTurnProperAction(currentPlayer_);
+    const float delay = Randomizer::GetRandomNumber(Constants::BOT_ACTION_MIN_DELAY,
+                                                    Constants::BOT_ACTION_MAX_DELAY);
+    // Not kept: the call checks when it fires that it still belongs to this game.
+    const std::weak_ptr<bool> alive = lifeToken_;
+    const uint64_t epoch = playEpoch_;
+    Timer(delay, [this, alive, epoch] {
+        if (!alive.expired() && epoch == playEpoch_) DelayedBotAction();
+    });
+}
+
+void GameManager::DelayedBotAction() {
+    if (_gamePhase == GamePhase::GameEnded) return;
+    if (botAction) botAction();
+}
+
+std::function<void()> GameManager::GetCurrentTurnProperAction(Player* player) {
+    if (player == nullptr) return nullptr;
+    switch (_gamePhase) {
+        case GamePhase::PassTakeDiscard:
+            SetPassButtonVisible(false);
+            return [player] { player->PassOrTake(); };
+        case GamePhase::TakeStockPile:
+            return [player] { player->TakeStockPile(); };
+        case GamePhase::TakeCard:
+            return [player] { player->TakeCard(); };
+        case GamePhase::Discard:
+            return [player] { player->Discard(); };
+        default:
+            return nullptr;
+    }
+}
+
+// --- Moves and round end --------------------------------------------------------------------
+
+void GameManager::TryDiscardCard(Card* card) {
+    if (IsValidTimeToDiscard()) currentPlayer_->Discard(card);
+}
+
+void GameManager::TryAddThisCardAsThisPlayerZoomedCard(Card* card) {
+    if (card != nullptr && IsThisGamePlayer()) currentPlayer_->RegisterZoomedCard(card);
+}
+
+void GameManager::OnKnock() {
+    if (!CanEndRound("OnKnock")) return;
+    winType_ = WinType::Knock;
+    roundWinner = currentPlayer_;
+    SetGamePhase(GamePhase::RoundEnded);
+    currentPlayer_->DiscardBiggestCard();
+}
+
+void GameManager::OnGin() {
+    if (!CanEndRound("OnGin")) return;
+    winType_ = WinType::Gin;
+    roundWinner = currentPlayer_;
+    SetGamePhase(GamePhase::RoundEnded);
+    currentPlayer_->DiscardBiggestCard();
+}
+
+void GameManager::OnBigGin() {
+    if (!CanEndRound("OnBigGin")) return;
+    winType_ = WinType::BigGin;
+    roundWinner = currentPlayer_;
+    SetGamePhase(GamePhase::RoundEnded);
+    RecordMove(MoveRecord::Action::BigGin, currentPlayer_, nullptr);
+    EndThisGame();
+}
+
+bool GameManager::CanEndRound(const char* operation) const {
+    // Only the seat that has drawn may end the round, and only once.
+    if (currentPlayer_ != nullptr && _gamePhase == GamePhase::Discard) return true;
+    engine::Log::Error(std::string(operation) + ": the round cannot end in phase " +
+                       ToString(_gamePhase));
+    return false;
+}
+
+void GameManager::EndThisGame() {
+    // Once per round: the deadwood is counted and the round end screen opened one time.
+    roundEndStarted_ = true;
+    const int32_t deadwood = thisPlayerHand != nullptr ? thisPlayerHand->GetDeadwoodScore() : 0;
+    deadwoodValues.push_back(deadwood);
+    engine::Log::Info("Deadwood of the round: " + std::to_string(deadwood));
+    OnGameFinishedCB.Invoke();
+    if (winType_ == WinType::Knock) {
+        ShowEndRoundScreenEndRoundScreen();
+        return;
+    }
+    if (FullscreenTextMessage::instance != nullptr)
+        FullscreenTextMessage::instance->ShowText(UpperCase(ToString(winType_)), kWinBannerTime);
+    const std::weak_ptr<bool> alive = lifeToken_;
+    const uint64_t epoch = playEpoch_;
+    Timer(kEndRoundScreenDelay, [this, alive, epoch] {
+        if (!alive.expired() && epoch == playEpoch_ && _gamePhase == GamePhase::RoundEnded)
+            ShowEndRoundScreenEndRoundScreen();
+    });
+}
+
+void GameManager::ShowEndRoundScreenEndRoundScreen() {
+    engine::Log::Info("Round ended: opening the round end screen");
+    OnShowEndRoundScreenCB.Invoke();
+}
+
+// --- Redraw ---------------------------------------------------------------------------------
+
+void GameManager::CollectCards(bool isCurrentPlayer) {
+    Hand* hand = isCurrentPlayer ? thisPlayerHand : otherPlayerHand;
+    if (hand == nullptr) return;
+    hand->ReturnCardsToDeck();
+    const float done = static_cast<float>(scene().clock().time()) + kRedrawReturnTime;
+    if (isCurrentPlayer) {
+        playerFinishSwapTime = done;
+    } else {
+        opponentFinishSwapTime = done;
+    }
+}
+
+void GameManager::PerformCardsRedraw(bool playerAgreed, bool opponentAgreed) {
+    if (!playerAgreed && !opponentAgreed) {
+        TakeOrPassGamePhase();
+        return;
+    }
+    if (_gamePhase == GamePhase::GameEnded || deck == nullptr) {
+        engine::Log::Error(kGameAlreadyEnded);
+        return;
+    }
+    std::vector<Hand*> dealOrder;
+    if (playerAgreed && opponentAgreed) {
+        dealOrder = CreateHandDealOrder();
+    } else {
+        dealOrder = {playerAgreed ? thisPlayerHand : otherPlayerHand};
+    }
+    if (!playerAgreed) playerFinishSwapTime = 0.0f;
+    if (!opponentAgreed) opponentFinishSwapTime = 0.0f;
+    // A bot's move scheduled for the old hands must not run on the new ones.
+    ++playEpoch_;
+    botAction = nullptr;
+    if (discardPile != nullptr) discardPile->ReturnCardsToDeck();
+    gameData_->IncreaseSeed();
+    ResetResettables(true);
+    ResetPlayers();
+    const float now = static_cast<float>(scene().clock().time());
+    const float dealAt = std::max({playerFinishSwapTime, opponentFinishSwapTime, now});
+    const std::weak_ptr<bool> alive = lifeToken_;
+    swapCardsTimer.RestartTimer(dealAt + kRedrawDealPause - now, [this, alive, dealOrder] {
+        if (alive.expired() || deck == nullptr) return;
+        RecordMove(MoveRecord::Action::Deal, nullptr, nullptr,
+                   deck->PrepareDeckToReorder(gameData_->gameRandomSeed, dealOrder));
+    });
+}
+
+void GameManager::ShakeValidDeck() {
+    switch (_gamePhase) {
+        case GamePhase::PassTakeDiscard:
+        case GamePhase::Discard:
+            if (discardPile != nullptr) discardPile->Shake();
+            break;
+        case GamePhase::TakeCard:
+            if (discardPile != nullptr) discardPile->Shake();
+            if (deck != nullptr) deck->Shake();
+            break;
+        case GamePhase::TakeStockPile:
+            if (deck != nullptr) deck->Shake();
+            break;
+        default:
+            break;
+    }
+}
+
+// --- Queries --------------------------------------------------------------------------------
+
+bool GameManager::IsThisGamePlayerAndTimeIsNotOver() const {
+    return currentPlayer_ != nullptr && IsThisGamePlayer(currentPlayer_) &&
+           !currentPlayer_->TimeIsOver();
+}
+
+bool GameManager::IsValidGamePhase(GamePhase gPhase) const {
+    return _gamePhase == gPhase && IsThisGamePlayerAndTimeIsNotOver();
+}
+
+bool GameManager::IsPassOrTakePhase() const {
+    return IsValidGamePhase(GamePhase::PassTakeDiscard);
+}
+bool GameManager::IsTakeFromStockPilePhase() const {
+    return IsValidGamePhase(GamePhase::TakeStockPile);
+}
+bool GameManager::IsValidTimeToTakeCard() const {
+    return IsValidGamePhase(GamePhase::TakeCard);
+}
+bool GameManager::IsValidTimeToDiscard() const {
+    return IsValidGamePhase(GamePhase::Discard);
+}
+
+bool GameManager::IsValidCardToDiscard(Card* card) const {
+    return currentPlayer_ != nullptr && currentPlayer_->IsValidCardToDiscard(card);
+}
+
+bool GameManager::IsThisGamePlayer() const {
+    return IsThisGamePlayer(currentPlayer_);
+}
+
+bool GameManager::IsThisGamePlayer(const Player* player) const {
+    return player != nullptr && thisPlayerHand != nullptr &&
+           thisPlayerHand->playerOfThisHand() == player;
+}
+
+bool GameManager::IsThisPlayerTurn(const Player* player) const {
+    return player != nullptr && player == currentPlayer_;
+}
+
+bool GameManager::IsGameWithBot() const {
+    return otherPlayerHand != nullptr &&
+           dynamic_cast<const AIPlayer*>(otherPlayerHand->playerOfThisHand()) != nullptr;
+}
+
+bool GameManager::isRoundEnded() const {
+    return _gamePhase == GamePhase::RoundEnded;
+}
+bool GameManager::IsGameEnded() const {
+    return _gamePhase == GamePhase::GameEnded;
+}
+Player* GameManager::GetWinnerOfMatch() const {
+    return roundWinner;
+}
+int32_t GameManager::GetWinPrize() const {
+    return bid_ ? bid_->win() : 0;
+}
+CurrencyType GameManager::GetGameCurrencyType() const {
+    return bid_ ? bid_->currencyType() : CurrencyType::Chips;
+}
+int32_t GameManager::GetBidID() const {
+    return bid_ ? bid_->id() : -1;
+}
+
+float GameManager::GetLastGameAverageDeadwood() const {
+    if (deadwoodValues.empty())
+        return thisPlayerHand != nullptr ? static_cast<float>(thisPlayerHand->GetDeadwoodScore())
+                                         : 0.0f;
+    double sum = 0;
+    for (const int32_t value : deadwoodValues) sum += value;
+    return static_cast<float>(sum / static_cast<double>(deadwoodValues.size()));
+}
+
+// --- Move records ---------------------------------------------------------------------------
+
+void GameManager::RecordMove(MoveRecord::Action action, Player* seat, Card* card,
+                             std::vector<Card*> order) {
+    if (OnMoveCB.empty()) return;
+    OnMoveCB.Invoke(MoveRecord{seat, action, card, std::move(order)});
+}

@@ -1,0 +1,216 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/CallbackList.h"
+#include "engine/Component.h"
+#include "match/MoveRecord.h"
+#include "rules/Bid.h"
+#include "rules/Enumerations.h"
+#include "rules/GameData.h"
+#include "rules/IResettable.h"
+#include "shell/Timer.h"
+
+namespace engine {
+class GameObject;
+}
+
+class Card;
+class Deck;
+class DiscardPile;
+class Hand;
+class Player;
+
+// Runs one game at the table: seats the human and a bot, has the stock deal each round from
+// the seeded order, offers the upcard, drives every turn through a queue of phases, lets the
+// bot act after a thinking delay, ends a round on a knock, gin or big gin and hands it to the
+// round end screen, and closes the game. It answers every rule check the table and the seats
+// make (is it the human's turn, in this phase, with time left).
+//
+// A game is what StartNewGame starts and CloseThisGame ends; a round (a "match" in operation
+// names) is one deal played to a knock, gin or big gin.
+class GameManager : public engine::Cloneable<GameManager> {
+public:
+    GameManager() = default;
+    // A copy takes the scene references, not the running game or its seats.
+    GameManager(const GameManager& other);
+    ~GameManager() override;
+
+    // --- State ------------------------------------------------------------------------------
+
+    GamePhase gamePhase() const { return _gamePhase; }
+    // Hides the pass button, logs the phase and tints the piles for the seat on turn.
+    void SetGamePhase(GamePhase phase);
+    // Whose turn it is; none before the first turn of a game.
+    Player* currentPlayer() const { return currentPlayer_; }
+
+    // Raised when a round ends and when a game is closed (hands lock, turn timers stop).
+    // Shared by every controller: subscribe with a key and remove it when the subscriber goes.
+    static inline engine::CallbackList<> OnGameFinishedCB;
+    // The scene's controller: set on creation, cleared when it goes.
+    static inline GameManager* instance = nullptr;
+
+    // Scene data: the human's hand and the opponent's (a BotHand).
+    Hand* thisPlayerHand = nullptr;
+    Hand* otherPlayerHand = nullptr;
+    // The two seats in turn and deal order; owned, replaced by every new game.
+    std::vector<std::unique_ptr<Player>> playerList;
+    // Found in the scene on creation.
+    Deck* deck = nullptr;
+    DiscardPile* discardPile = nullptr;
+    int32_t indexOfCurrentPlayer = 0;
+    // The phases still to come in the current turn.
+    std::deque<GamePhase> turnPhases;
+    // The object named "PassBtn"; hidden except while the human may pass.
+    engine::GameObject* passBtn = nullptr;
+    // How many seats passed on the upcard in this round.
+    int32_t playersPassed = 0;
+    // The stake and the description of the running game; none before the first game.
+    const std::optional<Bid>& bid() const { return bid_; }
+    const std::optional<GameData>& gameData() const { return gameData_; }
+    // The seat that ended the last round.
+    Player* roundWinner = nullptr;
+    // Everything that goes back to a fresh round's state, in registration order (the scene's
+    // list: entries that registered before the controller existed are part of it).
+    std::vector<IResettable*> resettables() const;
+    WinType winType() const { return winType_; }
+    GameType gameType() const { return gameType_; }
+    // Raised when the human passes; for the presentation.
+    engine::CallbackList<> OnPlayerPassedCB;
+    // The pending redraw deal, if any.
+    Timer swapCardsTimer;
+    // Game time at which the opponent's / the human's cards are back in the stock during a
+    // redraw.
+    float opponentFinishSwapTime = 0.0f;
+    float playerFinishSwapTime = 0.0f;
+    // The human's deadwood at the end of each round of this game.
+    std::vector<int32_t> deadwoodValues;
+    // The bot's next move, waiting for its thinking delay.
+    std::function<void()> botAction;
+
+    // --- Seams for parts that come later -----------------------------------------------------
+
+    // Raised by ShowEndRoundScreenEndRoundScreen; the round end screen opens from here.
+    engine::CallbackList<> OnShowEndRoundScreenCB;
+    // Raised first by CloseThisGame with the last game's average deadwood and the human's
+    // score; the player record saves its statistics from here.
+    engine::CallbackList<float, int32_t> OnSaveGameStatsCB;
+    // Raised by ConfirmLeaveGame after the game is closed; the screen manager returns to the
+    // main lobby screen from here.
+    engine::CallbackList<> OnReturnToLobbyCB;
+    // Every move of a round as it takes effect (see MoveRecord).
+    engine::CallbackList<const MoveRecord&> OnMoveCB;
+
+    // --- Starting and ending -----------------------------------------------------------------
+
+    // Closes a running game first.
+    void StartNewGame(GameType gameType, Bid bid, GameData gameData);
+    // Deals and starts the next round.
+    void StartNewMatch();
+    // Statistics, the table hidden, phase GameEnded. Refused ("Game already ended") when no
+    // game is running, so a game is never counted twice.
+    void CloseThisGame();
+    // Asks the human to confirm leaving the game.
+    void OnLeaveGame();
+    // No duplicates; none is ignored.
+    void RegisterResettable(IResettable* resettable);
+
+    // --- Moves and round end -----------------------------------------------------------------
+
+    // Only while the upcard is offered (PassTakeDiscard); otherwise logged and ignored.
+    void OnPass();
+    // The seat on turn ends the round; only in its Discard phase, once (otherwise logged and
+    // ignored). Knock and gin discard the highest free card first; big gin ends at once.
+    void OnKnock();
+    void OnGin();
+    void OnBigGin();
+    void TryDiscardCard(Card* card);
+    void TryAddThisCardAsThisPlayerZoomedCard(Card* card);
+    // The move that fits the current phase for `player`, or none.
+    std::function<void()> GetCurrentTurnProperAction(Player* player);
+    // Opens the round end screen (OnShowEndRoundScreenCB).
+    void ShowEndRoundScreenEndRoundScreen();
+    // Redraw of the opening deal.
+    void CollectCards(bool isCurrentPlayer);
+    void PerformCardsRedraw(bool playerAgreed, bool opponentAgreed);
+    // Shakes the pile the human should use now.
+    void ShakeValidDeck();
+
+    // --- Queries -----------------------------------------------------------------------------
+
+    bool IsThisGamePlayerAndTimeIsNotOver() const;
+    bool IsPassOrTakePhase() const;
+    bool IsTakeFromStockPilePhase() const;
+    bool IsValidTimeToTakeCard() const;
+    bool IsValidTimeToDiscard() const;
+    bool IsValidGamePhase(GamePhase gPhase) const;
+    bool IsValidCardToDiscard(Card* card) const;
+    bool IsThisGamePlayer() const;
+    bool IsThisGamePlayer(const Player* player) const;
+    bool IsThisPlayerTurn(const Player* player) const;
+    bool IsGameWithBot() const;
+    bool isRoundEnded() const;
+    bool IsGameEnded() const;
+    Player* GetWinnerOfMatch() const;
+    int32_t GetWinPrize() const;
+    CurrencyType GetGameCurrencyType() const;
+    int32_t GetBidID() const;
+    float GetLastGameAverageDeadwood() const;
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void InitPlayers();
+    void AssignBotPlayer();
+    void SeatPlayer(std::unique_ptr<Player> player, Hand* hand);
+    void SwapPlayers();
+    void ResetResettables(bool ignoreCards);
+    void ResetPlayers();
+    std::vector<Hand*> CreateHandDealOrder() const;
+    void InitPhasesQueue();
+    void RecreatePhasesQueue();
+    void StartGame();
+    void TakeOrPassGamePhase();
+    void StartNextPhase();
+    bool ShouldSkipTakeCardPhase() const;
+    void NextTurn();
+    void IncreasePlayerIndex();
+    void AssignNewPlayer();
+    void ShowTurnDesc();
+    void SwitchStacksState();
+    void CheckIfNextPlayerIsBot();
+    void DelayedBotAction();
+    void EndThisGame();
+    void ConfirmLeaveGame();
+    void SetPassButtonVisible(bool visible);
+    void FindSceneObjects();
+    void OnSeatMoveFinished(Player* seat);
+    void RecordMove(MoveRecord::Action action, Player* seat, Card* card,
+                    std::vector<Card*> order = {});
+    // A knock, gin or big gin is declared by the seat that has drawn, once.
+    bool CanEndRound(const char* operation) const;
+
+    GamePhase _gamePhase = GamePhase::GameEnded;
+    Player* currentPlayer_ = nullptr;
+    std::optional<Bid> bid_;
+    std::optional<GameData> gameData_;
+    WinType winType_ = WinType::Knock;
+    GameType gameType_ = GameType::Quick;
+    // Advanced whenever play starts over (a new game, a close, a redraw, the controller's
+    // end): delayed calls that were not kept run only while it still has the value they saw.
+    uint64_t playEpoch_ = 0;
+    // EndThisGame has run for the current round.
+    bool roundEndStarted_ = false;
+    // Expires with the controller, so callbacks left in other objects' lists do nothing then.
+    std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
+};

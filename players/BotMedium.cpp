@@ -1,0 +1,142 @@
+#include "players/BotMedium.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Log.h"
+#include "match/Deck.h"
+#include "match/DiscardPile.h"
+#include "match/GameManager.h"
+#include "rules/Card.h"
+#include "rules/CardCode.h"
+#include "rules/CardsExtensions.h"
+#include "rules/Hand.h"
+
+namespace {
+
+const char* const kDiscardIsEmpty = "Discard is empty!";
+
+}  // namespace
+
+BotMedium::BotMedium(Deck* deck) : AIPlayer(deck) {
+    engine::Log::Info("Play with Bot - Medium");
+}
+
+void BotMedium::PassOrTake() {
+    Card* top = TopOfDiscardPile();
+    if (top == nullptr) return;
+    if (IsItWorthCardForMe(top, score)) {
+        TakeCard(discardPile);
+        return;
+    }
+    ShowOpponentPassed();
+    if (gameManager != nullptr) gameManager->OnPass();
+}
+
+ITakeCard* BotMedium::GetPile() {
+    Card* top = TopOfDiscardPile();
+    if (top == nullptr) return deck;
+    if (IsItWorthCardForMe(top, score)) return discardPile;
+    return deck;
+}
+
+void BotMedium::Discard() {
+    // A hand that may end the round has pressed the knock button: the round end discards.
+    if (HandCanEndRoundNow()) return;
+    SetCardOnAction(GetWasteCardToDiscard());
+    ZoomOrDiscardCard();
+}
+
+Card* BotMedium::GetWasteCardToDiscard() {
+    if (myHand == nullptr) return nullptr;
+    const std::vector<Card*> unmatched = myHand->GetNotSequencedCards();
+    if (NothingToChooseAmong(unmatched)) return GetRandomCardFromHand();
+    std::vector<Card*> cards = unmatched;
+    RemovePossibleWorthCards(cards);
+    if (NothingToChooseAmong(cards)) {
+        SayBotDecision("BotMedium: every free card pairs with another, any free card may go");
+        cards = unmatched;
+    }
+    return RandomValidCard(cards);
+}
+
+void BotMedium::RemovePossibleWorthCards(std::vector<Card*>& cards) {
+    // The test reads the whole hand, so both cards of a free pair leave the list.
+    for (size_t i = cards.size(); i-- > 0;) {
+        if (IsItPossibleWorthCard(cards[i]))
+            cards.erase(cards.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+bool BotMedium::IsItWorthCardForMe(Card* card, int32_t& possibleScore) {
+    possibleScore = 0;
+    if (card == nullptr || myHand == nullptr) return false;
+    const int32_t current = MeldedPoints();
+    std::vector<Card*> cards = myHand->GetCardsFromZone();
+    cards.push_back(card);
+    const int32_t byColor = myHand->FindSequencesByColorFirst(cards);
+    const int32_t byValue = myHand->FindSequencesByValueFirst(cards);
+    RebuildOwnMelds();
+    possibleScore = std::max(byColor, byValue);
+    const bool raisesMelds = byColor > current || byValue > current;
+    const bool worth = raisesMelds || IsItPossibleWorthCard(card);
+    SayBotDecision("BotMedium: " + CardCode::Format(*card) + " melded now " +
+                   std::to_string(current) + ", runs first " + std::to_string(byColor) +
+                   ", sets first " + std::to_string(byValue) + ", possible " +
+                   std::to_string(possibleScore) + " -> " + (worth ? "worth it" : "not worth it"));
+    return worth;
+}
+
+bool BotMedium::IsItPossibleWorthCard(const Card* card) const {
+    if (card == nullptr || myHand == nullptr) return false;
+    for (const Card* other : myHand->GetCardsFromZone()) {
+        if (other == card || other->inSequence() != nullptr) continue;
+        if (IsPossibleSetElement(card, other) || IsPossibleRunElement(card, other)) return true;
+    }
+    return false;
+}
+
+bool BotMedium::IsPossibleSetElement(const Card* c1, const Card* c2) {
+    return c1->cardValue == c2->cardValue;
+}
+
+bool BotMedium::IsPossibleRunElement(const Card* c1, const Card* c2) {
+    return Hand::IsValidElementOfRunSequence(c1, c2) || Hand::IsValidElementOfRunSequence(c2, c1);
+}
+
+Card* BotMedium::TopOfDiscardPile() const {
+    const std::vector<Card*> cards =
+        discardPile != nullptr ? discardPile->GetCardsFromZone() : std::vector<Card*>{};
+    if (cards.empty()) {
+        engine::Log::Error(kDiscardIsEmpty);
+        return nullptr;
+    }
+    return cards.back();
+}
+
+int32_t BotMedium::MeldedPoints() const {
+    return CardsExtensions::GetSequencesScore(myHand->sequencesList);
+}
+
+bool BotMedium::NothingToChooseAmong(const std::vector<Card*>& cards) const {
+    return cards.empty() || !CheckIfItIsNotLastNotSequencedButDrawFromDiscardPileCard(cards);
+}
+
+Card* BotMedium::RandomValidCard(const std::vector<Card*>& cards) const {
+    std::vector<Card*> allowed = cards;
+    std::erase_if(allowed, [this](const Card* card) { return !IsValidCardToDiscard(card); });
+    return CardsExtensions::GetRandomElementFromList(allowed);
+}
+
+void BotMedium::RebuildOwnMelds() {
+    if (myHand->gameIsStarted) {
+        myHand->AutomaticFindSequences();
+        return;
+    }
+    // A hand out of play ignores AutomaticFindSequences, which would leave the judged card in
+    // one of its melds; the same two searches on its own cards take it out again.
+    const std::vector<Card*> own = myHand->GetCardsFromZone();
+    const int32_t setsFirst = myHand->FindSequencesByValueFirst(own);
+    const int32_t runsFirst = myHand->FindSequencesByColorFirst(own);
+    if (runsFirst < setsFirst) myHand->FindSequencesByValueFirst(own);
+}

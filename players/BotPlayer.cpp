@@ -1,0 +1,41 @@
+#include "players/BotPlayer.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "scoring/PlayerUI.h"
+#include "shell/FullscreenTextMessage.h"
+
+namespace {
+
+const char* const kOpponentPassed = "OPPONENT PASSED";
+constexpr float kOpponentPassedTime = 2.0f;
+
+}  // namespace
+
+BotPlayer::BotPlayer(Deck* deck) : Player(deck, DeferPanelBinding{}) {
+    InitPlayerUI();
+}
+
+void BotPlayer::InitPlayerUI() {
+    engine::Scene* scene = engine::Scene::Current();
+    engine::GameObject* object = scene != nullptr ? scene->Find("EnemyUI") : nullptr;
+    playerUI = object != nullptr ? object->GetComponent<PlayerUI>() : nullptr;
+    if (playerUI == nullptr) return;
+    std::weak_ptr<char> token = lifeToken_;
+    playerUI->ResetUI([this, token] {
+        if (!token.expired()) PerformAction();
+    });
+}
+
+void BotPlayer::SayBotDecision(const std::string& decision) const {
+    engine::Log::Info(decision);
+}
+
+void BotPlayer::ShowOpponentPassed() const {
+    FullscreenTextMessage* banner = FullscreenTextMessage::instance;
+    if (banner == nullptr && engine::Scene::Current() != nullptr) {
+        banner = engine::Scene::Current()->FindObjectOfType<FullscreenTextMessage>(true);
+    }
+    if (banner != nullptr) banner->ShowText(kOpponentPassed, kOpponentPassedTime);
+}

@@ -1,0 +1,326 @@
+#include "players/Player.h"
+
+#include <utility>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "match/Deck.h"
+#include "match/DiscardPile.h"
+#include "match/GameManager.h"
+#include "match/ITakeCard.h"
+#include "rules/Card.h"
+#include "rules/CardsExtensions.h"
+#include "rules/Constants.h"
+#include "rules/Hand.h"
+#include "rules/Randomizer.h"
+#include "scoring/PlayerUI.h"
+#include "shell/Timer.h"
+
+namespace {
+
+const char* const kCantDiscardFromEmptyHand = "Can't discard from empty hand";
+
+PlayerUI* FindPanel(const char* objectName) {
+    engine::Scene* scene = engine::Scene::Current();
+    engine::GameObject* object = scene != nullptr ? scene->Find(objectName) : nullptr;
+    return object != nullptr ? object->GetComponent<PlayerUI>() : nullptr;
+}
+
+// `action` runs only while the owner of `token` lives: panels and cards outlive the seats.
+std::function<void()> WhileAlive(std::weak_ptr<char> token, std::function<void()> action) {
+    return [token = std::move(token), action = std::move(action)] {
+        if (!token.expired() && action) action();
+    };
+}
+
+}  // namespace
+
+Player::Player(Deck* stockPile) : Player(stockPile, DeferPanelBinding{}) {
+    InitPlayerUI();
+}
+
+Player::Player(Deck* stockPile, DeferPanelBinding) : deck(stockPile) {
+    FindSceneObjects();
+}
+
+Player::~Player() = default;
+
+void Player::FindSceneObjects() {
+    engine::Scene* scene = engine::Scene::Current();
+    if (scene == nullptr) return;
+    discardPile = scene->FindObjectOfType<DiscardPile>(true);
+    gameManager = GameManager::instance != nullptr ? GameManager::instance
+                                                   : scene->FindObjectOfType<GameManager>(true);
+}
+
+void Player::SetName(const std::string& newName) {
+    _name = newName;
+    if (playerUI != nullptr) playerUI->RefreshPlayerName(_name);
+}
+
+void Player::SetCardOnAction(Card* card) {
+    _cardOnAction = card;
+    inAction = true;
+}
+
+// --- Virtual operations ----------------------------------------------------------------------
+
+void Player::InitPlayerUI() {
+    playerUI = FindPanel("PlayerUI");
+    if (playerUI == nullptr) return;
+    playerUI->ResetUI(WhileAlive(lifeToken_, [this] { PerformAction(); }));
+    playerUI->RegisterTimerIsEndingAction(WhileAlive(lifeToken_, [this] {
+        if (gameManager != nullptr) gameManager->ShakeValidDeck();
+    }));
+}
+
+void Player::PerformAction() {
+    if (inAction || !GameIsRunning()) return;
+    RunTimerWithAction(gameManager->GetCurrentTurnProperAction(this));
+}
+
+void Player::PassOrTake() {
+    if (Randomizer::GetRandomDecision()) {
+        if (gameManager != nullptr) gameManager->OnPass();
+    } else {
+        TakeCard(discardPile);
+    }
+}
+
+void Player::Discard() {
+    RestoreCardColor();
+    SetCardOnAction(GetRandomNotSequencedCard());
+    DiscardSelectedCard();
+}
+
+ITakeCard* Player::GetPile() {
+    if (Randomizer::GetRandomDecision()) return deck;
+    return discardPile;
+}
+
+void Player::FinishMove() {
+    if (Card* card = _cardOnAction) {
+        card->UnregisterAction({this, "FinishMove"});
+        if (myHand != nullptr) {
+            card->UnregisterAction({myHand, "ReorderChildren"});
+            card->UnregisterAction({myHand, "AutomaticFindSequences"});
+        }
+    }
+    inAction = false;
+    UnlockHand();
+    OnFinishMoveCB.Invoke();
+}
+
+void Player::ResetState() {}
+
+// --- Moves -----------------------------------------------------------------------------------
+
+void Player::TakeStockPile() {
+    TakeCard(deck);
+}
+
+void Player::TakeDiscardPile() {
+    TakeCard(discardPile);
+}
+
+void Player::TakeCard() {
+    TakeCard(GetPile());
+}
+
+void Player::TakeCard(ITakeCard* cardPile) {
+    if (cardPile == nullptr || myHand == nullptr) return;
+    lastCardIsTakenFromDeck = CheckIfCardIsFromDeck(cardPile);
+    SetCardOnAction(cardPile->TakeCard(myHand));
+    Card* card = _cardOnAction;
+    if (card == nullptr) {
+        // No move has started, so the seat is not busy (the pile has logged why).
+        inAction = false;
+        return;
+    }
+    if (IsThisGamePlayerSeat() && !lastCardIsTakenFromDeck) card->DisableColorCard();
+    RegisterFinishMove(card);
+}
+
+void Player::Discard(int32_t cardID) {
+    RestoreCardColor();
+    Card* card = myHand != nullptr ? myHand->GetCardFromHand(cardID) : nullptr;
+    if (card == nullptr) return;
+    SetCardOnAction(card);
+    DiscardSelectedCard();
+}
+
+void Player::Discard(Card* card) {
+    if (card == nullptr || !IsValidCardToDiscard(card)) return;
+    // The greyed card just taken stays in the hand and is free again next turn.
+    RestoreCardColor();
+    SetCardOnAction(card);
+    DiscardSelectedCard();
+}
+
+void Player::DiscardZoomedCard() {
+    Card* card = zoomedCard;
+    if (card == nullptr || !card->isCardZoomed) return;
+    Discard(card);
+    zoomedCard = nullptr;
+}
+
+void Player::DiscardSelectedCard() {
+    Card* card = _cardOnAction;
+    if (card == nullptr) {
+        engine::Log::Error(kCantDiscardFromEmptyHand);
+        inAction = false;
+        return;
+    }
+    if (discardPile == nullptr) {
+        engine::Log::Error("There is no discard pile to discard to");
+        inAction = false;
+        return;
+    }
+    if (myHand != nullptr) myHand->LockZone();
+    engine::Tweens::Kill(card->gameObject());
+    discardPile->OnDrop(card);
+    card->MoveCard(Constants::MOVE_ANIM_TIME);
+    // The hand re-finds its melds before the move is reported finished: the finish callbacks
+    // take the hand's hooks off the card, which would skip a re-find subscribed after them.
+    if (Hand* hand = myHand) {
+        card->RegisterAction([hand] { hand->AutomaticFindSequences(); },
+                             {hand, "AutomaticFindSequences"});
+    }
+    RegisterFinishMove(card);
+    zoomedCard = nullptr;
+}
+
+void Player::DiscardBiggestCard() {
+    SetCardOnAction(GetBiggestCardFromHand());
+    DiscardSelectedCard();
+}
+
+void Player::RegisterNewCardMove(Card* card) {
+    RestoreCardColor();
+    SetCardOnAction(card);
+    if (card != nullptr) RegisterFinishMove(card);
+}
+
+// --- Choosing cards --------------------------------------------------------------------------
+
+bool Player::IsValidCardToDiscard(const Card* card) const {
+    return card != _cardOnAction || lastCardIsTakenFromDeck;
+}
+
+Card* Player::GetRandomCardFromHand() const {
+    if (myHand == nullptr) return nullptr;
+    // Drawing among the allowed cards only is the same uniform choice as drawing again until
+    // one passes, and it cannot spin when no card passes.
+    std::vector<Card*> allowed = myHand->GetCardsFromZone();
+    std::erase_if(allowed, [this](const Card* card) { return !IsValidCardToDiscard(card); });
+    return CardsExtensions::GetRandomElementFromList(allowed);
+}
+
+Card* Player::GetRandomNotSequencedCard() const {
+    if (myHand == nullptr) return nullptr;
+    std::vector<Card*> cards = myHand->GetNotSequencedCards();
+    if (cards.empty() || !CheckIfItIsNotLastNotSequencedButDrawFromDiscardPileCard(cards)) {
+        return GetRandomCardFromHand();
+    }
+    std::erase_if(cards, [this](const Card* card) { return !IsValidCardToDiscard(card); });
+    return CardsExtensions::GetRandomElementFromList(cards);
+}
+
+bool Player::CheckIfItIsNotLastNotSequencedButDrawFromDiscardPileCard(
+    const std::vector<Card*>& cards) const {
+    return !(cards.size() == 1 && !IsValidCardToDiscard(cards.front()));
+}
+
+Card* Player::GetBiggestCardFromHand() const {
+    if (myHand == nullptr) return nullptr;
+    const std::vector<Card*> cards = myHand->GetNotSequencedCards();
+    return cards.empty() ? nullptr : cards.front();
+}
+
+bool Player::CheckIfCardIsFromDeck(const ITakeCard* cardPile) const {
+    return dynamic_cast<const Deck*>(cardPile) != nullptr;
+}
+
+void Player::UnlockHand() {
+    if (myHand != nullptr) myHand->UnlockZone();
+}
+
+// --- Score and panel -------------------------------------------------------------------------
+
+int32_t Player::GetScore() const {
+    return playerUI != nullptr ? playerUI->GetScore() : 0;
+}
+
+void Player::AddScore(int32_t score) {
+    if (playerUI != nullptr) playerUI->AddScore(score);
+}
+
+int32_t Player::GetPlayerExpPointForThisGame() const {
+    return GetScore() * Constants::EXP_MULTIPLIER;
+}
+
+engine::Sprite Player::GetPlayerAvatar() const {
+    if (playerUI == nullptr || playerUI->playerAvatar == nullptr) return {};
+    return playerUI->playerAvatar->sprite;
+}
+
+void Player::SetPlayerAvatar(int32_t id) {
+    if (playerUI != nullptr) playerUI->RefreshAvatar(id);
+}
+
+void Player::StartTimer() {
+    if (playerUI != nullptr) playerUI->StartTimer();
+}
+
+void Player::StopTimer() {
+    if (playerUI != nullptr) playerUI->StopTimer();
+}
+
+bool Player::TimeIsOver() const {
+    return playerUI != nullptr && playerUI->TimeIsOver();
+}
+
+bool Player::CheckIfPlayerHasEnoughScoreToWinGame() const {
+    if (gameManager == nullptr || gameManager->gameType() == GameType::Quick) return true;
+    const auto& bid = gameManager->bid();
+    return GetScore() >= (bid ? bid->pointsToWin() : 0);
+}
+
+void Player::WinGame() {
+    if (IsThisGamePlayerSeat() || (gameManager != nullptr && gameManager->IsGameWithBot())) {
+        OnPlayerWonGameCB.Invoke();
+    }
+}
+
+// --- Helpers ---------------------------------------------------------------------------------
+
+bool Player::IsThisGamePlayerSeat() const {
+    return gameManager != nullptr && gameManager->IsThisGamePlayer(this);
+}
+
+void Player::RestoreCardColor() {
+    if (_cardOnAction != nullptr && IsThisGamePlayerSeat()) _cardOnAction->NormalColorCard();
+}
+
+void Player::RunTimerWithAction(std::function<void()> action) {
+    if (myHand != nullptr) myHand->LockZone();
+    RunLater(Constants::AUTOTURN_DELAY, [this, action = std::move(action)] {
+        if (GameIsRunning() && action) action();
+    });
+}
+
+void Player::RunLater(float seconds, std::function<void()> action) {
+    // Nobody keeps this timer: the seat's token is what cancels it.
+    [[maybe_unused]] const Timer pending(seconds, WhileAlive(lifeToken_, std::move(action)));
+}
+
+void Player::RegisterFinishMove(Card* card) {
+    card->RegisterAction(WhileAlive(lifeToken_, [this] { FinishMove(); }), {this, "FinishMove"});
+}
+
+bool Player::GameIsRunning() const {
+    return gameManager != nullptr && gameManager->gamePhase() != GamePhase::GameEnded;
+}

@@ -1,0 +1,214 @@
+#include "scoring/Deadwood.h"
+
+#include <string>
+
+#include "engine/Assets.h"
+#include "engine/CloneMap.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/ui/Text.h"
+#include "match/GameManager.h"
+#include "players/Player.h"
+#include "rules/Card.h"
+#include "rules/Constants.h"
+#include "rules/Hand.h"
+#include "rules/ResettableRegistry.h"
+#include "scoring/ScoreAnimation.h"
+#include "scoring/WinGameButton.h"
+
+namespace {
+
+constexpr const char* kKnockButtonName = "KnockBtn";
+constexpr const char* kScoreTemplateName = "Score";
+
+}  // namespace
+
+Deadwood::Deadwood(const Deadwood& other)
+    : Cloneable(other),
+      deadwoodStatusTxt(other.deadwoodStatusTxt),
+      hand(other.hand),
+      winGameBtn(other.winGameBtn),
+      scoreTemplate(other.scoreTemplate) {}
+
+Deadwood::~Deadwood() {
+    ResettableRegistry::Unregister(this);
+}
+
+void Deadwood::Awake() {
+    KnockButton();
+    scoreTemplate = kScoreTemplateName;
+    BindHand();
+    Manager();
+    RegisterResetable();
+}
+
+void Deadwood::BindHand() {
+    if (!hand) hand = gameObject().GetComponent<Hand>();
+    const engine::CallbackKey key{this, "RefreshDeadwoodPoints"};
+    if (hand && !hand->OnCardsPositionRefreshCB.Contains(key))
+        hand->OnCardsPositionRefreshCB.Add([this] { RefreshDeadwoodPoints(); }, key);
+}
+
+void Deadwood::Start() {
+    // A counter added to its object before the hand finds it here.
+    BindHand();
+    if (WinGameButton* button = KnockButton()) button->ShowKnockBtn(false);
+}
+
+void Deadwood::OnDestroy() {
+    if (hand) hand->OnCardsPositionRefreshCB.Remove({this, "RefreshDeadwoodPoints"});
+    // The labels may outlive this counter; they must not call back into it.
+    for (ScoreAnimation* label : scoreAnimations)
+        label->OnScoreAnimationDestroyedCB.Remove({this, "ForgetScoreAnimation"});
+    scoreAnimations.clear();
+    ResettableRegistry::Unregister(this);
+}
+
+void Deadwood::RefreshDeadwoodPoints() {
+    deadwoodPoints = 0;
+    if (hand) {
+        for (const Card* card : hand->GetCardsFromZone())
+            if (!card->inSequence()) deadwoodPoints += card->GetCardPointsValue();
+    }
+    RefreshDeadwoodText();
+    const bool offerKnock = CheckIfKnockIsAvailable();
+    if (WinGameButton* button = KnockButton()) button->ShowKnockBtn(offerKnock);
+}
+
+void Deadwood::RefreshDeadwoodText() {
+    if (!deadwoodStatusTxt) return;
+    deadwoodStatusTxt->text = "  DEADWOOD " + std::to_string(deadwoodPoints) + "/" +
+                              std::to_string(Constants::POINTS_REQUIRED_TO_KNOCK);
+}
+
+WinType Deadwood::GetWinType() const {
+    int unmatched = 0;
+    if (hand) {
+        for (const Card* card : hand->GetCardsFromZone())
+            if (!card->inSequence()) ++unmatched;
+    }
+    if (unmatched > 1) return WinType::Knock;
+    return unmatched == 1 ? WinType::Gin : WinType::BigGin;
+}
+
+bool Deadwood::CheckIfKnockIsAvailable() {
+    Player* player = hand ? hand->playerOfThisHand() : nullptr;
+    if (!player) return false;
+
+    const Card* biggest = player->GetBiggestCardFromHand();
+    lastKnockScore_ = deadwoodPoints - (biggest ? biggest->GetCardPointsValue() : 0);
+    lastWinType_ = GetWinType();
+    // Either hand's refresh writes the shared button; PlayerCanWinNow puts this hand's own
+    // values back before pressing it.
+    if (WinGameButton* button = KnockButton()) button->SetWinType(lastWinType_, lastKnockScore_);
+
+    const auto cardCount = static_cast<int32_t>(hand->GetCardsFromZone().size());
+    canWin = cardCount == Constants::MAX_CARDS_ON_HAND &&
+             lastKnockScore_ <= Constants::POINTS_REQUIRED_TO_KNOCK;
+    // Offered to the human only, on its own hand, while its turn time lasts.
+    GameManager* manager = Manager();
+    return canWin && manager && manager->IsThisGamePlayerAndTimeIsNotOver() &&
+           manager->IsThisGamePlayer(player);
+}
+
+bool Deadwood::PlayerCanWinNow() {
+    if (!canWin) return false;
+    WinGameButton* button = KnockButton();
+    if (!button) {
+        engine::Log::Error("Deadwood: no knock button \"KnockBtn\" in the scene");
+        return false;
+    }
+    button->SetWinType(lastWinType_, lastKnockScore_);
+    button->Click();
+    return true;
+}
+
+int32_t Deadwood::GetDeadwoodScore() {
+    RefreshDeadwoodPoints();
+    return deadwoodPoints;
+}
+
+void Deadwood::RunDeadwoodPointsAnimation() {
+    // One count at a time: a second start would double the labels and the points.
+    StopCoroutine(pointsAnimation);
+    pointsAnimation = StartCoroutine(ShowDeadwoodPointsAnimation());
+}
+
+void Deadwood::StopDeadwoodScoreAnimation() {
+    StopCoroutine(pointsAnimation);
+    const std::vector<ScoreAnimation*> labels = scoreAnimations;
+    for (ScoreAnimation* label : labels) scene().Destroy(&label->gameObject());
+}
+
+engine::Routine Deadwood::ShowDeadwoodPointsAnimation() {
+    for (ScoreAnimation* label : scoreAnimations)
+        label->OnScoreAnimationDestroyedCB.Remove({this, "ForgetScoreAnimation"});
+    scoreAnimations.clear();
+    const std::vector<Card*> cards = hand ? hand->GetCardsFromZone() : std::vector<Card*>{};
+    deadwoodPoints = 0;
+    for (Card* card : cards) {
+        if (card->inSequence()) continue;
+        deadwoodPoints += card->GetCardPointsValue();
+        SpawnScoreLabel(*card);
+        RefreshDeadwoodText();
+        co_await engine::WaitForSeconds{Constants::delayBetweenDeadwoodCardAnim};
+    }
+    OnDeadwoodAnimationFinishedCB.Invoke();
+}
+
+void Deadwood::SpawnScoreLabel(Card& card) {
+    engine::GameObject* copy =
+        engine::Assets::Instance().Instantiate(scoreTemplate, scene(), &card.transform());
+    if (!copy) return;  // the registry has logged it; the count goes on without the label
+    copy->transform().SetPosition(card.transform().position());
+    copy->transform().SetRotation(card.transform().rotation());
+    auto* label = copy->GetComponent<ScoreAnimation>();
+    if (!label) {
+        engine::Log::Error("Deadwood: the \"Score\" template carries no ScoreAnimation");
+        return;
+    }
+    label->SetScore(card.GetCardPointsValue());
+    label->OnScoreAnimationDestroyedCB.Add(
+        [this](ScoreAnimation* gone) { ForgetScoreAnimation(gone); },
+        {this, "ForgetScoreAnimation"});
+    scoreAnimations.push_back(label);
+}
+
+void Deadwood::ForgetScoreAnimation(ScoreAnimation* label) {
+    std::erase(scoreAnimations, label);
+}
+
+void Deadwood::ResetState() {
+    deadwoodPoints = 0;
+    RefreshDeadwoodPoints();
+}
+
+void Deadwood::RegisterResetable() {
+    ResettableRegistry::Register(scene(), this);
+}
+
+WinGameButton* Deadwood::KnockButton() {
+    if (winGameBtn) return winGameBtn;
+    // The button is hidden most of the time, so inactive objects are searched too.
+    for (WinGameButton* button : scene().FindObjectsOfType<WinGameButton>(true)) {
+        if (button->gameObject().name() == kKnockButtonName) {
+            winGameBtn = button;
+            break;
+        }
+    }
+    return winGameBtn;
+}
+
+GameManager* Deadwood::Manager() {
+    // Read afresh: the controller may be created after this counter and go before it.
+    gameManager = GameManager::instance;
+    return gameManager;
+}
+
+void Deadwood::RemapReferences(const engine::CloneMap& map) {
+    deadwoodStatusTxt = map.Get(deadwoodStatusTxt);
+    hand = map.Get(hand);
+    winGameBtn = map.Get(winGameBtn);
+}

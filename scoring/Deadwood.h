@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/CallbackList.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/RoutineScheduler.h"
+#include "rules/Enumerations.h"
+#include "rules/IResettable.h"
+
+namespace engine {
+class Text;
+}
+class Card;
+class Hand;
+class GameManager;
+class WinGameButton;
+class ScoreAnimation;
+
+// The deadwood counter of a hand (on the hand's own object). After every re-layout of the hand
+// it adds up the points of the cards outside melds, shows them, works out whether the hand's
+// owner may end the round now (knock, gin or big gin) and offers or withdraws the knock button.
+class Deadwood : public engine::Cloneable<Deadwood>, public IResettable {
+public:
+    Deadwood() = default;
+    // A copy takes the scene references; the counts and the running animation stay here.
+    Deadwood(const Deadwood& other);
+    ~Deadwood() override;
+
+    // Shows the count; without one no count is shown.
+    engine::Text* deadwoodStatusTxt = nullptr;
+    // Run when the points animation has shown the last card.
+    engine::CallbackList<> OnDeadwoodAnimationFinishedCB;
+    int32_t deadwoodPoints = 0;
+    Hand* hand = nullptr;
+    GameManager* gameManager = nullptr;
+    // The scene object "KnockBtn": one button shared by both hands.
+    WinGameButton* winGameBtn = nullptr;
+    // The asset name of the floating label template of the points animation.
+    std::string scoreTemplate;
+    // Result of the last availability test: the owner may end the round now.
+    bool canWin = false;
+    // The labels created by the running points animation; each leaves the list when it goes.
+    std::vector<ScoreAnimation*> scoreAnimations;
+    engine::RoutineHandle pointsAnimation;
+
+    // Recounts, refreshes the label and shows or hides the knock button.
+    void RefreshDeadwoodPoints();
+    // "  DEADWOOD <points>/10" on the label, when there is one.
+    void RefreshDeadwoodText();
+    // Puts this hand's win type and knock score on the button, updates canWin, and answers
+    // whether the button should be offered now (canWin, and the human is on turn with time).
+    bool CheckIfKnockIsAvailable();
+    // Knock with more than one card outside melds, Gin with one, BigGin with none.
+    WinType GetWinType() const;
+    // When canWin: sets the button to this hand's own type and score and presses it.
+    bool PlayerCanWinNow();
+    int32_t GetDeadwoodScore();
+
+    // The animated count of the deadwood, card by card (ShowDeadwoodPointsAnimation).
+    void RunDeadwoodPointsAnimation();
+    // Stops the count and removes its labels.
+    void StopDeadwoodScoreAnimation();
+
+    // No points, then a refresh.
+    void ResetState() override;
+    void RegisterResetable() override;
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    // Takes the hand of the same object and recounts after each of its re-layouts.
+    void BindHand();
+    engine::Routine ShowDeadwoodPointsAnimation();
+    void SpawnScoreLabel(Card& card);
+    void ForgetScoreAnimation(ScoreAnimation* label);
+    // Lazy look-ups: the button and the controller may be created after this counter.
+    WinGameButton* KnockButton();
+    GameManager* Manager();
+
+    // What the last availability test computed for this hand, pressed by PlayerCanWinNow even
+    // when the other hand has refreshed the shared button since.
+    WinType lastWinType_ = WinType::Knock;
+    int32_t lastKnockScore_ = 0;
+};

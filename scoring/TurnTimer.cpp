@@ -1,0 +1,113 @@
+#include "scoring/TurnTimer.h"
+
+#include <algorithm>
+
+#include "engine/CloneMap.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "match/GameManager.h"
+#include "rules/Constants.h"
+#include "rules/Randomizer.h"
+
+namespace {
+
+engine::CallbackKey kGameFinishedKey(const TurnTimer* timer) {
+    return {timer, "StopTimer"};
+}
+
+}  // namespace
+
+TurnTimer::TurnTimer(const TurnTimer& other)
+    : Cloneable(other),
+      canvasGroup(other.canvasGroup),
+      slider(other.slider),
+      sliderFill(other.sliderFill),
+      fillColor(other.fillColor) {}
+
+TurnTimer::~TurnTimer() {
+    GameManager::OnGameFinishedCB.Remove(kGameFinishedKey(this));
+}
+
+void TurnTimer::Awake() {
+    if (!canvasGroup) canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
+    if (!slider) slider = gameObject().GetComponent<engine::Slider>();
+    if (slider) slider->SetMaxValue(Constants::TIME_PER_TURN);
+    if (!sliderFill) {
+        if (engine::Transform* fill = transform().Find("Fill Area/Fill"))
+            sliderFill = fill->gameObject().GetComponent<engine::Image>();
+    }
+    if (sliderFill) fillColor = sliderFill->color;
+    if (canvasGroup) canvasGroup->alpha = 0;
+    GameManager::OnGameFinishedCB.Add([this] { StopTimer(); }, kGameFinishedKey(this));
+}
+
+void TurnTimer::OnDestroy() {
+    // Both outlive this timer: the shared list and the scene's pending delayed calls.
+    GameManager::OnGameFinishedCB.Remove(kGameFinishedKey(this));
+    warningPause_.Kill();
+}
+
+void TurnTimer::StartTimer() {
+    timer = Constants::TIME_PER_TURN;
+    isTimerRunning = true;
+    FadeTo(1.0f);
+}
+
+void TurnTimer::StopTimer() {
+    isTimerRunning = false;
+    isTimerEnding = false;
+    FadeTo(0.0f);
+}
+
+bool TurnTimer::TimeIsOver() const {
+    return timer <= 0;
+}
+
+void TurnTimer::Update() {
+    if (!isTimerRunning) return;
+    timer -= scene().clock().deltaTime();
+    if (timer < kWarningTime && !isTimerEnding) GiveWarning();
+    if (timer <= 0) Expire();
+    RefreshFill();
+    if (slider) slider->SetValue(timer);
+}
+
+void TurnTimer::GiveWarning() {
+    isTimerEnding = true;
+    const float pause = Randomizer::GetRandomNumber(kWarningPauseMin, kWarningPauseMax);
+    warningPause_.RestartTimer(pause, [this] { isTimerEnding = false; });
+    OnTimerIsEndingCB.Invoke();
+}
+
+void TurnTimer::Expire() {
+    timer = 0;
+    isTimerRunning = false;
+    isTimerEnding = false;
+    FadeTo(0.0f);
+    OnTimerFinishedCB.Invoke();
+}
+
+void TurnTimer::FadeTo(float alpha) {
+    if (!canvasGroup) return;
+    // Only the alpha: the group's touch flags stay as laid out, so the bar never catches
+    // touches meant for the table.
+    engine::Tweens::Kill(*canvasGroup);
+    engine::Tweens::Fade(*canvasGroup, alpha, Constants::QUICK_ANIM_TIME);
+}
+
+void TurnTimer::RefreshFill() {
+    if (!sliderFill) return;
+    const float left = std::clamp(timer / Constants::TIME_PER_TURN, 0.0f, 1.0f);
+    sliderFill->color = engine::Color::Lerp(kRed, fillColor, left);
+}
+
+void TurnTimer::RemapReferences(const engine::CloneMap& map) {
+    canvasGroup = map.Get(canvasGroup);
+    slider = map.Get(slider);
+    sliderFill = map.Get(sliderFill);
+}

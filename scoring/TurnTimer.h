@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/CallbackList.h"
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "shell/Timer.h"
+
+namespace engine {
+class CanvasGroup;
+class Image;
+class Slider;
+}  // namespace engine
+
+// A seat's turn timer, on a slider: counts the turn down, turns its fill red as time runs out,
+// warns repeatedly under 7 s, and makes the move automatically at 0.
+class TurnTimer : public engine::Cloneable<TurnTimer> {
+public:
+    // Under this many seconds left the warning is given.
+    static constexpr float kWarningTime = 7.0f;
+    // The warning repeats after a pause drawn from this range.
+    static constexpr float kWarningPauseMin = 2.0f;
+    static constexpr float kWarningPauseMax = 4.0f;
+    static constexpr engine::Color kRed{1, 0, 0, 1};
+
+    TurnTimer() = default;
+    // A copy takes the settings and the scene references; it is not running.
+    TurnTimer(const TurnTimer& other);
+    ~TurnTimer() override;
+
+    // Run when the time is up: the seat's automatic move.
+    engine::CallbackList<> OnTimerFinishedCB;
+    // Run at each warning; may be empty.
+    engine::CallbackList<> OnTimerIsEndingCB;
+    engine::CanvasGroup* canvasGroup = nullptr;
+    engine::Slider* slider = nullptr;
+    // The slider's fill, at the child path "Fill Area/Fill".
+    engine::Image* sliderFill = nullptr;
+    // Seconds left.
+    float timer = 0;
+    bool isTimerRunning = false;
+    // The warning has been given and its pause has not yet passed.
+    bool isTimerEnding = false;
+    // The fill's colour as laid out, read on creation.
+    engine::Color fillColor = engine::Color::White();
+
+    void StartTimer();
+    void StopTimer();
+    // No time left; also true before the first start.
+    bool TimeIsOver() const;
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void GiveWarning();
+    void Expire();
+    void FadeTo(float alpha);
+    void RefreshFill();
+
+    // The pending end of the warning's pause; cancelled when the timer goes away.
+    Timer warningPause_;
+};

@@ -1,0 +1,78 @@
+#include "scoring/WinGameButton.h"
+
+#include <string>
+
+#include "engine/CloneMap.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "match/GameManager.h"
+#include "shell/ActionsManager.h"
+
+void WinGameButton::Awake() {
+    gameManager = GameManager::instance;
+    if (!gameBtn) gameBtn = gameObject().GetComponent<engine::Button>();
+    if (!gameBtnTxt) gameBtnTxt = gameObject().GetComponentInChildren<engine::Text>(true);
+    if (gameBtn) gameBtn->onClick.Add([this] { Click(); }, {this, "Click"});
+}
+
+void WinGameButton::ShowKnockBtn(bool btnState) {
+    gameObject().SetActive(btnState);
+}
+
+void WinGameButton::SetDesc(const std::string& desc) {
+    if (gameBtnTxt) gameBtnTxt->text = desc;
+}
+
+void WinGameButton::SetWinType(WinType type, int32_t knockScore) {
+    switch (type) {
+        case WinType::Knock:
+            SetDesc("Knock for " + std::to_string(knockScore));
+            finishMethod = [this] { FinishGameByKnock(); };
+            break;
+        case WinType::Gin:
+            SetDesc("Gin");
+            finishMethod = [this] { FinishGameByGin(); };
+            break;
+        case WinType::BigGin:
+            SetDesc("Big Gin");
+            finishMethod = [this] { FinishGameByBigGin(); };
+            break;
+        case WinType::Undercut:
+            // A scoring outcome, never a declaration: the button keeps what it offers, and its
+            // type keeps matching its finish operation.
+            return;
+    }
+    winType = type;
+}
+
+void WinGameButton::Click() {
+    ActionsManager::RunAction(finishMethod);
+    ShowKnockBtn(false);
+}
+
+void WinGameButton::FinishGameByKnock() {
+    if (GameManager* manager = Manager()) manager->OnKnock();
+}
+
+void WinGameButton::FinishGameByGin() {
+    if (GameManager* manager = Manager()) manager->OnGin();
+}
+
+void WinGameButton::FinishGameByBigGin() {
+    if (GameManager* manager = Manager()) manager->OnBigGin();
+}
+
+GameManager* WinGameButton::Manager() {
+    // Read afresh: the controller may come after this button and go before it.
+    gameManager = GameManager::instance;
+    if (!gameManager) engine::Log::Error("WinGameButton: no match controller in the scene");
+    return gameManager;
+}
+
+void WinGameButton::RemapReferences(const engine::CloneMap& map) {
+    gameBtnTxt = map.Get(gameBtnTxt);
+    gameBtn = map.Get(gameBtn);
+    gameManager = map.Get(gameManager);
+}

@@ -1,0 +1,39 @@
+#include "shell/FullscreenTextMessage.h"
+
+#include "engine/CloneMap.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+
+FullscreenTextMessage::FullscreenTextMessage(const FullscreenTextMessage& other)
+    : Cloneable(other), myText(other.myText) {}
+
+FullscreenTextMessage::~FullscreenTextMessage() {
+    if (instance == this) instance = nullptr;
+}
+
+void FullscreenTextMessage::Awake() {
+    WindowBehaviour::Awake();
+    instance = this;
+    if (!myText) myText = gameObject().GetComponentInChildren<engine::Text>(true);
+}
+
+void FullscreenTextMessage::OnDestroy() {
+    // The close captures this window; it must not outlive it.
+    if (currentTimer) currentTimer->Kill();
+}
+
+void FullscreenTextMessage::SwitchCanvasGroup(bool /*state*/) {
+    WindowBehaviour::SwitchCanvasGroup(false);
+}
+
+void FullscreenTextMessage::ShowText(const std::string& message, float time) {
+    if (myText) myText->text = message;
+    ShowWindow();
+    if (!currentTimer) currentTimer.emplace();
+    currentTimer->RestartTimer(time, [this] { CloseWindow(); });
+}
+
+void FullscreenTextMessage::RemapReferences(const engine::CloneMap& map) {
+    WindowBehaviour::RemapReferences(map);
+    myText = map.Get(myText);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shell/Timer.h"
+#include "shell/WindowBehaviour.h"
+
+namespace engine {
+class Text;
+}
+
+// The table's banner: a large text shown for a given time ("NEXT", "OPPONENT PASSED", the win
+// type). It never takes touches, so it never blocks the cards beneath it.
+class FullscreenTextMessage : public engine::Cloneable<FullscreenTextMessage, WindowBehaviour> {
+public:
+    static inline FullscreenTextMessage* instance = nullptr;
+
+    FullscreenTextMessage() = default;
+    // A copy takes the text element; it has no close pending.
+    FullscreenTextMessage(const FullscreenTextMessage& other);
+    ~FullscreenTextMessage() override;
+
+    // The first text element among the children.
+    engine::Text* myText = nullptr;
+    // Closes the banner; created on first use and reused, so a new text restarts the wait.
+    std::optional<Timer> currentTimer;
+
+    // Interactable and touch flags stay off whatever `state` says.
+    void SwitchCanvasGroup(bool state) override;
+    // Shows `message` and closes `time` seconds later; a new call replaces the text at once
+    // and restarts the wait.
+    void ShowText(const std::string& message, float time);
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,10 @@
+#include "shell/GameArea.h"
+
+void GameArea::Awake() {
+    instance = this;
+    IHUD::Awake();
+}
+
+void GameArea::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}

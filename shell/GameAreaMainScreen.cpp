@@ -1,0 +1,87 @@
+#include "shell/GameAreaMainScreen.h"
+
+#include <optional>
+
+#include "account/CoinText.h"
+#include "account/StatsGold.h"
+#include "engine/CloneMap.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Text.h"
+#include "match/GameManager.h"
+#include "rules/Bid.h"
+#include "rules/GameData.h"
+#include "shell/GameArea.h"
+
+namespace {
+const char* const kLowBalanceAlert =
+    "The amount is not allowed for the game if it is less than 100";
+}
+
+void GameAreaMainScreen::Awake() {
+    instance = this;
+    IHUD::Awake();
+}
+
+void GameAreaMainScreen::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameAreaMainScreen::OnStart() {
+    if (!BalanceAllowsPlay()) {
+        engine::Log::Info("Less that 100 Rs");
+        ShowLowBalanceAlert();
+        return;
+    }
+    if (!gameManager) {
+        engine::Log::Error("GameAreaMainScreen: there is no match controller to start a game");
+        return;
+    }
+    if (GameArea::instance) GameArea::instance->TurnOnScreen();
+    gameManager->StartNewGame(GameType::Quick, Bid(), GameData());
+    TurnOffScreen();
+}
+
+void GameAreaMainScreen::OnStartNewGame() {
+    if (!BalanceAllowsPlay()) {
+        ShowLowBalanceAlert();
+        return;
+    }
+    if (!gameManager) {
+        engine::Log::Error("GameAreaMainScreen: there is no match controller to deal a round");
+        return;
+    }
+    if (GameArea::instance) GameArea::instance->TurnOnScreen();
+    gameManager->StartNewMatch();
+    TurnOffScreen();
+}
+
+// The balance is text from the wallet. Whole coins are the usual form; deposits may leave a
+// fraction ("300.5") or a sum beyond the 32-bit range, which still count by their value. A text
+// that is no number at all, or no wallet, counts as too little, so nobody sits down on a
+// balance that cannot be settled.
+bool GameAreaMainScreen::BalanceAllowsPlay() const {
+    if (!StatsGold::instance) {
+        engine::Log::Error("GameAreaMainScreen: there is no wallet; the balance counts as 0");
+        return false;
+    }
+    const std::string& text = StatsGold::instance->amountTxt;
+    if (const std::optional<int32_t> coins = CoinText::ParseInt(text))
+        return *coins >= kMinimumBalance;
+    if (const std::optional<float> amount = CoinText::ParseFloat(text))
+        return *amount >= static_cast<float>(kMinimumBalance);
+    engine::Log::Error("GameAreaMainScreen: the balance \"" + text +
+                       "\" is not a number; it counts as less than 100");
+    return false;
+}
+
+void GameAreaMainScreen::ShowLowBalanceAlert() {
+    if (Alert_Text) Alert_Text->text = kLowBalanceAlert;
+    if (Alert_Box) Alert_Box->SetActive(true);
+}
+
+void GameAreaMainScreen::RemapReferences(const engine::CloneMap& map) {
+    IHUD::RemapReferences(map);
+    Alert_Box = map.Get(Alert_Box);
+    Alert_Text = map.Get(Alert_Text);
+}

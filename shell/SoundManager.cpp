@@ -1,0 +1,98 @@
+#include "shell/SoundManager.h"
+
+#include "engine/Audio.h"
+#include "rules/Constants.h"
+#include "table/CardSounds.h"
+
+SoundManager::SoundManager(const SoundManager& other)
+    : Cloneable(other),
+      audioSource(other.audioSource),
+      musicSource(other.musicSource),
+      reverseCardSound(other.reverseCardSound),
+      dropCardSound(other.dropCardSound),
+      pickCardSound(other.pickCardSound),
+      clickSound(other.clickSound),
+      obtainMedalSound(other.obtainMedalSound),
+      music(other.music),
+      isMuted(other.isMuted) {}
+
+void SoundManager::Awake() {
+    instance = this;
+    SubscribeToCardSounds();
+}
+
+engine::Audio& SoundManager::EffectPlayer() const {
+    return audioSource ? *audioSource : engine::Audio::Device();
+}
+
+engine::Audio& SoundManager::MusicPlayer() const {
+    return musicSource ? *musicSource : engine::Audio::Device();
+}
+
+void SoundManager::Start() {
+    if (music.empty()) return;
+    MusicPlayer().PlayMusic(music);
+    musicStarted_ = true;
+}
+
+void SoundManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+    CardSounds::OnPickCardCB.Remove({this, "PlayPickCardSound"});
+    CardSounds::OnDropCardCB.Remove({this, "PlayDropCardSound"});
+    lifeToken_.reset();
+    if (musicStarted_) MusicPlayer().StopMusic();
+}
+
+// The table announces its card moments without knowing who listens.
+void SoundManager::SubscribeToCardSounds() {
+    const std::weak_ptr<bool> alive = lifeToken_;
+    CardSounds::OnPickCardCB.Add(
+        [this, alive] {
+            if (!alive.expired()) PlayPickCardSound();
+        },
+        {this, "PlayPickCardSound"});
+    CardSounds::OnDropCardCB.Add(
+        [this, alive] {
+            if (!alive.expired()) PlayDropCardSound();
+        },
+        {this, "PlayDropCardSound"});
+}
+
+void SoundManager::PlayClickSound() {
+    PlaySound(clickSound, true);
+}
+void SoundManager::PlayReverseCardSound() {
+    PlaySound(reverseCardSound, false);
+}
+void SoundManager::PlayPickCardSound() {
+    PlaySound(pickCardSound, false);
+}
+void SoundManager::PlayDropCardSound() {
+    PlaySound(dropCardSound, false);
+}
+void SoundManager::PlayGetMedalSound() {
+    PlaySound(obtainMedalSound, false);
+}
+
+void SoundManager::SwitchSoundState(bool value) {
+    isMuted = !value;
+}
+
+void SoundManager::SwitchMusicState(bool value) {
+    MusicPlayer().SetMusicMuted(!value);
+}
+
+// Every effect, a priority one included, starts a fresh lock, so ordinary effects stay quiet
+// until SOUND_LOCK_TIME after the latest sound.
+void SoundManager::PlaySound(const std::string& audioClip, bool isPrioritySound) {
+    if ((locked && !isPrioritySound) || isMuted || audioClip.empty()) return;
+    locked = true;
+    EffectPlayer().PlayOneShot(audioClip);
+    CancelInvoke("Unlock");
+    Invoke(
+        "Unlock", [this] { Unlock(); }, Constants::SOUND_LOCK_TIME);
+}
+
+void SoundManager::Unlock() {
+    locked = false;
+}

@@ -1,0 +1,59 @@
+#include "shell/StartScreen.h"
+
+#include "engine/CloneMap.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "match/GameManager.h"
+#include "rules/Bid.h"
+#include "rules/GameData.h"
+#include "shell/GameArea.h"
+#include "shell/GameAreaMainScreen.h"
+
+void StartScreen::Awake() {
+    instance = this;
+    IHUD::Awake();
+    _startBtn = gameObject().GetComponentInChildren<engine::Button>(true);
+    if (!guestButton) return;
+    const std::weak_ptr<bool> alive = lifeToken_;
+    guestButton->onClick.Add(
+        [this, alive] {
+            if (!alive.expired()) OnGuestLogin();
+        },
+        {this, "OnGuestLogin"});
+}
+
+void StartScreen::OnDestroy() {
+    if (instance == this) instance = nullptr;
+    lifeToken_.reset();
+}
+
+void StartScreen::OnStart() {
+    if (!gameManager) {
+        engine::Log::Error("StartScreen: there is no match controller to start a game");
+        return;
+    }
+    if (GameArea::instance) GameArea::instance->TurnOnScreen();
+    gameManager->StartNewGame(GameType::Quick, Bid(), GameData());
+    TurnOffScreen();
+}
+
+void StartScreen::OnGuestLogin() {
+    engine::Log::Info("guest Login");
+    ShowLobby();
+}
+
+void StartScreen::GoToGameAreaMainScreenAndLogout() {
+    engine::Log::Info("GoToGameAreaMainScreen");
+    ShowLobby();
+}
+
+void StartScreen::ShowLobby() {
+    if (GameAreaMainScreen::instance) GameAreaMainScreen::instance->TurnOnScreen();
+    TurnOffScreen();
+}
+
+void StartScreen::RemapReferences(const engine::CloneMap& map) {
+    IHUD::RemapReferences(map);
+    guestButton = map.Get(guestButton);
+}

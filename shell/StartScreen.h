@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "shell/IHUD.h"
+
+namespace engine {
+class Button;
+}
+
+// The first screen of the main scene: play at once, or go to the lobby as a guest.
+class StartScreen : public engine::Cloneable<StartScreen, IHUD> {
+public:
+    StartScreen() = default;
+    // A copy finds its own start button on creation.
+    StartScreen(const StartScreen& other) : Cloneable(other), guestButton(other.guestButton) {}
+
+    // The scene's start screen: set on creation, cleared when it goes.
+    static inline StartScreen* instance = nullptr;
+
+    // The first button among the screen's children, taken on creation.
+    engine::Button* _startBtn = nullptr;
+    // Set by the scene; its press leads to the lobby.
+    engine::Button* guestButton = nullptr;
+
+    // Starts a game at once, without looking at the balance.
+    void OnStart();
+    void OnGuestLogin();
+    void GoToGameAreaMainScreenAndLogout();
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void ShowLobby();
+
+    // Expires with this screen: the guest button's subscription then does nothing, whichever
+    // of the two goes first.
+    std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,100 @@
+#include "shell/UIManager.h"
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "match/GameManager.h"
+#include "shell/GameAreaMainScreen.h"
+#include "shell/IHUD.h"
+#include "shell/StartScreen.h"
+#include "shell/WindowBehaviour.h"
+
+namespace {
+constexpr int kFramesPerSecond = 60;
+}
+
+void UIManager::Awake() {
+    instance = this;
+    ApplyDeviceSettings();
+    RegisterChildren();
+}
+
+void UIManager::Start() {
+    FollowMatchController();
+}
+
+void UIManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+    // The controller clears its instance when it goes, so a match means it still lives.
+    if (followedManager_ && GameManager::instance == followedManager_)
+        followedManager_->OnReturnToLobbyCB.Remove({this, "GoToGameAreaMainScreenAndLogout"});
+    followedManager_ = nullptr;
+    lifeToken_.reset();
+}
+
+void UIManager::ApplyDeviceSettings() {
+    engine::Application& application = engine::Application::Instance();
+    application.runInBackground = true;
+    application.sleepTimeout = engine::Application::kNeverSleep;
+    application.targetFrameRate = kFramesPerSecond;
+}
+
+// Switching a child on runs its creation step; one that the scene had off goes back off
+// afterwards, so the scene's own flags decide what shows at launch.
+void UIManager::RegisterChildren() {
+    const std::vector<engine::Transform*> children = transform().children();
+    for (engine::Transform* child : children) {
+        engine::GameObject& object = child->gameObject();
+        if (!object.activeSelf()) childrenToTurnOff.push_back(&object);
+        object.SetActive(true);
+        if (IHUD* screen = object.GetComponent<IHUD>()) screens.push_back(screen);
+    }
+    for (engine::GameObject* object : childrenToTurnOff) object->SetActive(false);
+}
+
+// Leaving a game from the table ends in the lobby.
+void UIManager::FollowMatchController() {
+    GameManager* manager = GameManager::instance;
+    if (!manager) return;
+    followedManager_ = manager;
+    const std::weak_ptr<bool> alive = lifeToken_;
+    manager->OnReturnToLobbyCB.Add(
+        [this, alive] {
+            if (!alive.expired()) GoToGameAreaMainScreenAndLogout();
+        },
+        {this, "GoToGameAreaMainScreenAndLogout"});
+}
+
+void UIManager::gotoHomePage() {
+    engine::Log::Info("gotoHomePage");
+    TurnOffAllScreens();
+    if (StartScreen::instance) {
+        StartScreen::instance->TurnOnScreen();
+    } else {
+        engine::Log::Error("gotoHomePage: there is no start screen");
+    }
+}
+
+void UIManager::GoToGameAreaMainScreenAndLogout() {
+    engine::Log::Info("GoToGameAreaMainScreen");
+    TurnOffAllScreens();
+    if (GameAreaMainScreen::instance) {
+        GameAreaMainScreen::instance->TurnOnScreen();
+    } else {
+        engine::Log::Error("GoToGameAreaMainScreen: there is no lobby");
+    }
+}
+
+void UIManager::TurnOffAllScreens() {
+    for (engine::GameObject* object : childrenToTurnOff) object->SetActive(false);
+    for (IHUD* screen : screens) screen->SetActive(false);
+}
+
+void UIManager::CloseAllWindows() {
+    for (WindowBehaviour* window : scene().FindObjectsOfType<WindowBehaviour>(true))
+        window->CloseWindow();
+}
+
+void UIManager::showHintText(const std::string&) {}

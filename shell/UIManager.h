@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+class GameObject;
+}
+class GameManager;
+class IHUD;
+
+// The parent of every screen of the main scene. On creation it switches each child on once, so
+// that each runs its creation step and registers its class-wide instance, collects the screens
+// among them, and puts back off the children that the scene had off. The navigation operations
+// then switch whole screens.
+class UIManager : public engine::Cloneable<UIManager> {
+public:
+    UIManager() = default;
+    // A copy collects the screens under itself on creation.
+    UIManager(const UIManager& other) : Cloneable(other) {}
+
+    // The scene's screen manager: set on creation, cleared when it goes.
+    static inline UIManager* instance = nullptr;
+
+    // The screens among the children, in child order.
+    std::vector<IHUD*> screens;
+    // The children that were off when the scene started.
+    std::vector<engine::GameObject*> childrenToTurnOff;
+
+    // Every screen off, then the start screen on.
+    void gotoHomePage();
+    // Every screen off, then the lobby on. Signs nobody out, whatever the name says.
+    void GoToGameAreaMainScreenAndLogout();
+    // The children that were off at launch off again, then every screen.
+    void TurnOffAllScreens();
+    // Closes every popup window of the scene, open or not.
+    void CloseAllWindows();
+    // Hints are shown by HintMsg; kept for the buttons that still call it.
+    void showHintText(const std::string& text);
+
+protected:
+    void Awake() override;
+    // After every creation step, so the match controller is there to follow.
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static void ApplyDeviceSettings();
+    void RegisterChildren();
+    void FollowMatchController();
+
+    GameManager* followedManager_ = nullptr;
+    std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "services/CloudPath.h"
+#include "services/InMemoryCloudJsonDatabase.h"
+#include "services/SqliteCloudJsonDatabase.h"
+#include "tests/services/TempFolder.h"
+
+namespace {
+
+using Status = CloudRequest::Status;
+
+CloudPath Path(const std::string& userId) {
+    return CloudPath::Root().Child("Rummy_Data").Child(userId);
+}
+
+// Polls until the request is handed back, at most `polls` times; returns the polls it took.
+int PollUntilDone(ICloudJsonDatabase& db, const CloudRequest& request, int polls = 10) {
+    for (int i = 1; i <= polls; ++i) {
+        db.Poll();
+        if (request.IsDone()) return i;
+    }
+    return -1;
+}
+
+// The file store's worker is waited for explicitly, then the results come through Poll.
+void Finish(SqliteCloudJsonDatabase& db, const CloudRequest& request) {
+    db.WaitUntilIdle();
+    PollUntilDone(db, request);
+    ASSERT_TRUE(request.IsDone());
+}
+
+}  // namespace
+
+TEST(CloudPath, KeysAreCheckedSoAUserIdCannotLeaveItsFolder) {
+    EXPECT_EQ(Path("u-1_A.b").ToString(), "Rummy_Data/u-1_A.b");
+    EXPECT_TRUE(Path("u-1_A.b").IsValid());
+    struct Case {
+        std::string key;
+        const char* reason;
+    };
+    const Case refused[] = {
+        {"", "may not be empty"},
+        {"..", "\"..\""},
+        {"a..b", "\"..\""},
+        {"a/b", "'/'"},
+        {"/", "'/'"},
+        {"a b", "only letters"},
+        {"a\\b", "only letters"},
+        {"\xC3\xA9", "only letters"},
+        {std::string("a\0b", 3), "only letters"},
+        {std::string(129, 'a'), "longer than 128"},
+    };
+    for (const Case& c : refused) {
+        const CloudPath path = Path(c.key);
+        EXPECT_FALSE(path.IsValid()) << c.key;
+        EXPECT_NE(path.error().find(c.reason), std::string::npos) << path.error();
+        // A bad key poisons the path for good: no child makes it valid again.
+        EXPECT_FALSE(path.Child("x").IsValid());
+    }
+    EXPECT_FALSE(CloudPath::Root().IsValid());
+}
+
+TEST(CloudJsonDatabase, RequestsCompleteOnALaterPollNeverInTheCall) {
+    InMemoryCloudJsonDatabase db;
+    auto write = db.Write(Path("u1"), R"({"a":1})");
+    auto read = db.Read(Path("u1"));
+    EXPECT_FALSE(write->IsDone());
+    EXPECT_FALSE(read->IsDone());
+    // Made before the first poll: the first poll may be in the same frame, so it is the second.
+    db.Poll();
+    EXPECT_FALSE(read->IsDone());
+    db.Poll();
+    EXPECT_EQ(write->status(), Status::Written);
+    EXPECT_EQ(read->status(), Status::Found);
+    EXPECT_EQ(read->json(), R"({"a":1})");
+    // A refused request is handed back late as well, never in the call.
+    auto refused = db.Read(Path(".."));
+    EXPECT_FALSE(refused->IsDone());
+    EXPECT_EQ(PollUntilDone(db, *refused), 2);
+    EXPECT_EQ(refused->status(), Status::Failed);
+    EXPECT_NE(refused->error().find("\"..\""), std::string::npos) << refused->error();
+}
+
+TEST(CloudJsonDatabase, OnlyJsonIsWrittenAndNullRemoves) {
+    InMemoryCloudJsonDatabase db;
+    db.Store("Rummy_Data/u1", R"({"keep":true})");
+    auto bad = db.Write(Path("u1"), R"({"a":)");
+    PollUntilDone(db, *bad);
+    EXPECT_EQ(bad->status(), Status::Failed);
+    EXPECT_NE(bad->error().find("not JSON"), std::string::npos) << bad->error();
+    EXPECT_EQ(db.Stored("Rummy_Data/u1"), R"({"keep":true})");
+
+    auto remove = db.Write(Path("u1"), "null");
+    auto read = db.Read(Path("u1"));
+    PollUntilDone(db, *read);
+    EXPECT_EQ(remove->status(), Status::Written);
+    EXPECT_EQ(read->status(), Status::Absent);
+}
+
+TEST(CloudJsonDatabase, DamagedStoredDataIsAFailureNotARecord) {
+    InMemoryCloudJsonDatabase db;
+    db.Store("Rummy_Data/u1", R"({"Player_Coins":"2)");
+    auto read = db.Read(Path("u1"));
+    PollUntilDone(db, *read);
+    EXPECT_EQ(read->status(), Status::Failed);
+    EXPECT_NE(read->error().find("damaged"), std::string::npos) << read->error();
+    EXPECT_TRUE(read->json().empty());
+}
+
+TEST(SqliteCloudJsonDatabase, StoresReplacesAndReadsBackAcrossReopening) {
+    TempFolder folder;
+    const auto file = folder / "nested/cloud.sqlite";
+    const std::string text = R"({"Player_Name":"Zoë \"Z\"","n":[1,2.5]})";
+    {
+        SqliteCloudJsonDatabase db(file);
+        auto absent = db.Read(Path("u1"));
+        auto first = db.Write(Path("u1"), R"({"old":1})");
+        auto second = db.Write(Path("u1"), text);
+        auto other = db.Write(Path("u2"), R"({"other":2})");
+        Finish(db, *other);
+        EXPECT_EQ(absent->status(), Status::Absent);
+        EXPECT_EQ(first->status(), Status::Written);
+        EXPECT_EQ(second->status(), Status::Written);
+    }
+    SqliteCloudJsonDatabase reopened(file);
+    auto read = reopened.Read(Path("u1"));
+    Finish(reopened, *read);
+    EXPECT_EQ(read->status(), Status::Found);
+    EXPECT_EQ(read->json(), text);
+}
+
+TEST(SqliteCloudJsonDatabase, ResultsWaitForALaterPollEvenWhenTheDiskIsDone) {
+    TempFolder folder;
+    SqliteCloudJsonDatabase db(folder / "cloud.sqlite");
+    auto read = db.Read(Path("u1"));
+    db.WaitUntilIdle();
+    EXPECT_FALSE(read->IsDone());  // the worker's result waits for the main thread's poll
+    db.Poll();
+    EXPECT_FALSE(read->IsDone());
+    db.Poll();
+    EXPECT_EQ(read->status(), Status::Absent);
+}
+
+TEST(SqliteCloudJsonDatabase, ADamagedFileFailsEveryRequestAndIsLeftUntouched) {
+    TempFolder folder;
+    const auto file = folder / "cloud.sqlite";
+    {
+        SqliteCloudJsonDatabase db(file);
+        auto write = db.Write(Path("u1"), R"({"Player_Coins":"900"})");
+        Finish(db, *write);
+        ASSERT_EQ(write->status(), Status::Written);
+    }
+    std::string bytes = TempFolder::ReadBytes(file);
+    ASSERT_GT(bytes.size(), 100u);
+    bytes.replace(0, 16, "not a database!!");  // the file's header
+    TempFolder::WriteBytes(file, bytes);
+
+    SqliteCloudJsonDatabase db(file);
+    auto read = db.Read(Path("u1"));
+    auto write = db.Write(Path("u1"), R"({"Player_Coins":"200"})");
+    Finish(db, *write);
+    EXPECT_EQ(read->status(), Status::Failed);
+    EXPECT_NE(read->error().find("not a database"), std::string::npos) << read->error();
+    EXPECT_NE(read->error().find(file.string()), std::string::npos) << read->error();
+    EXPECT_EQ(write->status(), Status::Failed);
+    EXPECT_EQ(TempFolder::ReadBytes(file), bytes);
+}
+
+TEST(SqliteCloudJsonDatabase, AnUnreadableStoreIsAFailureAndUsedAgainOnceReadable) {
+    TempFolder folder;
+    const auto file = folder / "cloud.sqlite";
+    std::filesystem::create_directory(file);  // a folder where the file belongs
+    SqliteCloudJsonDatabase db(file);
+    auto read = db.Read(Path("u1"));
+    Finish(db, *read);
+    EXPECT_EQ(read->status(), Status::Failed);
+    EXPECT_NE(read->error().find("cannot open the cloud store"), std::string::npos)
+        << read->error();
+
+    std::filesystem::remove(file);
+    auto again = db.Read(Path("u1"));
+    Finish(db, *again);
+    EXPECT_EQ(again->status(), Status::Absent);
+}
+
+TEST(SqliteCloudJsonDatabase, ABadRowIsAFailure) {
+    TempFolder folder;
+    const auto file = folder / "cloud.sqlite";
+    {
+        SqliteCloudJsonDatabase db(file);
+        auto write = db.Write(Path("u1"), R"({"a":1})");
+        Finish(db, *write);
+    }
+    // Damage the stored text in place, keeping its length: the file stays a database.
+    std::string bytes = TempFolder::ReadBytes(file);
+    const auto at = bytes.find(R"({"a":1})");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 7, R"({"a":1,)");
+    TempFolder::WriteBytes(file, bytes);
+
+    SqliteCloudJsonDatabase db(file);
+    auto read = db.Read(Path("u1"));
+    Finish(db, *read);
+    EXPECT_EQ(read->status(), Status::Failed);
+    EXPECT_NE(read->error().find("damaged"), std::string::npos) << read->error();
+}
