@@ -128,8 +128,12 @@ int RunSimCommand(const ToolArgs& args) {
     if (const auto error = ParseOptions(args, options)) return BadArguments(*error);
     if (options.opponent == SimOptions::Opponent::Hard)
         return BadArguments("hard opponent not available yet");
+    // The match controller chooses its own opponent (the medium bot below stake 4) and has no
+    // way yet to be handed another one.
     if (options.opponent == SimOptions::Opponent::Easy)
-        return BadArguments("easy opponent not available yet");
+        return BadArguments(
+            "easy opponent not available yet: the match controller seats only "
+            "the medium bot");
 
     MeldProbe probe;
     SimGame game(options, probe);

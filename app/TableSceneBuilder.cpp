@@ -70,6 +70,9 @@ engine::Image* AddImage(GameObject* object, const std::string& picture, Color co
     auto* image = object->AddComponent<engine::Image>(Picture(picture));
     image->color = color;
     image->raycastTarget = takesTouches;
+    // Frames and bars stretch to any size by their borders.
+    if (picture == kPanelPicture || picture == kButtonPicture || picture == kBarPicture)
+        image->type = engine::Image::Type::Sliced;
     return image;
 }
 
@@ -106,6 +109,8 @@ engine::Slider* MakeBar(engine::Scene& scene, const std::string& name, Transform
     GameObject* area = MakeRect(scene, "Fill Area", &object->transform(), {}, {0, 0});
     area->GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
     GameObject* fill = MakeRect(scene, "Fill", &area->transform(), {}, {0, 0});
+    // Covers the area; the filled picture shows the value's share of it.
+    fill->GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
     auto* fillImage = AddImage(fill, kBarPicture, fillColor, false);
     fillImage->type = engine::Image::Type::Filled;
     fillImage->fillMethod = engine::Image::FillMethod::Horizontal;
@@ -295,7 +300,7 @@ TableScene TableSceneBuilder::Build(engine::Scene& scene) {
     table.gameArea = area;
     GameObject* background = MakeRect(scene, "Background", &area->transform(),
                                       TableLayout::kCanvasSize * 0.5f, TableLayout::kCanvasSize);
-    AddImage(background, kTableBackground, Color(0.05f, 0.35f, 0.18f, 1), true);
+    AddImage(background, kTableBackground, Color::White(), true);
 
     BuildHandsAndPanels(scene, &area->transform(), table);
     BuildButtons(scene, &area->transform(), table);

@@ -64,7 +64,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The base does nothing and notes that this class has no per-frame step, so the frame loop
+    // stops calling it. An override must not call Component::Update().
+    virtual void Update() { updateIsEmpty_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -78,6 +80,8 @@ private:
     void CallOnDisable();
     void CallStart();
     void CallUpdate() { Update(); }
+    // Started and known to have no per-frame step: the frame loop can pass it by.
+    bool NeedsNoFrameCall() const { return started_ && updateIsEmpty_; }
     void CallOnDestroy();
 
     GameObject* gameObject_ = nullptr;
@@ -86,6 +90,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    bool updateIsEmpty_ = false;
     std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };
 

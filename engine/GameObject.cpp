@@ -14,16 +14,19 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t != nullptr; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::RefreshHierarchyFlags() {
+    const Transform* parent = transform_->parent();
+    const bool parentActive = parent == nullptr || parent->gameObject().activeInHierarchy_;
+    const bool now = activeSelf_ && parentActive;
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_->children()) child->gameObject().RefreshHierarchyFlags();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    RefreshHierarchyFlags();
     PropagateActivation(wasActive);
 }
 
@@ -58,6 +61,7 @@ Component* GameObject::AdoptComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->Attach(this);
     components_.push_back(std::move(component));
+    ForgetLookups();
     if (!scene_->buildingCopy() && activeInHierarchy()) {
         raw->CallAwake();
         if (raw->enabled() && activeInHierarchy()) raw->CallOnEnable();

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -32,7 +34,9 @@ public:
     Transform& transform() const { return *transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active and every parent active. Kept up to date on every change of an active flag or a
+    // parent, because the frame loop asks it for every component twice per frame.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool isDestroyed() const { return destroyed_; }
 
@@ -44,11 +48,23 @@ public:
         return raw;
     }
 
+    // The first component that is a T. Answers are remembered per type until the object's
+    // components change, since touch tests and layouts ask the same questions every frame.
     template <typename T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        const std::type_info* type = &typeid(T);
+        for (const auto& [cachedType, found] : lookupCache_)
+            if (cachedType == type) return static_cast<T*>(found);
+        T* result = nullptr;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                result = t;
+                break;
+            }
+        }
+        // Stored as void* so that a T reached through a second base keeps its own address.
+        lookupCache_.emplace_back(type, result);
+        return result;
     }
 
     template <typename T>
@@ -84,16 +100,21 @@ private:
 
     // Called when the active-in-hierarchy state of this object may have changed.
     void PropagateActivation(bool wasActive);
+    // Recomputes activeInHierarchy for this object and everything below it.
+    void RefreshHierarchyFlags();
     void MarkDestroyed() { destroyed_ = true; }
+    void ForgetLookups() { lookupCache_.clear(); }
 
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<std::pair<const std::type_info*, void*>> lookupCache_;
 };
 
 }  // namespace engine

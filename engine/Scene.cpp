@@ -38,6 +38,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     GameObject* object = owned.get();
     objects_.push_back(std::move(owned));
     object->transform().AttachTo(parent, parent ? parent->childCount() : -1);
+    object->RefreshHierarchyFlags();
     return object;
 }
 
@@ -78,6 +79,7 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
         for (Transform* child : obj.transform().children()) remap(child->gameObject());
     };
     remap(*copy);
+    copy->RefreshHierarchyFlags();
     buildingCopy_ = outer;
     if (!buildingCopy_ && copy->activeInHierarchy()) copy->PropagateActivation(false);
     return copy;
@@ -146,7 +148,7 @@ void Scene::RunUpdates() {
     for (Transform* root : roots_)
         VisitActive(root, [&](GameObject& obj) {
             for (const auto& c : obj.components())
-                if (c->enabled()) active.push_back(c.get());
+                if (c->enabled() && !c->NeedsNoFrameCall()) active.push_back(c.get());
         });
     for (Component* c : active)
         if (c->isActiveAndEnabled()) c->CallStart();
@@ -164,6 +166,7 @@ void Scene::FlushDestroyed() {
             c->CallOnDestroy();
             tweens_->OnComponentDestroyed(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+            owner.ForgetLookups();
         }
         auto objects = std::move(pendingDestroy_);
         pendingDestroy_.clear();

@@ -71,6 +71,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                        safeDiv(worldScale.z, parentScale.z)};
     }
+    gameObject().RefreshHierarchyFlags();
     gameObject().PropagateActivation(wasActive);
 }
 

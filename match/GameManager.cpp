@@ -477,11 +477,18 @@ void GameManager::OnBigGin() {
 }
 
 bool GameManager::CanEndRound(const char* operation) const {
-    // Only the seat that has drawn may end the round, and only once.
-    if (currentPlayer_ != nullptr && _gamePhase == GamePhase::Discard) return true;
-    engine::Log::Error(std::string(operation) + ": the round cannot end in phase " +
-                       ToString(_gamePhase));
-    return false;
+    // Only the seat that has drawn may end the round, and only once; the human only while its
+    // turn time lasts (after that the turn is played for it).
+    if (currentPlayer_ == nullptr || _gamePhase != GamePhase::Discard) {
+        engine::Log::Error(std::string(operation) + ": the round cannot end in phase " +
+                           ToString(_gamePhase));
+        return false;
+    }
+    if (IsThisGamePlayer() && currentPlayer_->TimeIsOver()) {
+        engine::Log::Error(std::string(operation) + ": the turn time is over");
+        return false;
+    }
+    return true;
 }
 
 void GameManager::EndThisGame() {

@@ -16,6 +16,7 @@
 #include "rules/Constants.h"
 #include "rules/Hand.h"
 #include "rules/Randomizer.h"
+#include "scoring/Deadwood.h"
 #include "scoring/PlayerUI.h"
 #include "shell/Timer.h"
 
@@ -79,6 +80,9 @@ void Player::InitPlayerUI() {
 
 void Player::PerformAction() {
     if (inAction || !GameIsRunning()) return;
+    // The turn is played for the seat from here on: an offer to end the round made to it
+    // earlier in the turn no longer holds, so the counter re-decides the knock button.
+    if (myHand != nullptr && myHand->deadwood != nullptr) myHand->deadwood->RefreshDeadwoodPoints();
     RunTimerWithAction(gameManager->GetCurrentTurnProperAction(this));
 }
 

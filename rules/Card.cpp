@@ -107,10 +107,12 @@ void Card::LoadGraphics() {
     // Only set 0 exists; the list keeps one entry per set for the sets to come.
     cardFrontSprite.clear();
     cardFrontSprite.push_back(engine::Assets::Instance().LoadSprite(GetCardPath(0)));
-    currentCardSet = std::clamp(currentCardSet, 0, static_cast<int32_t>(cardFrontSprite.size()) - 1);
-    if (cardImage != nullptr) cardImage->sprite = cardFrontSprite[static_cast<size_t>(currentCardSet)];
-    cardBackSprite = engine::Assets::Instance().LoadSprite("Cards/" + std::to_string(currentCardSet) +
-                                                           "/cover/cover");
+    currentCardSet =
+        std::clamp(currentCardSet, 0, static_cast<int32_t>(cardFrontSprite.size()) - 1);
+    if (cardImage != nullptr)
+        cardImage->sprite = cardFrontSprite[static_cast<size_t>(currentCardSet)];
+    cardBackSprite = engine::Assets::Instance().LoadSprite(
+        "Cards/" + std::to_string(currentCardSet) + "/cover/cover");
 }
 
 void Card::SwitchCardSet(int32_t i) {
@@ -168,8 +170,8 @@ void Card::RotateCard(float time) {
 
 void Card::FinishFlipCardAnim() {
     ResetCardPositionAndRotation();
-    Invoke("RunOnReverseCallback", [this] { RunOnReverseCallback(); },
-           scene().clock().deltaTime());
+    Invoke(
+        "RunOnReverseCallback", [this] { RunOnReverseCallback(); }, scene().clock().deltaTime());
 }
 
 void Card::RunOnReverseCallback() {

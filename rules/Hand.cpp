@@ -208,9 +208,8 @@ void Hand::CalculateSpaceAndRotationParameters(int startSize) {
 }
 
 void Hand::SetFanParameters(int unmeldedCards, int meldedCards) {
-    const float slots =
-        std::max(1.0f, GetPositionFactor(true) * static_cast<float>(meldedCards) +
-                           static_cast<float>(unmeldedCards));
+    const float slots = std::max(1.0f, GetPositionFactor(true) * static_cast<float>(meldedCards) +
+                                           static_cast<float>(unmeldedCards));
     spacePerCard = handWidth / slots;
     twistPerCard = GetFanAngle() / slots;
     startTwist = GetFanAngle() / 2.0f;
@@ -281,8 +280,8 @@ Hand::FanSettings Hand::CurrentFanSettings() const {
 void Hand::CollectLayoutCards(const std::vector<Card*>* known) {
     const auto& children = transform().children();
     layoutCards_.clear();
-    const size_t knownCount = known != nullptr && known->size() <= children.size() ? known->size()
-                                                                                   : 0;
+    const size_t knownCount =
+        known != nullptr && known->size() <= children.size() ? known->size() : 0;
     const size_t others = known != nullptr ? children.size() - knownCount : children.size();
     for (size_t i = 0; i < others; ++i) layoutCards_.push_back(CardOf(children[i]->gameObject()));
     if (knownCount > 0) layoutCards_.insert(layoutCards_.end(), known->begin(), known->end());
@@ -366,8 +365,8 @@ void Hand::ZoomCard(int32_t gameActionParameter) {
 }
 
 Card* Hand::GetCardFromHand(int32_t cardID, const std::vector<Card*>* thisHandCards) const {
-    const std::vector<Card*> own = thisHandCards == nullptr ? GetCardsFromZone()
-                                                            : std::vector<Card*>{};
+    const std::vector<Card*> own =
+        thisHandCards == nullptr ? GetCardsFromZone() : std::vector<Card*>{};
     const std::vector<Card*>& cards = thisHandCards != nullptr ? *thisHandCards : own;
     for (Card* card : cards)
         if (card != nullptr && card->cardID() == cardID) return card;
@@ -425,6 +424,12 @@ void Hand::StopDeadwoodScoreAnimation() {
 void Hand::AutomaticFindSequences() {
     if (!gameIsStarted) return;
     CollectCardsFromZone(handCards_);
+    FindBestSequences();
+    // The passes do not move children, so the cards are still in child order.
+    GatherSequences(handCards_);
+}
+
+void Hand::FindBestSequences() {
     // Each pass starts from no melds and depends on the cards alone, so the order of the two
     // passes does not matter; running the runs-first pass last leaves its melds in place for
     // the common outcome (a tie keeps the runs-first melds) and only a strict win of the
@@ -432,8 +437,6 @@ void Hand::AutomaticFindSequences() {
     const int32_t setsFirst = FindSequencesByValueFirst(handCards_);
     const int32_t runsFirst = FindSequencesByColorFirst(handCards_);
     if (runsFirst < setsFirst) FindSequencesByValueFirst(handCards_);
-    // The passes do not move children, so the cards are still in child order.
-    GatherSequences(handCards_);
 }
 
 int32_t Hand::FindSequencesByColorFirst(const std::vector<Card*>& cards) {

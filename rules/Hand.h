@@ -182,6 +182,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The better of the two passes on handCards_ becomes the hand's melds.
+    void FindBestSequences();
     void SearchForRunSequences(std::vector<Card*>& cards);
     void SearchForSetSequences(std::vector<Card*>& cards);
     void SearchForSequences(SequenceValidationCondition condition, std::vector<Card*>& cards,

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "match/Deck.h"
@@ -220,7 +221,7 @@ void Draggable::OnBeginDrag(const engine::PointerEventData& eventData) {
     returnsToPlaceholder_ = false;
     ChangeCardParent(CardHolder());
 
-    Tweens::LocalRotate(transform(), Constants::rotationZ0, Constants::QUICK_ANIM_TIME);
+    tilt_ = Tweens::LocalRotate(transform(), Constants::rotationZ0, Constants::QUICK_ANIM_TIME);
     placeholderParent = cardDestination.parentToReturnTo;
     if (cardShadow != nullptr) cardShadow->cardOnMove = true;
     Tweens::LocalMoveZ(transform(), Constants::DRAG_CARD_Z_DISTANCE,
@@ -230,7 +231,11 @@ void Draggable::OnBeginDrag(const engine::PointerEventData& eventData) {
     GrowCard();
     screenPoint = transform().position();
     lastPosition = screenPoint;
-    clickOffset = screenPoint - TouchWorldPoint(eventData);
+    // From the press, not from where the finger crossed the drag threshold: the card keeps the
+    // hold the finger took on it.
+    clickOffset =
+        screenPoint - Vector3{eventData.pressWorldPosition.x, eventData.pressWorldPosition.y,
+                              Constants::PLANE_DISTACE_OF_CANVAS};
     // Drops must reach what lies under the card, not the card itself.
     UnlockCard(false);
 }
@@ -329,8 +334,22 @@ void Draggable::RotationDragEffect() {
     if (deltaTime <= 0.0f) return;
     velocity = (now - lastPosition) / deltaTime;
     CalculateNewCardRotation();
+    // Each frame the tilt turns as a fresh quick turn towards the new target would in its
+    // first frame. A tween started here would only be shown from the next frame on and be
+    // replaced before it moved, so the step is taken directly; it also takes over from the
+    // levelling turn of the lift.
     tilt_.Kill();
-    tilt_ = Tweens::LocalRotate(transform(), newRotation, Constants::QUICK_ANIM_TIME);
+    const float step = engine::EaseValue(engine::kDefaultEase,
+                                         std::min(1.0f, deltaTime / Constants::QUICK_ANIM_TIME));
+    const Vector3 euler = transform().localEulerAngles();
+    const auto toward = [step](float from, float to) {
+        float gap = std::fmod(to - from, 360.0f);
+        if (gap > 180.0f) gap -= 360.0f;
+        if (gap < -180.0f) gap += 360.0f;
+        return from + gap * step;
+    };
+    transform().SetLocalEulerAngles({toward(euler.x, newRotation.x), toward(euler.y, newRotation.y),
+                                     toward(euler.z, newRotation.z)});
     lastPosition = now;
 }
 
@@ -362,8 +381,9 @@ void Draggable::MoveCard(float animTime) {
     Unzoom(nullptr);
     if (cardShadow != nullptr) cardShadow->cardOnMove = true;
     RotateCard(cardDestination.cardRotationZAngle, animTime);
-    flightMove_ = Tweens::Move(transform(), cardDestination.position, animTime)
-                      .OnComplete([this] { FinishCardAnim(); });
+    flightMove_ = Tweens::Move(transform(), cardDestination.position, animTime).OnComplete([this] {
+        FinishCardAnim();
+    });
     // Up towards the camera for the first half, down to rest for the second.
     const float half = animTime / 2.0f;
     flightHop_ = engine::Tweens::NewSequence()
@@ -382,11 +402,11 @@ void Draggable::RotateCard(float /*angle*/, float animTime) {
     }
     // Edge-on at the first third, the other face from there on.
     const float third = animTime / 3.0f;
-    flightTurn_ = Tweens::LocalRotate(transform(), target + kQuarterTurnY, third)
-                      .OnComplete([this, target] {
-                          ToggleFace();
-                          transform().SetLocalEulerAngles(target - kQuarterTurnY);
-                      });
+    flightTurn_ =
+        Tweens::LocalRotate(transform(), target + kQuarterTurnY, third).OnComplete([this, target] {
+            ToggleFace();
+            transform().SetLocalEulerAngles(target - kQuarterTurnY);
+        });
     flightTurnBack_ = Tweens::LocalRotate(transform(), target, third)
                           .SetDelay(third + scene().clock().deltaTime())
                           .OnComplete([this, target] { transform().SetLocalEulerAngles(target); });
@@ -406,7 +426,8 @@ void Draggable::FinishCardAnim() {
     SetNewParent();
     UnlockCard(!_isReversed);
     // One frame later, so the callbacks find the card settled in its container.
-    Invoke("RunDelayedCalback", [this] { RunDelayedCalback(); }, scene().clock().deltaTime());
+    Invoke(
+        "RunDelayedCalback", [this] { RunDelayedCalback(); }, scene().clock().deltaTime());
 }
 
 void Draggable::SetNewParent() {

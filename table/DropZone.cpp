@@ -81,8 +81,8 @@ void DropZone::UnparentChild(Card* child, engine::GameObject* newParent) {
 // ---- drops --------------------------------------------------------------------------------
 
 void DropZone::OnDrop(const engine::PointerEventData& eventData) {
-    Card* card = eventData.pointerDrag != nullptr ? eventData.pointerDrag->GetComponent<Card>()
-                                                  : nullptr;
+    Card* card =
+        eventData.pointerDrag != nullptr ? eventData.pointerDrag->GetComponent<Card>() : nullptr;
     // Not a card, or a drag that was already ended (ForceStopDrag) and is flying home.
     if (card == nullptr || !card->isOnDrag) return;
     GameManager* manager = Manager();

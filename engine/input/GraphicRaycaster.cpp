@@ -27,13 +27,11 @@ GameObject* VisitTopmostFirst(const Transform& t, bool parentBlocks, Vector2 poi
 }  // namespace
 
 bool GraphicRaycaster::HitsOwnGraphic(const GameObject& object, Vector2 point) {
-    for (const auto& component : object.components()) {
-        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-        if (!graphic || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
-        const auto* rect = object.GetComponent<RectTransform>();
-        return rect && rect->ContainsWorldPoint(point);
-    }
-    return false;
+    // An object carries at most one graphic (an image or a text), as in the scene builders.
+    const auto* graphic = object.GetComponent<Graphic>();
+    if (!graphic || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) return false;
+    const auto* rect = object.GetComponent<RectTransform>();
+    return rect && rect->ContainsWorldPoint(point);
 }
 
 GameObject* GraphicRaycaster::Raycast(const Scene& scene, Vector2 worldPoint) {

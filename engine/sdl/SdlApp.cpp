@@ -103,8 +103,10 @@ bool SdlApp::Open() {
     input_ = std::make_unique<SdlInput>(*window_);
     audio_ = std::make_unique<SdlAudio>(assetDir_);
     AudioOutput::Install(audio_.get());
-    Assets::Instance().SetUnloadHandler(
-        [this] { textures_->UnloadNotDrawnSince(renderer_->frame()); });
+    Assets::Instance().SetUnloadHandler([this] {
+        renderer_->ForgetCopies();
+        textures_->UnloadNotDrawnSince(renderer_->frame());
+    });
     Log::Info("SdlApp: " + std::to_string(pictures) + " pictures from '" + assetDir_.string() +
               "', drawing with " + window_->rendererName() + (window_->vsync() ? " (vsync)" : ""));
     return true;

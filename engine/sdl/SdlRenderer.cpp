@@ -1,14 +1,18 @@
 #include "engine/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/GraphicLayout.h"
+#include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "engine/sdl/SdlSpriteCache.h"
 #include "engine/sdl/SdlText.h"
 #include "engine/sdl/SdlTextures.h"
 #include "engine/sdl/SdlWindow.h"
@@ -55,6 +59,64 @@ float ShadowAlpha(const Shadow& shadow, const Graphic& graphic) {
     return shadow.effectColor.a * own * groups;
 }
 
+// The prepared copies may take this many frames' worth of pixels: the cards of a table with
+// their shadows fit a few times over, so the copies of cards in flight do not push out those
+// of resting ones.
+constexpr size_t kCopyFrames = 6;
+
+// What decides a step's pixels, folded into one number.
+class StepHash {
+public:
+    void Add(uint64_t value) {
+        hash_ = (hash_ ^ value) * 0x100000001b3ull;
+        hash_ ^= hash_ >> 29;
+    }
+    void Add(float value) { Add(uint64_t{std::bit_cast<uint32_t>(value)}); }
+    void Add(Vector2 point) {
+        Add(point.x);
+        Add(point.y);
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+uint64_t PackColor(SDL_Color color) {
+    return uint64_t{color.r} << 24 | uint64_t{color.g} << 16 | uint64_t{color.b} << 8 | color.a;
+}
+
+// The pixels a quad may touch, with one more all round for the fade of a turned edge.
+PixelRect BoundsOf(const Vector2* points, int count) {
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x);
+        maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y);
+        maxY = std::max(maxY, points[i].y);
+    }
+    // Far outside the window nothing is drawn; the clamp keeps the numbers in range.
+    const auto pixel = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
+    const int x0 = static_cast<int>(std::floor(pixel(minX))) - 1;
+    const int y0 = static_cast<int>(std::floor(pixel(minY))) - 1;
+    const int x1 = static_cast<int>(std::ceil(pixel(maxX))) + 1;
+    const int y1 = static_cast<int>(std::ceil(pixel(maxY))) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+uint64_t TextIdentity(const SdlText::Key& key) {
+    StepHash hash;
+    hash.Add(uint64_t{std::hash<std::string>{}(key.text)});
+    hash.Add(uint64_t(static_cast<uint32_t>(key.pixelSize)));
+    hash.Add(uint64_t(static_cast<uint32_t>(key.wrapWidth)));
+    hash.Add(uint64_t(key.bold ? 1 : 0) << 8 | static_cast<uint64_t>(key.wrapAlign));
+    return hash.value();
+}
+
+bool IsSoftware(const SdlWindow& window) {
+    return window.rendererName() == "software";
+}
+
 SdlText::Wrap WrapOf(Text::Alignment alignment) {
     switch (static_cast<int>(alignment) % 3) {
         case 1:
@@ -69,31 +131,117 @@ SdlText::Wrap WrapOf(Text::Alignment alignment) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SdlWindow& window, SdlTextures& textures, SdlText& text)
-    : window_(window), textures_(textures), text_(text) {
-    if (window_.rendererName() == "software") splitLimit_ = kSoftwareSplitLimit;
+    : window_(window), textures_(textures), text_(text), software_(IsSoftware(window)) {
+    if (software_) splitLimit_ = kSoftwareSplitLimit;
+}
+
+SdlRenderer::~SdlRenderer() {
+    sprites_.reset();
+    if (target_) SDL_DestroyTexture(target_);
+}
+
+void SdlRenderer::ForgetCopies() {
+    if (sprites_) sprites_->Clear();
+    dirty_.Invalidate();
+}
+
+int64_t SdlRenderer::madeCopies() const {
+    return sprites_ ? sprites_->made() : 0;
 }
 
 void SdlRenderer::Draw(const Scene& scene) {
     ++frame_;
     counts_ = {};
-    SDL_Renderer* renderer = window_.renderer();
     const Letterbox box = window_.letterbox();
     projection_ = QuadProjection(FindCamera(scene), box);
 
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    steps_.clear();
+    fanVertices_.clear();
+    drawnLast_.clear();
+    for (const Transform* root : scene.roots()) DrawTree(*root, false);
+    // Drawing a held subtree may find another one inside it; those come after, in order.
+    for (size_t i = 0; i < drawnLast_.size(); ++i) DrawTree(*drawnLast_[i], true);
+
     // Nothing spills into the bars, not even a card flying off the table.
     const SDL_Rect canvas{static_cast<int>(std::lround(box.offset().x)),
                           static_cast<int>(std::lround(box.offset().y)),
                           static_cast<int>(std::lround(box.viewportSize().x)),
                           static_cast<int>(std::lround(box.viewportSize().y))};
-    SDL_RenderSetClipRect(renderer, &canvas);
+    if (software_ && PrepareTarget())
+        Compose(canvas);
+    else
+        DrawAll(canvas);
+}
 
-    drawnLast_.clear();
-    for (const Transform* root : scene.roots()) DrawTree(*root, false);
-    // Drawing a held subtree may find another one inside it; those come after, in order.
-    for (size_t i = 0; i < drawnLast_.size(); ++i) DrawTree(*drawnLast_[i], true);
+void SdlRenderer::DrawAll(const SDL_Rect& canvas) {
+    SDL_Renderer* renderer = window_.renderer();
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderSetClipRect(renderer, &canvas);
+    for (const Step& step : steps_) Execute(step);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    counts_.redrawnPixels = int64_t{width} * height;
+}
+
+bool SdlRenderer::PrepareTarget() {
+    if (targetFailed_) return false;
+    SDL_Renderer* renderer = window_.renderer();
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    if (width <= 0 || height <= 0) return false;
+    if (target_ && width == targetWidth_ && height == targetHeight_) return true;
+
+    if (target_) SDL_DestroyTexture(target_);
+    // In the window's own format the kept frame is copied to it as plain memory.
+    Uint32 format = SDL_GetWindowPixelFormat(window_.window());
+    if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+    target_ = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target_) {
+        Log::Error(std::string("SdlRenderer: cannot keep frames, drawing each whole: ") +
+                   SDL_GetError());
+        targetFailed_ = true;
+        return false;
+    }
+    targetWidth_ = width;
+    targetHeight_ = height;
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer, target_);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderTarget(renderer, nullptr);
+    const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    sprites_ = std::make_unique<SdlSpriteCache>(renderer, kCopyFrames * frameBytes);
+    dirty_.Invalidate();
+    return true;
+}
+
+void SdlRenderer::Compose(const SDL_Rect& canvas) {
+    regionSteps_.clear();
+    for (const Step& step : steps_) regionSteps_.push_back({step.key, step.bounds});
+    const std::vector<PixelRect> rects =
+        dirty_.Update(regionSteps_, {canvas.x, canvas.y, canvas.w, canvas.h});
+
+    SDL_Renderer* renderer = window_.renderer();
+    SDL_SetRenderTarget(renderer, target_);
+    for (const PixelRect& rect : rects) {
+        const SDL_Rect clip{rect.x, rect.y, rect.width, rect.height};
+        SDL_RenderSetClipRect(renderer, &clip);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer, &clip);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        for (const Step& step : steps_)
+            if (step.bounds.Intersects(rect)) Execute(step);
+        counts_.redrawnPixels += rect.area();
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderCopy(renderer, target_, nullptr, nullptr);
 }
 
 void SdlRenderer::DrawTree(const Transform& transform, bool drawingLast) {
@@ -128,13 +276,19 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rect, const
     if (std::fabs(quad.DoubleArea()) < kMinDoubleArea) return;
 
     // An image without a picture is a plain rectangle in its colour.
-    const SdlTextures::Picture* picture =
+    SdlTextures::Picture* picture =
         image.sprite.empty() ? nullptr : textures_.Get(image.sprite.path, frame_);
-    SDL_Texture* texture = picture ? picture->texture : nullptr;
     const Vector2 pictureSize = picture ? picture->designSize : image.sprite.size;
     const float border = picture ? picture->border : 0;
     const Vector2 rectSize = rect.size();
-    Use(texture, picture ? picture->pixelSize : Vector2{}, picture && picture->opaque);
+    source_ = {};
+    if (picture) {
+        source_.picture = picture;
+        source_.pixels = picture->pixelSize;
+        source_.opaque = picture->opaque;
+        source_.copyable = image.type == Image::Type::Simple;
+        source_.identity = picture->id;
+    }
 
     if (shadowAlpha > 0) {
         const ScreenQuad offset =
@@ -146,7 +300,6 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rect, const
         BuildImage(image, rectSize, pictureSize, border, quad, ToSdl(image.color, alpha));
         ++counts_.graphics;
     }
-    Flush();
 }
 
 void SdlRenderer::BuildImage(const Image& image, Vector2 rectSize, Vector2 pictureSize,
@@ -158,30 +311,23 @@ void SdlRenderer::BuildImage(const Image& image, Vector2 rectSize, Vector2 pictu
                 const auto patch = GraphicLayout::LinearFill(image.fillMethod, image.fillOrigin,
                                                              image.fillAmount());
                 if (patch.area.width > 0 && patch.area.height > 0)
-                    AddQuad(quad.Sub(patch.area), patch.picture, color);
+                    AddStep(quad.Sub(patch.area), patch.picture, color);
             } else {
                 const GraphicLayout::Fan fan = GraphicLayout::RadialFill(
                     image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount());
-                if (fan.size() < 3) return;
-                const int first = static_cast<int>(batch_.vertices.size());
-                for (Vector2 uv : fan) {
-                    const Vector2 p = quad.At(uv);
-                    batch_.vertices.push_back({{p.x, p.y}, color, {uv.x, 1 - uv.y}});
-                }
-                for (int i = 1; i + 1 < static_cast<int>(fan.size()); ++i)
-                    batch_.indices.insert(batch_.indices.end(), {first, first + i, first + i + 1});
+                if (fan.size() >= 3) AddFan(fan, quad, color);
             }
             return;
         case Image::Type::Sliced:
             for (const auto& patch : GraphicLayout::Sliced(rectSize, pictureSize, border))
-                AddQuad(quad.Sub(patch.area), patch.picture, color);
+                AddStep(quad.Sub(patch.area), patch.picture, color);
             return;
         default:
             if (image.preserveAspect)
-                AddQuad(quad.Sub(GraphicLayout::AspectFit(rectSize, pictureSize)), {0, 0, 1, 1},
+                AddStep(quad.Sub(GraphicLayout::AspectFit(rectSize, pictureSize)), {0, 0, 1, 1},
                         color);
             else
-                AddQuad(quad, {0, 0, 1, 1}, color);
+                AddStep(quad, {0, 0, 1, 1}, color);
             return;
     }
 }
@@ -214,16 +360,111 @@ void SdlRenderer::DrawText(const Text& text, const RectTransform& rect, const Sh
     const Vector2 contentSize = rendered->pixelSize * (enlarge / pixelsPerUnit);
     ScreenQuad placed = quad.Sub(GraphicLayout::Aligned(rectSize, contentSize, text.alignment));
     if (placed.IsAxisAligned() && enlarge == 1.0f) placed = placed.SnappedToPixels();
-    Use(rendered->texture, rendered->pixelSize);
+    source_ = {};
+    source_.texture = rendered->texture;
+    source_.pixels = rendered->pixelSize;
+    source_.identity = TextIdentity(key);
 
     if (shadowAlpha > 0)
-        AddQuad(placed.Offset(projection_.DesignVectorToWindow(shadow->effectDistance)),
+        AddStep(placed.Offset(projection_.DesignVectorToWindow(shadow->effectDistance)),
                 {0, 0, 1, 1}, ToSdl(shadow->effectColor, shadowAlpha));
     if (alpha > 0) {
-        AddQuad(placed, {0, 0, 1, 1}, ToSdl(text.color, alpha));
+        AddStep(placed, {0, 0, 1, 1}, ToSdl(text.color, alpha));
         ++counts_.graphics;
     }
+}
+
+void SdlRenderer::AddStep(const ScreenQuad& quad, const Rect& part, SDL_Color color) {
+    Step step;
+    step.source = source_;
+    step.quad = quad;
+    step.part = part;
+    step.color = color;
+    step.bounds = BoundsOf(quad.corners, 4);
+    StepHash hash;
+    hash.Add(source_.identity);
+    for (const Vector2& corner : quad.corners) hash.Add(corner);
+    hash.Add(part.x);
+    hash.Add(part.y);
+    hash.Add(part.width);
+    hash.Add(part.height);
+    hash.Add(PackColor(color));
+    step.key = hash.value();
+    steps_.push_back(step);
+}
+
+void SdlRenderer::AddFan(const std::vector<Vector2>& fan, const ScreenQuad& quad,
+                         SDL_Color color) {
+    Step step;
+    step.source = source_;
+    step.color = color;
+    step.firstVertex = static_cast<int>(fanVertices_.size());
+    step.vertexCount = static_cast<int>(fan.size());
+    StepHash hash;
+    hash.Add(source_.identity);
+    hash.Add(PackColor(color));
+    std::vector<Vector2> points;
+    for (Vector2 uv : fan) {
+        const Vector2 p = quad.At(uv);
+        fanVertices_.push_back({{p.x, p.y}, color, {uv.x, 1 - uv.y}});
+        points.push_back(p);
+        hash.Add(p);
+        hash.Add(uv);
+    }
+    step.bounds = BoundsOf(points.data(), static_cast<int>(points.size()));
+    step.key = hash.value();
+    steps_.push_back(step);
+}
+
+void SdlRenderer::Execute(const Step& step) {
+    if (step.vertexCount > 0) {
+        ExecuteFan(step);
+        return;
+    }
+    if (step.source.copyable && ExecutePrepared(step)) return;
+    SDL_Texture* texture =
+        step.source.picture ? textures_.TextureOf(*step.source.picture) : step.source.texture;
+    Use(texture, step.source.pixels, step.source.opaque);
+    AddQuad(step.quad, step.part, step.color);
     Flush();
+}
+
+void SdlRenderer::ExecuteFan(const Step& step) {
+    SDL_Texture* texture =
+        step.source.picture ? textures_.TextureOf(*step.source.picture) : step.source.texture;
+    Use(texture, step.source.pixels);
+    const int first = static_cast<int>(batch_.vertices.size());
+    batch_.vertices.insert(batch_.vertices.end(), fanVertices_.begin() + step.firstVertex,
+                           fanVertices_.begin() + step.firstVertex + step.vertexCount);
+    for (int i = 1; i + 1 < step.vertexCount; ++i)
+        batch_.indices.insert(batch_.indices.end(), {first, first + i, first + i + 1});
+    Flush();
+}
+
+bool SdlRenderer::ExecutePrepared(const Step& step) {
+    SdlTextures::Picture* picture = step.source.picture;
+    if (!software_ || !sprites_ || !picture || !picture->pixels) return false;
+    const ScreenQuad& quad = step.quad;
+    const bool straight = quad.IsAxisAligned();
+    // A picture shown at its own size, upright and untinted, is copied as it is: no copy of it
+    // needs to be kept, and the felt is copied without blending.
+    const SDL_Color c = step.color;
+    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    const Vector2 across = quad.corners[3] - quad.corners[0];
+    const Vector2 up = quad.corners[0] - quad.corners[1];
+    const bool atOwnSize =
+        std::fabs(across.x - step.part.width * step.source.pixels.x) < 0.5f &&
+        std::fabs(up.y - step.part.height * step.source.pixels.y) < 0.5f;
+    if (straight && untinted && atOwnSize && std::fabs(across.y) < 0.01f) return false;
+
+    const SdlSpriteCache::Sprite sprite =
+        sprites_->Get(*picture, step.part, quad, step.color,
+                      straight ? SpriteRaster::Edge::Clamp : SpriteRaster::Edge::Transparent);
+    if (sprite.texture) {
+        SDL_RenderCopy(window_.renderer(), sprite.texture, nullptr, &sprite.rect);
+        counts_.triangles += 2;
+    }
+    return true;
 }
 
 void SdlRenderer::Use(SDL_Texture* texture, Vector2 pixelSize, bool opaque) {

@@ -3,12 +3,16 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/DirtyRegion.h"
+#include "engine/PixelRect.h"
 #include "engine/QuadProjection.h"
 #include "engine/Rect.h"
+#include "engine/sdl/SdlTextures.h"
 
 namespace engine {
 
@@ -17,8 +21,8 @@ class Graphic;
 class Image;
 class RectTransform;
 class Scene;
+class SdlSpriteCache;
 class SdlText;
-class SdlTextures;
 class SdlWindow;
 class Shadow;
 class Text;
@@ -31,24 +35,68 @@ class Transform;
 // camera, so turns about any axis show as the projected quad: a card flipped about y narrows to
 // its edge. Colours are tinted with the graphic's colour and its effective alpha; a Shadow on
 // the object draws the graphic once more first, offset and in the shadow's colour.
+//
+// A frame is first turned into a list of steps (a picture part, a text or a plain colour in a
+// quad, or a fan of triangles), then the steps are drawn. With a graphics card every step is
+// drawn every frame. With the software renderer the frame is kept in a texture and only the
+// rectangles where this frame's steps differ from the last one's are drawn again
+// (DirtyRegion), and whole pictures that are turned, scaled or tinted are copied from versions
+// made once (SdlSpriteCache): a resting table costs the copy of the kept frame and its turn
+// timer, a card in flight the strip it passes over.
 class SdlRenderer {
 public:
     static constexpr const char* kDrawnLastTag = "CardHolder";
 
     struct Counts {
         int graphics = 0;
+        // Triangles drawn, two for each copied rectangle.
         int triangles = 0;
+        // The area drawn again (software renderer; otherwise the whole window).
+        int64_t redrawnPixels = 0;
     };
 
     SdlRenderer(SdlWindow& window, SdlTextures& textures, SdlText& text);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Draws one frame into the back buffer; presenting it is the caller's.
     void Draw(const Scene& scene);
     // What the last frame drew.
     Counts counts() const { return counts_; }
     int64_t frame() const { return frame_; }
+    // Whether frames are kept and drawn again only where they changed.
+    bool keepsFrames() const { return software_; }
+    // Drops the prepared copies of pictures (call when pictures are unloaded); the next frame
+    // is drawn whole.
+    void ForgetCopies();
+    // How many prepared copies were made since the start (0 with a graphics card).
+    int64_t madeCopies() const;
 
 private:
+    // What a step shows.
+    struct Source {
+        SdlTextures::Picture* picture = nullptr;  // a picture of the asset folder, or
+        SDL_Texture* texture = nullptr;           // a text's texture; neither: plain colour
+        Vector2 pixels;
+        bool opaque = false;
+        // A whole picture in its rectangle (not a frame or a bar): may be a prepared copy.
+        bool copyable = false;
+        uint64_t identity = 0;
+    };
+
+    struct Step {
+        Source source;
+        ScreenQuad quad;
+        Rect part{0, 0, 1, 1};
+        SDL_Color color{};
+        // A fan of triangles (radial fills): vertices in fanVertices_.
+        int firstVertex = 0;
+        int vertexCount = 0;
+        PixelRect bounds;
+        uint64_t key = 0;
+    };
+
     struct Batch {
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
@@ -58,13 +106,26 @@ private:
         }
     };
 
+    // The scene as steps.
     void DrawTree(const Transform& transform, bool drawingLast);
     void DrawObject(const GameObject& object);
     void DrawImage(const Image& image, const RectTransform& rect, const Shadow* shadow);
     void DrawText(const Text& text, const RectTransform& rect, const Shadow* shadow);
-    // The image's geometry in `batch_` for the rectangle seen as `quad`.
+    // The image's steps for the rectangle seen as `quad`.
     void BuildImage(const Image& image, Vector2 rectSize, Vector2 pictureSize, float border,
                     const ScreenQuad& quad, SDL_Color color);
+    void AddStep(const ScreenQuad& quad, const Rect& part, SDL_Color color);
+    void AddFan(const std::vector<Vector2>& fan, const ScreenQuad& quad, SDL_Color color);
+
+    // Drawing the steps.
+    void DrawAll(const SDL_Rect& canvas);
+    void Compose(const SDL_Rect& canvas);
+    bool PrepareTarget();
+    void Execute(const Step& step);
+    void ExecuteFan(const Step& step);
+    // Copies the prepared version of a whole picture; false when the picture must be drawn as
+    // it is (a plain copy fits, or it has no pixels).
+    bool ExecutePrepared(const Step& step);
     // The texture the next quads show (nullptr: plain colour), with its size in pixels.
     void Use(SDL_Texture* texture, Vector2 pixelSize, bool opaque = false);
     // Draws `picture` (a part of the texture in use) into the quad: copied when the quad is an
@@ -78,14 +139,26 @@ private:
     SdlWindow& window_;
     SdlTextures& textures_;
     SdlText& text_;
+    const bool software_;
     QuadProjection projection_{nullptr, Letterbox({1, 1}, 1, 1)};
     std::vector<const Transform*> drawnLast_;
+    Source source_;
+    std::vector<Step> steps_;
+    std::vector<SDL_Vertex> fanVertices_;
+    std::vector<DirtyRegion::Step> regionSteps_;
     Batch batch_;
     SDL_Texture* texture_ = nullptr;
     Vector2 texturePixels_;
     bool textureOpaque_ = false;
     // The product of area and texel coordinates above which triangles must be cut (0: never).
     double splitLimit_ = 0;
+    // The kept frame (software renderer), its size, and what of it is out of date.
+    SDL_Texture* target_ = nullptr;
+    int targetWidth_ = 0;
+    int targetHeight_ = 0;
+    bool targetFailed_ = false;
+    DirtyRegion dirty_;
+    std::unique_ptr<SdlSpriteCache> sprites_;
     Counts counts_;
     int64_t frame_ = 0;
 };

@@ -9,12 +9,26 @@ namespace engine {
 
 namespace {
 
+bool SoftwareAsked() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver && SDL_strcasecmp(driver, "software") == 0;
+}
+
+// A software renderer's frame would otherwise reach the screen through an OpenGL texture:
+// under a software OpenGL that loads LLVM (about 90 MB) and takes 10 ms a frame instead of 1
+// for the window system's own shared-memory picture. A setting of the user's still wins.
+void PreferPlainFramebuffer() {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
 SDL_Renderer* CreateRenderer(SDL_Window* window, bool wantVsync, bool& vsync) {
     const Uint32 vsyncFlag = wantVsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (SoftwareAsked()) PreferPlainFramebuffer();
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
     if (!renderer) {
         Log::Info(std::string("SdlWindow: no accelerated renderer (") + SDL_GetError() +
                   "), drawing in software");
+        PreferPlainFramebuffer();
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
     }
     if (!renderer) return nullptr;

@@ -53,15 +53,10 @@ bool CanvasGroup::AllowsRaycasts(const GameObject& object) {
 }
 
 bool CanvasGroup::CombineBlocksRaycasts(const GameObject& object, bool parentBlocks) {
-    bool own = true;
-    bool shielded = false;
-    for (const auto& c : object.components()) {
-        const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || !g->enabled()) continue;
-        own = own && g->blocksRaycasts;
-        shielded = shielded || g->ignoreParentGroups;
-    }
-    return own && (shielded || parentBlocks);
+    // One touch group per object at most; the raycast asks this for every object it passes.
+    const auto* g = object.GetComponent<CanvasGroup>();
+    if (!g || !g->enabled()) return parentBlocks;
+    return g->blocksRaycasts && (g->ignoreParentGroups || parentBlocks);
 }
 
 }  // namespace engine

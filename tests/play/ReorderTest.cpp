@@ -103,3 +103,24 @@ TEST(TableReorderTest, ACardReleasedBetweenTwoFreeCardsStaysThere) {
               TableHarness::Codes({before[1], before[2], before[0], before[3]}));
     EXPECT_EQ(table.phase(), GamePhase::PassTakeDiscard) << "a reorder is no move";
 }
+
+// The card keeps the offset at which the finger pressed it, also over the first move of the
+// drag (the one that crosses the drag threshold).
+TEST(TableDragTest, TheCardKeepsItsPlaceUnderTheFinger) {
+    TableHarness table;
+    table.StartAndDeal(kSeedWithAMeld, true);
+    ASSERT_TRUE(table.Settle());
+    Card* card = table.PlayerCards()[2];
+    const std::optional<engine::Vector2> press = table.touch.TouchPointOf(card->gameObject());
+    ASSERT_TRUE(press);
+    // Where the finger holds the card: it keeps that hold for the whole drag.
+    const engine::Vector2 hold = card->transform().position().xy() - table.touch.ToWorld(*press);
+    // Lifted 300 units straight up: the card ends where the finger put it.
+    const engine::Vector3 target = card->transform().position() + engine::Vector3{0, 300, 0};
+    ASSERT_TRUE(table.DragAndHold(*card, target - engine::Vector3(hold), 8));
+    EXPECT_NEAR(card->transform().position().x, target.x, 0.5f);
+    EXPECT_NEAR(card->transform().position().y, target.y, 0.5f);
+    table.Release();
+    ASSERT_TRUE(table.Settle());
+    EXPECT_EQ(table.PlayerCards().size(), 10u);
+}

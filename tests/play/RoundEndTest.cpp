@@ -147,6 +147,9 @@ TEST(TableRoundEndTest, TheBotKnocksByItselfAndTheHumanIsNeverOfferedTheButton) 
     EXPECT_EQ(times.screen, times.ended);
 }
 
+// Once the human's time is up the turn belongs to the automatic move: the button goes, and a
+// tap where it was must not declare (else the declaration's discard and the automatic discard
+// both leave the hand, which ends with nine cards).
 TEST(TableKnockButtonTest, WithdrawnWhenTheHumansTurnTimeRunsOut) {
     TableHarness table;
     table.StartAndDeal(417, true);

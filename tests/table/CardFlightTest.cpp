@@ -115,7 +115,7 @@ TEST(CardFlightTest, TakeCardSendsTheTopCardToTheHandsNextSlot) {
     Hand* hand = table.MakeHand("2C 5D 9S");
     engine::GameObject* pile = table.scene.CreateGameObject("Pile");
     const std::vector<Card*> cards = table.MakeCards("KH 7S", &pile->transform());
-    pile->transform().GetChild(0)->SetAsLastSibling();  // KH on top
+    pile->transform().GetChild(0)->SetAsLastSibling();           // KH on top
     table.scene.CreateGameObject("NoCard", &pile->transform());  // topmost child, not a card
     EXPECT_EQ(CardsExtensions::GetFirstAvailableCard(pile->transform()), cards[0]);
 

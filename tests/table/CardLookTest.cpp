@@ -154,8 +154,8 @@ TEST(CardLookTest, TheShadowLengthensAndFadesWithTheLift) {
         float z;
         float distance;
         float alpha;
-    } cases[] = {{0, 7, 0.5f}, {-150, 30, 0.15f}, {-75, 18.5f, 0.325f}, {-400, 30, 0.15f},
-                 {40, 7, 0.5f}};
+    } cases[] = {
+        {0, 7, 0.5f}, {-150, 30, 0.15f}, {-75, 18.5f, 0.325f}, {-400, 30, 0.15f}, {40, 7, 0.5f}};
     for (const auto& c : cases) {
         card->transform().SetLocalPosition({0, 0, c.z});
         shadow->RefreshShadow();

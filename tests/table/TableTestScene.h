@@ -48,7 +48,11 @@ public:
         object->AddComponent<engine::CanvasGroup>();
         Hand* hand = bot ? object->AddComponent<BotHand>() : object->AddComponent<Hand>();
         hand->isBot = bot;
-        for (Card* card : MakeCards(codes, &object->transform())) card->SetIsReversed(bot);
+        // As the deal leaves them: face up and touchable in the human's hand.
+        for (Card* card : MakeCards(codes, &object->transform())) {
+            card->SetIsReversed(bot);
+            card->UnlockCard(!bot);
+        }
         Step();  // first enabled: the hand reads its width and resets itself
         hand->gameIsStarted = true;
         hand->UnlockZone();

@@ -1,13 +1,12 @@
 // The sim's record of a round: each move of the controller as one JSON object, the dealt
 // hands as they came, and a stock refill written after the draw that emptied the stock.
 
-#include "app/sim/MoveLog.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/sim/MoveLog.h"
 #include "match/Deck.h"
 #include "match/GameManager.h"
 #include "match/MoveRecord.h"
@@ -37,15 +36,14 @@ TEST(MoveLogTest, PutsARefillAfterTheDrawOfTheLastStockCard) {
     table.StartAndDeal(3, true);
     GameManager& manager = *table.table.gameManager;
     const std::vector<Card*>& pool = table.table.deck->cardsPool;
-    manager.OnMoveCB.Invoke(MoveRecord{table.bot(), MoveRecord::Action::Refill, nullptr,
-                                       {pool[30], pool[31]}});
+    manager.OnMoveCB.Invoke(
+        MoveRecord{table.bot(), MoveRecord::Action::Refill, nullptr, {pool[30], pool[31]}});
     EXPECT_TRUE(log.moves().empty());
     manager.OnMoveCB.Invoke(MoveRecord{table.bot(), MoveRecord::Action::TakeStock, pool[51], {}});
     const std::string top = TableHarness::Codes({pool[51]});
     ASSERT_EQ(log.moves().size(), 2u);
     EXPECT_EQ(log.moves()[0], R"({"seat":"bot","action":"take_stock","card":")" + top + "\"}");
-    EXPECT_EQ(log.moves()[1], R"({"event":"refill","order":[")" +
-                                  TableHarness::Codes({pool[30]}) + "\",\"" +
-                                  TableHarness::Codes({pool[31]}) + "\"]}");
+    EXPECT_EQ(log.moves()[1], R"({"event":"refill","order":[")" + TableHarness::Codes({pool[30]}) +
+                                  "\",\"" + TableHarness::Codes({pool[31]}) + "\"]}");
     EXPECT_EQ(log.draws(), 1);
 }

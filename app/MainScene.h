@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "app/TableSceneBuilder.h"
+#include "scoring/RoundEndScreenBuilder.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class InputField;
+class Text;
+class Toggle;
+}  // namespace engine
+
+class AvatarSelectionManager;
+class Cloud_DataBase;
+class GameArea;
+class GameAreaMainScreen;
+class Game_Manager;
+class HintMsg;
+class PlayerManager;
+class SortingBtn;
+class SoundManager;
+class StartScreen;
+class StatsGold;
+class Tutorial_Panels;
+class UIManager;
+
+// The objects of the built main scene, for the code that drives it (the window, tests). All are
+// owned by the scene and stay valid as long as it lives.
+struct MainScene {
+    TableScene table;
+    RoundEndScreenObjects roundEnd;
+    UIManager* uiManager = nullptr;
+    SoundManager* soundManager = nullptr;
+
+    // The start screen and its way in.
+    StartScreen* startScreen = nullptr;
+    engine::Button* guestButton = nullptr;
+
+    // The lobby: the wallet in its top bar, the start action and the alert that refuses it.
+    GameAreaMainScreen* lobby = nullptr;
+    StatsGold* wallet = nullptr;
+    engine::Text* balanceText = nullptr;
+    engine::Button* freeCoinsButton = nullptr;
+    engine::Button* playButton = nullptr;
+    engine::Button* profileButton = nullptr;
+    engine::Image* lobbyAvatar = nullptr;
+    engine::Text* lobbyName = nullptr;
+    engine::Button* statsButton = nullptr;
+    engine::Button* tutorialButton = nullptr;
+    engine::Toggle* soundToggle = nullptr;
+    engine::Toggle* musicToggle = nullptr;
+    engine::GameObject* alertBox = nullptr;
+    engine::Text* alertText = nullptr;
+    engine::Button* alertCloseButton = nullptr;
+
+    // The table screen and the controls the scene adds to it.
+    GameArea* gameArea = nullptr;
+    engine::Button* leaveButton = nullptr;
+    SortingBtn* sortingButton = nullptr;
+
+    // The player record, the profile and the statistics.
+    Cloud_DataBase* record = nullptr;
+    PlayerManager* playerManager = nullptr;
+    AvatarSelectionManager* profile = nullptr;
+    engine::GameObject* profileScreen = nullptr;
+    engine::GameObject* guestNote = nullptr;
+    engine::Button* profileCloseButton = nullptr;
+    engine::Button* changeAvatarButton = nullptr;
+    std::vector<engine::Button*> avatarChoices;
+    std::array<engine::Button*, 3> editButtons{};  // name, phone, e-mail
+    engine::Button* saveProfileButton = nullptr;
+    engine::GameObject* statsScreen = nullptr;
+    engine::Button* statsCloseButton = nullptr;
+
+    // The first-launch gate: terms, privacy, disclaimer.
+    Game_Manager* gate = nullptr;
+    std::array<engine::GameObject*, 3> gatePanels{};
+    std::array<engine::Toggle*, 3> gateToggles{};
+    std::array<engine::Button*, 3> gateButtons{};
+
+    // The tutorial opened from the lobby.
+    Tutorial_Panels* tutorial = nullptr;
+    engine::Button* tutorialNextButton = nullptr;
+    engine::Button* tutorialSkipButton = nullptr;
+
+    HintMsg* hint = nullptr;
+};

@@ -1,0 +1,235 @@
+#include "app/MainSceneBuilder.h"
+
+#include <optional>
+#include <string>
+
+#include "account/AvatarSelectionManager.h"
+#include "account/CoinText.h"
+#include "account/Cloud_DataBase.h"
+#include "account/Game_Manager.h"
+#include "account/HintMsg.h"
+#include "account/PlayerManager.h"
+#include "account/StatsGold.h"
+#include "app/LobbyBuilder.h"
+#include "app/ProfileBadge.h"
+#include "app/ProfileScreensBuilder.h"
+#include "app/StartScreenBuilder.h"
+#include "app/TermsGateBuilder.h"
+#include "app/TutorialBuilder.h"
+#include "app/UiFactory.h"
+#include "engine/Assets.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "match/GameManager.h"
+#include "scoring/PlayerUI.h"
+#include "scoring/RoundEndScreen.h"
+#include "shell/ClickableBehaviour.h"
+#include "shell/DecisionPopup.h"
+#include "shell/FullscreenTextMessage.h"
+#include "shell/GameArea.h"
+#include "shell/GameAreaMainScreen.h"
+#include "shell/SortingBtn.h"
+#include "shell/SoundManager.h"
+#include "shell/StartScreen.h"
+#include "shell/Tutorial_Panels.h"
+#include "shell/UIManager.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+using Align = engine::Text::Alignment;
+using Palette = UiFactory::Palette;
+using Style = UiFactory::ButtonStyle;
+
+constexpr Vector2 kLeaveButtonPosition{1800, 1030};
+constexpr Vector2 kSortButtonPosition{1760, 95};
+
+const char* const kCoinsBackHint = "Your balance is back to 200 coins. Good luck!";
+const char* const kNoFreeCoinsHint = "Free coins are there for you when your balance drops below 100.";
+
+// The components that are not screens, off while their references are set: they wake when
+// the scene switches them on, after the screens have registered.
+GameObject* BuildManagers(engine::Scene& scene, Transform* canvas, MainScene& main) {
+    GameObject* managers = scene.CreateGameObject("Managers", canvas);
+    managers->SetActive(false);
+
+    SoundManager* sound = managers->AddComponent<SoundManager>();
+    sound->reverseCardSound = "Sounds/turnover";
+    sound->dropCardSound = "Sounds/drop";
+    sound->pickCardSound = "Sounds/pick";
+    sound->clickSound = "Sounds/click";
+    sound->obtainMedalSound = "Sounds/medal";
+    sound->music = "Sounds/music";
+    main.soundManager = sound;
+
+    Cloud_DataBase* record = managers->AddComponent<Cloud_DataBase>();
+    record->Current_Coin = MainSceneBuilder::kGuestCoins;
+    record->Current_Player_Name = MainSceneBuilder::kGuestName;
+    main.record = record;
+    main.playerManager = managers->AddComponent<PlayerManager>();
+    main.profile = managers->AddComponent<AvatarSelectionManager>();
+    main.profile->Player_Name = MainSceneBuilder::kGuestName;
+    main.gate = managers->AddComponent<Game_Manager>();
+    main.tutorial = managers->AddComponent<Tutorial_Panels>();
+    return managers;
+}
+
+// The table screen is the table's own "GameArea"; it gains the screen component, a leave
+// control and the sorting button of the human's hand.
+void AdoptTableScreen(const UiFactory& ui, Transform* screens, MainScene& main) {
+    GameObject* area = main.table.gameArea;
+    area->transform().SetParent(screens);
+    area->transform().SetAsFirstSibling();
+    main.gameArea = area->AddComponent<GameArea>();
+    Transform* table = &area->transform();
+
+    main.leaveButton = ui.Button("LeaveBtn", table, kLeaveButtonPosition, {200, 80}, "LEAVE",
+                                 Style::Secondary, 34);
+    GameManager* manager = main.table.gameManager;
+    main.leaveButton->onClick.Add([manager] { manager->OnLeaveGame(); });
+
+    ui.Label("SortCaption", table, kSortButtonPosition + Vector2{0, 66}, {200, 36}, "SORT", 26,
+             Palette::kMutedText, Align::MiddleCenter, true);
+    engine::Button* sort = ui.Button("SortingBtn", table, kSortButtonPosition, {200, 90}, "",
+                                     Style::Secondary, 38);
+    // Off while set up, so that its creation step finds the hand it sorts.
+    sort->gameObject().SetActive(false);
+    main.sortingButton = sort->gameObject().AddComponent<SortingBtn>();
+    main.sortingButton->playerHand = main.table.playerHand;
+    SortingBtn* sorting = main.sortingButton;
+    sort->onClick.Add([sorting] { sorting->NextSorting(); });
+    sort->gameObject().SetActive(true);
+
+    main.table.playerUI->avatarSelectionManager = main.profile;
+}
+
+void BuildHint(const UiFactory& ui, Transform* screens, MainScene& main) {
+    GameObject* hint = ui.Rect("HintMsg", screens, {960, 250}, {1100, 150});
+    ui.Frame(hint, Palette::kWindow);
+    engine::Text* text = ui.Label("Text", &hint->transform(), {-90, 0}, {860, 120}, "", 32,
+                                  Palette::kText, Align::MiddleLeft);
+    engine::Button* close =
+        ui.Button("CloseButton", &hint->transform(), {430, 0}, {180, 86}, "OK", Style::Primary);
+    close->onClick.Add([hint] { hint->SetActive(false); });
+    hint->SetActive(false);
+    main.hint = hint->AddComponent<HintMsg>();
+    main.hint->alterText = text;
+}
+
+void WireStartScreen(MainScene& main) {
+    PlayerManager* players = main.playerManager;
+    AvatarSelectionManager* profile = main.profile;
+    GameArea* table = main.gameArea;
+    main.guestButton->onClick.Add([players, profile, table] {
+        players->EnableGuestBool();
+        profile->Guest_Start();
+        profile->Assign_DP();
+        // The table took its first frame beneath the start screen; it is off until a game.
+        table->TurnOffScreen();
+    });
+}
+
+bool BalanceBelowMinimum(const StatsGold& wallet) {
+    if (const std::optional<int32_t> coins = CoinText::ParseInt(wallet.amountTxt))
+        return *coins < GameAreaMainScreen::kMinimumBalance;
+    const std::optional<float> amount = CoinText::ParseFloat(wallet.amountTxt);
+    return !amount || *amount < static_cast<float>(GameAreaMainScreen::kMinimumBalance);
+}
+
+void WireLobby(MainScene& main) {
+    PlayerManager* players = main.playerManager;
+    AvatarSelectionManager* profile = main.profile;
+    GameObject* note = main.guestNote;
+    main.profileButton->onClick.Add([players, profile, note] {
+        note->SetActive(players->isGuest);
+        profile->UpdateTextFields();
+        players->OpenPlayerManager();
+    });
+    GameObject* stats = main.statsScreen;
+    main.statsButton->onClick.Add([players, stats] {
+        players->UpdateStatsDisplay();
+        stats->SetActive(true);
+    });
+    Tutorial_Panels* tutorial = main.tutorial;
+    main.tutorialButton->onClick.Add([tutorial] { tutorial->Start_Tutorial(); });
+
+    SoundManager* sound = main.soundManager;
+    main.soundToggle->onValueChanged.Add([sound](bool on) { sound->SwitchSoundState(on); });
+    main.musicToggle->onValueChanged.Add([sound](bool on) { sound->SwitchMusicState(on); });
+
+    StatsGold* wallet = main.wallet;
+    Game_Manager* gate = main.gate;
+    HintMsg* hint = main.hint;
+    main.freeCoinsButton->onClick.Add([wallet, gate, hint] {
+        if (!BalanceBelowMinimum(*wallet)) {
+            hint->showHintText(kNoFreeCoinsHint);
+            return;
+        }
+        gate->DefaultCoin();
+        hint->showHintText(kCoinsBackHint);
+    });
+
+    auto* badge = main.profileButton->gameObject().AddComponent<ProfileBadge>();
+    badge->avatar = main.lobbyAvatar;
+    badge->name = main.lobbyName;
+}
+
+}  // namespace
+
+void MainSceneBuilder::RegisterAssets() {
+    engine::Assets& assets = engine::Assets::Instance();
+    const auto registerOnce = [&assets](const std::string& path, Vector2 size) {
+        if (!assets.HasSprite(path)) assets.RegisterSprite({path, size});
+    };
+    for (int i = 0; i < kAvatarPictures; ++i)
+        registerOnce("Avatars/avatar_" + std::to_string(i), {110, 110});
+    registerOnce("UI/coin", {64, 64});
+    registerOnce("UI/panel", {200, 200});
+    registerOnce("UI/button", {240, 90});
+    registerOnce("Table/felt", UiFactory::kCanvasSize);
+    for (const char* card : {"hearts/hearts_Seven", "hearts/hearts_Eight", "hearts/hearts_Nine",
+                             "spades/spades_Queen", "clubs/clubs_Queen", "diamonds/diamonds_Queen"})
+        registerOnce(std::string("Cards/0/") + card, {190, 271.25f});
+}
+
+MainScene MainSceneBuilder::Build(engine::Scene& scene) {
+    MainScene main;
+    main.table = TableSceneBuilder::Build(scene);
+    RegisterAssets();
+    const UiFactory ui(scene);
+    Transform* canvas = main.table.gameArea->transform().parent();
+    GameObject* managers = BuildManagers(scene, canvas, main);
+
+    // The parent of every screen, drawn beneath the cards in flight.
+    GameObject* uiObject = scene.CreateGameObject("UIManager", canvas);
+    uiObject->transform().SetSiblingIndex(main.table.cardHolder->transform().GetSiblingIndex());
+    Transform* screens = &uiObject->transform();
+
+    // Bottom to top.
+    AdoptTableScreen(ui, screens, main);
+    main.roundEnd = RoundEndScreenBuilder::Build(scene, screens);
+    LobbyBuilder::Build(ui, screens, main);
+    StartScreenBuilder::Build(ui, screens, main);
+    ProfileScreensBuilder::Build(ui, screens, main);
+    TutorialBuilder::Build(ui, screens, main);
+    BuildHint(ui, screens, main);
+    main.table.banner->transform().SetParent(screens);
+    main.table.decisionPopup->transform().SetParent(screens);
+    TermsGateBuilder::Build(ui, screens, main);
+    main.gate->Round_Screen = &main.roundEnd.screen->gameObject();
+
+    WireStartScreen(main);
+    WireLobby(main);
+    ClickableBehaviour::AttachToControls(*uiObject);
+
+    main.startScreen->gameObject().SetActive(true);
+    main.uiManager = uiObject->AddComponent<UIManager>();
+    // After the screens registered: the gate's panels that it shows stay up.
+    managers->SetActive(true);
+    return main;
+}

@@ -1,0 +1,189 @@
+#include "app/ProfileScreensBuilder.h"
+
+#include <array>
+#include <string>
+
+#include "account/AvatarSelectionManager.h"
+#include "account/PlayerManager.h"
+#include "app/MainScene.h"
+#include "app/MainSceneBuilder.h"
+#include "app/UiFactory.h"
+#include "engine/Assets.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+using Align = engine::Text::Alignment;
+using Palette = UiFactory::Palette;
+using Style = UiFactory::ButtonStyle;
+
+constexpr Vector2 kProfileWindowSize{1400, 800};
+// Below the lobby's top bar.
+constexpr float kWindowY = -40;
+constexpr float kAvatarColumnX = -430;
+constexpr float kDetailsX = 130;
+constexpr float kDetailsWidth = 640;
+constexpr float kEditButtonX = 565;
+constexpr float kFirstRowY = 180;
+constexpr float kRowStep = 130;
+constexpr float kBottomRowY = -315;
+constexpr int kAvatarCount = MainSceneBuilder::kAvatarPictures;
+
+std::string AvatarPath(int index) {
+    return "Avatars/avatar_" + std::to_string(index);
+}
+
+struct DetailRow {
+    engine::Text* value = nullptr;
+    engine::InputField* field = nullptr;
+    engine::Button* edit = nullptr;
+};
+
+// A caption, the value, and an editor laid over the value while editing.
+DetailRow BuildDetailRow(const UiFactory& ui, Transform* window, const std::string& name,
+                         const std::string& caption, float y,
+                         engine::InputField::ContentType content) {
+    DetailRow row;
+    ui.Label(name + "Caption", window, {kDetailsX, y + 38}, {kDetailsWidth, 36}, caption, 26,
+             Palette::kMutedText, Align::MiddleLeft, true);
+    GameObject* well = ui.Rect(name + "Well", window, {kDetailsX - 10, y - 12},
+                               {kDetailsWidth + 20, 72});
+    ui.Frame(well, Palette::kWindowInset, false);
+    row.value = ui.Label(name + "Text", window, {kDetailsX + 8, y - 12}, {kDetailsWidth - 16, 60},
+                         "", 36, Palette::kText, Align::MiddleLeft);
+    row.field = ui.Field(name + "InputField", window, {kDetailsX - 10, y - 12},
+                         {kDetailsWidth + 20, 72}, caption);
+    row.field->contentType = content;
+    row.edit =
+        ui.Button(name + "EditButton", window, {kEditButtonX, y - 12}, {150, 72}, "EDIT",
+                  Style::Secondary, 30);
+    return row;
+}
+
+void BuildAvatarChooser(const UiFactory& ui, Transform* window, MainScene& main) {
+    GameObject* chooser = ui.Rect("AvatarSelectionPanel", window, {0, -20}, {1300, 560});
+    ui.Frame(chooser, Palette::kWindow);
+    ui.Label("Title", &chooser->transform(), {0, 200}, {1200, 60}, "CHOOSE YOUR PICTURE", 42,
+             Palette::kGold, Align::MiddleCenter, true);
+    AvatarSelectionManager* profile = main.profile;
+    constexpr float kStep = 200;
+    const float first = -kStep * static_cast<float>(kAvatarCount - 1) / 2;
+    for (int i = 0; i < kAvatarCount; ++i) {
+        engine::Button* choice =
+            ui.Button("Avatar" + std::to_string(i), &chooser->transform(),
+                      {first + kStep * static_cast<float>(i), 0}, {176, 176}, "",
+                      Style::Secondary);
+        ui.Picture(ui.Rect("Picture", &choice->gameObject().transform(), {}, {150, 150}),
+                   AvatarPath(i));
+        choice->onClick.Add([profile, i] { profile->SelectAvatar(i); });
+        main.avatarChoices.push_back(choice);
+    }
+    engine::Button* back = ui.Button("BackButton", &chooser->transform(), {0, -190}, {260, 90},
+                                     "BACK", Style::Secondary, 34);
+    back->onClick.Add([chooser] { chooser->SetActive(false); });
+    chooser->SetActive(false);
+    profile->avatarSelectionPanel = chooser;
+}
+
+void BuildProfile(const UiFactory& ui, Transform* parent, MainScene& main) {
+    GameObject* screen = ui.Screen("ProfileScreen", parent);
+    ui.Dimmer(screen);
+    GameObject* windowObject =
+        ui.Window("Window", &screen->transform(), {0, kWindowY}, kProfileWindowSize, "PROFILE");
+    Transform* window = &windowObject->transform();
+    AvatarSelectionManager* profile = main.profile;
+
+    GameObject* frame = ui.Rect("AvatarFrame", window, {kAvatarColumnX, 90}, {300, 300});
+    ui.Frame(frame, Palette::kWindowInset, false);
+    GameObject* avatar = ui.Rect("Avatar", &frame->transform(), {}, {260, 260});
+    profile->displayAvatar = ui.Picture(avatar, AvatarPath(0));
+    main.changeAvatarButton = ui.Button("ChangeAvatarButton", window, {kAvatarColumnX, -130},
+                                        {340, 90}, "CHANGE PICTURE", Style::Secondary, 30);
+
+    using Content = engine::InputField::ContentType;
+    const DetailRow name = BuildDetailRow(ui, window, "Name", "NAME", kFirstRowY, Content::Name);
+    const DetailRow phone = BuildDetailRow(ui, window, "Phone", "PHONE", kFirstRowY - kRowStep,
+                                           Content::Standard);
+    const DetailRow email = BuildDetailRow(ui, window, "Email", "E-MAIL",
+                                           kFirstRowY - 2 * kRowStep, Content::EmailAddress);
+    profile->Player_Name_Text = name.value;
+    profile->Player_Number_Text = phone.value;
+    profile->Player_Email_Text = email.value;
+    profile->nameInputField = name.field;
+    profile->phoneInputField = phone.field;
+    profile->emailInputField = email.field;
+    main.editButtons = {name.edit, phone.edit, email.edit};
+    name.edit->onClick.Add([profile] { profile->EditName(); });
+    phone.edit->onClick.Add([profile] { profile->EditPhone(); });
+    email.edit->onClick.Add([profile] { profile->EditEmail(); });
+    for (engine::InputField* field : {name.field, phone.field, email.field})
+        field->gameObject().SetActive(false);
+
+    main.guestNote = &ui.Label("GuestNote", window, {0, -218}, {1240, 44},
+                               "Playing as a guest: your profile is kept until you close the game",
+                               28, Palette::kMutedText)
+                          ->gameObject();
+
+    main.saveProfileButton = ui.Button("SaveButton", window, {-330, kBottomRowY}, {280, 96},
+                                       "SAVE", Style::Primary, 38);
+    main.saveProfileButton->onClick.Add([profile] { profile->SaveChanges(); });
+    main.profileCloseButton = ui.Button("CloseButton", window, {330, kBottomRowY}, {280, 96},
+                                        "CLOSE", Style::Secondary, 38);
+    main.profileCloseButton->onClick.Add([screen] { screen->SetActive(false); });
+
+    BuildAvatarChooser(ui, window, main);
+    GameObject* chooser = profile->avatarSelectionPanel;
+    main.changeAvatarButton->onClick.Add([chooser] { chooser->SetActive(true); });
+
+    for (int i = 0; i < kAvatarCount; ++i)
+        profile->avatars.push_back(engine::Assets::Instance().LoadSprite(AvatarPath(i)));
+    main.profileScreen = screen;
+}
+
+void BuildStatistics(const UiFactory& ui, Transform* parent, MainScene& main) {
+    GameObject* screen = ui.Screen("StatsScreen", parent);
+    ui.Dimmer(screen);
+    GameObject* windowObject =
+        ui.Window("Window", &screen->transform(), {0, kWindowY}, {1000, 780}, "STATISTICS");
+    Transform* window = &windowObject->transform();
+    PlayerManager* players = main.playerManager;
+    const std::array<std::pair<const char*, engine::Text**>, 5> rows = {{
+        {"Games played", &players->totalGamesPlayedText},
+        {"Total deadwood", &players->totalDeadwoodText},
+        {"Best deadwood", &players->bestDeadwoodText},
+        {"Total points", &players->totalPointsText},
+        {"Best points", &players->bestPointsText},
+    }};
+    float y = 200;
+    for (const auto& [caption, text] : rows) {
+        GameObject* line = ui.Rect(std::string(caption), window, {0, y}, {820, 80});
+        ui.Frame(line, Palette::kWindowInset, false);
+        ui.Label("Caption", &line->transform(), {-150, 0}, {480, 60}, caption, 34,
+                 Palette::kMutedText, Align::MiddleLeft);
+        *text = ui.Label("Value", &line->transform(), {200, 0}, {360, 60}, "0", 40,
+                         Palette::kGold, Align::MiddleRight, true);
+        y -= 96;
+    }
+    main.statsCloseButton =
+        ui.Button("CloseButton", window, {0, -300}, {280, 96}, "CLOSE", Style::Secondary, 38);
+    main.statsCloseButton->onClick.Add([screen] { screen->SetActive(false); });
+    main.statsScreen = screen;
+}
+
+}  // namespace
+
+void ProfileScreensBuilder::Build(const UiFactory& ui, Transform* parent, MainScene& main) {
+    BuildProfile(ui, parent, main);
+    BuildStatistics(ui, parent, main);
+    PlayerManager* players = main.playerManager;
+    players->PlayerProfilePanel = main.profileScreen;
+    // Sign-in is not offered in this build, so the guest sees the same editor with a note.
+    players->GuestProfilePanel = main.profileScreen;
+}

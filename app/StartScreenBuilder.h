@@ -1,0 +1,16 @@
+#pragma once
+
+struct MainScene;
+class UiFactory;
+
+namespace engine {
+class Transform;
+}
+
+// The first screen of the main scene: the game's title over a fanned hand of cards, and the
+// guest way into the lobby.
+class StartScreenBuilder {
+public:
+    // Under `parent` (the screen manager), switched off; fills the start screen's entries.
+    static void Build(const UiFactory& ui, engine::Transform* parent, MainScene& main);
+};

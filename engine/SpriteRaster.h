@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/MipImage.h"
+#include "engine/Rect.h"
+#include "engine/Vector2.h"
+
+namespace engine {
+
+// A picture turned, scaled, mirrored and tinted into window pixels once, so that drawing it
+// again is a plain copy. Used where the renderer works without a graphics card: its own
+// triangle filler takes a millisecond per card and samples the nearest texel only, while the
+// picture made here is filtered from the mip level that fits and blended at its edges.
+namespace SpriteRaster {
+
+// Outside the picture part: for a rectangle seen straight the edge pixels repeat, so the
+// picture ends exactly at its rounded rectangle; for a turned one it is transparent, so the
+// edge fades over a pixel instead of showing steps.
+enum class Edge { Clamp, Transparent };
+
+// Where the picture part lands, in window pixels (y down): its lower-left corner, and the
+// vectors along its full width and up its full height. Any parallelogram: turns, mirrors and
+// unequal scales alike.
+struct Placement {
+    Vector2 origin;
+    Vector2 across;
+    Vector2 up;
+};
+
+// Multiplies colour and alpha, as a colour modulation does: 255 keeps the channel.
+struct Tint {
+    uint8_t r = 255;
+    uint8_t g = 255;
+    uint8_t b = 255;
+    uint8_t a = 255;
+};
+
+// Straight (not premultiplied) ARGB words, 0xAARRGGBB, for blending over the frame. (x, y) is
+// the window pixel of the first one, in the placement's coordinates.
+struct Raster {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    uint32_t At(int px, int py) const { return pixels[static_cast<size_t>(py) * width + px]; }
+};
+
+// The part `picture` of `source` ((u, v) units, v up from the bottom, like GraphicLayout) as
+// it appears at `placement`. Each window pixel samples the picture at its centre with
+// bilinear filtering. Empty when the placement has no area.
+Raster Draw(MipImage& source, const Rect& picture, const Placement& placement, Tint tint,
+            Edge edge);
+
+// The window pixels a placement may touch with the given edge: the rounded rectangle for
+// Clamp, the covering pixels plus a pixel of fade for Transparent.
+void Bounds(const Placement& placement, Edge edge, int& x0, int& y0, int& x1, int& y1);
+
+}  // namespace SpriteRaster
+
+}  // namespace engine

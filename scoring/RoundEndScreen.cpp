@@ -1,0 +1,390 @@
+#include "scoring/RoundEndScreen.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "account/Cloud_DataBase.h"
+#include "account/CoinText.h"
+#include "account/StatsGold.h"
+#include "engine/CloneMap.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "match/GameManager.h"
+#include "players/Player.h"
+#include "rules/Bid.h"
+#include "rules/Constants.h"
+#include "rules/GameData.h"
+#include "rules/Hand.h"
+#include "scoring/DeadwoodArea.h"
+#include "scoring/MeldArea.h"
+#include "scoring/PointsMeetTransformPoint.h"
+#include "scoring/ScoreBall.h"
+#include "shell/FullscreenTextMessage.h"
+#include "shell/GameAreaMainScreen.h"
+#include "shell/UIManager.h"
+
+namespace {
+
+constexpr float kBannerTime = 2.0f;
+constexpr float kBeforeScoringPause = 0.5f;
+constexpr float kAfterPointsPause = 3.0f;
+constexpr float kAfterBonusPause = 3.0f;
+
+std::optional<int32_t> ReadWholeNumber(const engine::Text* label) {
+    if (label == nullptr) return std::nullopt;
+    return CoinText::ParseInt(label->text);
+}
+
+}  // namespace
+
+RoundEndScreen::RoundEndScreen(const RoundEndScreen& other)
+    : Cloneable(other),
+      playerCardsAreas(other.playerCardsAreas),
+      returnBackButton(other.returnBackButton),
+      playNextGame(other.playNextGame) {
+    for (PlayerCardsArea& area : playerCardsAreas) area.player = nullptr;
+}
+
+RoundEndScreen::~RoundEndScreen() = default;
+
+void RoundEndScreen::Awake() {
+    IHUD::Awake();
+    // A second screen would play every round end a second time over the same cards.
+    if (instance != nullptr && instance != this && &instance->scene() == &scene()) {
+        engine::Log::Error("RoundEndScreen: the scene has a round end screen already; " +
+                           gameObject().name() + " stays unused");
+        return;
+    }
+    instance = this;
+    SubscribeToMatchController();
+}
+
+void RoundEndScreen::OnDestroy() {
+    if (instance == this) instance = nullptr;
+    UnsubscribeFromMatchController();
+    lifeToken_.reset();
+}
+
+void RoundEndScreen::SubscribeToMatchController() {
+    if (gameManager == nullptr) {
+        engine::Log::Error("RoundEndScreen: there is no match controller to open the screen");
+        return;
+    }
+    subscribedManager_ = gameManager;
+    const std::weak_ptr<bool> alive = lifeToken_;
+    gameManager->OnShowEndRoundScreenCB.Add(
+        [this, alive] {
+            if (alive.expired() || gameManager == nullptr) return;
+            EndRound({gameManager->thisPlayerHand, gameManager->otherPlayerHand});
+        },
+        {this, "EndRound"});
+}
+
+void RoundEndScreen::UnsubscribeFromMatchController() {
+    // The controller clears its instance when it goes, so a match means it still lives.
+    if (subscribedManager_ != nullptr && GameManager::instance == subscribedManager_)
+        subscribedManager_->OnShowEndRoundScreenCB.Remove({this, "EndRound"});
+    subscribedManager_ = nullptr;
+}
+
+// --- The round end ------------------------------------------------------------------------
+
+void RoundEndScreen::EndRound(std::array<Hand*, 2> playersHand) {
+    for (size_t j = 0; j < playersHand.size(); ++j) {
+        const PlayerCardsArea& area = playerCardsAreas[j];
+        if (playersHand[j] == nullptr || playersHand[j]->playerOfThisHand() == nullptr) {
+            engine::Log::Error("EndRound: hand " + std::to_string(j) + " has no player");
+            return;
+        }
+        if (area.meldArea == nullptr || area.deadwoodArea == nullptr) {
+            engine::Log::Error("EndRound: the screen has no rows for slot " + std::to_string(j));
+            return;
+        }
+    }
+    TurnOnScreen();
+    ShowButtons(false);
+    if (roundEnd_.IsRunning()) StopCoroutine(roundEnd_);
+    roundEnd_ = StartCoroutine(EndRoundAnimation(playersHand));
+}
+
+engine::Routine RoundEndScreen::EndRoundAnimation(std::array<Hand*, 2> playersHand) {
+    RoundEndTimeline timeline(scene().clock());
+    result_ = RoundResult{};
+    if (gameManager != nullptr) result_.winType = gameManager->winType();
+    winner = nullptr;
+    loser = nullptr;
+    totalScore = 0;
+    ResetBalls();
+    ShowPlayers(playersHand);
+
+    for (size_t j = 0; j < playersHand.size(); ++j) {
+        PlayerCardsArea& area = playerCardsAreas[j];
+        // Both lists before any card leaves, so that the hand's state cannot shift under them.
+        const std::vector<Card*> melded = playersHand[j]->GetSequencedCards();
+        const std::vector<Card*> unmatched = playersHand[j]->GetNotSequencedCards();
+        co_await area.meldArea->AnimateCardToArea(melded, area.startAnimPoint, timeline);
+        co_await area.deadwoodArea->AnimateCardToArea(unmatched, area.startAnimPoint, timeline);
+    }
+
+    co_await timeline.Wait(kBeforeScoringPause);
+    AssignWinnerAndLoserOfTheMatch(playerCardsAreas[0].player);
+    if (winner == nullptr) co_return;
+    if (result_.winType == WinType::Knock)
+        co_await winner->meldArea->CalculateLayoff(loser->deadwoodArea, timeline);
+
+    co_await winner->deadwoodArea->AnimateDeadwoodCards(timeline);
+    co_await loser->deadwoodArea->AnimateDeadwoodCards(timeline);
+    co_await timeline.Wait(Constants::delayAfterLayoutCardAnim);
+
+    if (!RoundIsStillOn()) co_return;
+    CalculatePoints();
+    co_await timeline.Wait(kAfterPointsPause);
+    if (!RoundIsStillOn()) co_return;
+    AddAndShowBonusRoundPoints();
+    co_await timeline.Wait(kAfterBonusPause);
+    if (!RoundIsStillOn()) co_return;
+    FinishRound(timeline);
+}
+
+void RoundEndScreen::ShowPlayers(const std::array<Hand*, 2>& playersHand) {
+    for (size_t j = 0; j < playersHand.size(); ++j) {
+        PlayerCardsArea& area = playerCardsAreas[j];
+        area.meldArea->ForgetLayoff();
+        area.player = playersHand[j]->playerOfThisHand();
+        if (area.playerAvatar != nullptr)
+            area.playerAvatar->sprite = area.player->GetPlayerAvatar();
+        if (area.playerScore != nullptr)
+            area.playerScore->text = std::to_string(area.player->GetScore());
+    }
+}
+
+// Every ball back in its place and the meeting point counting from 0, whatever an earlier
+// round end that was cut short left behind.
+void RoundEndScreen::ResetBalls() {
+    for (PlayerCardsArea& area : playerCardsAreas)
+        if (area.deadwoodArea->scoreBall != nullptr) area.deadwoodArea->scoreBall->Hide();
+    if (auto* meetingPoint = scene().FindObjectOfType<PointsMeetTransformPoint>(true)) {
+        meetingPoint->scoreBallCounter = 0;
+        if (meetingPoint->scoreBall != nullptr) meetingPoint->scoreBall->Hide();
+    }
+}
+
+void RoundEndScreen::FinishRound(const RoundEndTimeline& timeline) {
+    result_.matchOver = CheckIfMatchIsOver();
+    if (!result_.matchOver) {
+        RecordScores();
+        result_.coinsBefore =
+            StatsGold::instance ? StatsGold::instance->AmountTxtInt() : std::nullopt;
+        result_.coinsAfter = result_.coinsBefore;
+        OnRoundScoredCB.Invoke(result_);
+        gameManager->StartNewMatch();
+        // Last: switching the screen off ends this routine.
+        TurnOffScreen();
+        return;
+    }
+    gameManager->CloseThisGame();
+    calculateResult();
+    StartCoroutine(endSHowButtonIEnumerator(timeline));
+    winner->player->WinGame();
+    loser->player->LoseGame();
+    RecordScores();
+    OnRoundScoredCB.Invoke(result_);
+}
+
+void RoundEndScreen::RecordScores() {
+    result_.winner = winner->player;
+    result_.loser = loser->player;
+    result_.humanWon = winner == &playerCardsAreas[0];
+    result_.humanScore = playerCardsAreas[0].player->GetScore();
+    result_.opponentScore = playerCardsAreas[1].player->GetScore();
+    result_.layoffCards.clear();
+    for (const PlayerCardsArea& area : playerCardsAreas)
+        for (const auto& [card, fitted] : area.meldArea->lastLayoff())
+            result_.layoffCards.push_back(card);
+}
+
+bool RoundEndScreen::RoundIsStillOn() const {
+    if (gameManager != nullptr && gameManager->isRoundEnded()) return true;
+    engine::Log::Info("Round end stopped: the game has left this round's end");
+    return false;
+}
+
+bool RoundEndScreen::IsSeated(const Player* player) const {
+    if (gameManager == nullptr || player == nullptr) return false;
+    const auto& seats = gameManager->playerList;
+    return std::any_of(seats.begin(), seats.end(),
+                       [player](const auto& seat) { return seat.get() == player; });
+}
+
+// --- Scoring -------------------------------------------------------------------------------
+
+void RoundEndScreen::AssignWinnerAndLoserOfTheMatch(Player* firstPlayer) {
+    const bool firstWon =
+        gameManager != nullptr && firstPlayer != nullptr && firstPlayer == gameManager->roundWinner;
+    winner = &playerCardsAreas[firstWon ? 0 : 1];
+    loser = &playerCardsAreas[firstWon ? 1 : 0];
+}
+
+void RoundEndScreen::SwapPlayers() {
+    std::swap(winner, loser);
+}
+
+void RoundEndScreen::CalculatePoints() {
+    if (winner == nullptr || loser == nullptr) return;
+    const int32_t winnerDeadwood = winner->deadwoodArea->CalculateDeadwood();
+    const int32_t loserDeadwood = loser->deadwoodArea->CalculateDeadwood();
+    totalScore = loserDeadwood - winnerDeadwood;
+    result_.winnerDeadwood = winnerDeadwood;
+    result_.loserDeadwood = loserDeadwood;
+    switch (result_.winType) {
+        case WinType::BigGin:
+            totalScore += Constants::BIG_GIN_SCORE;
+            ShowBanner("BIG GIN +" + std::to_string(Constants::BIG_GIN_SCORE) + " score");
+            break;
+        case WinType::Gin:
+            totalScore += Constants::GIN_SCORE;
+            ShowBanner("GIN +" + std::to_string(Constants::GIN_SCORE) + " score");
+            break;
+        case WinType::Knock:
+        case WinType::Undercut:
+            if (!CheckIfIsItUndercut(totalScore)) break;
+            totalScore = Constants::UNDERCUT_SCORE - totalScore;
+            ShowBanner("UNDERCUT +" + std::to_string(Constants::UNDERCUT_SCORE) + " score");
+            SwapPlayers();
+            result_.undercut = true;
+            std::swap(result_.winnerDeadwood, result_.loserDeadwood);
+            break;
+    }
+    result_.roundPoints = totalScore;
+    winner->player->AddScore(totalScore);
+    engine::Log::Info("Round points: " + std::to_string(totalScore) + " to " +
+                      (winner == &playerCardsAreas[0] ? "the player" : "the opponent"));
+}
+
+void RoundEndScreen::AddAndShowBonusRoundPoints() {
+    if (winner == nullptr) return;
+    const int32_t bonus =
+        gameManager != nullptr && gameManager->bid() ? gameManager->bid()->bonusPoints() : 0;
+    if (bonus > 0) ShowBanner("ROUND BONUS  +" + std::to_string(bonus) + " score");
+    winner->player->AddScore(bonus);
+    result_.bonus = bonus;
+    RefreshScore();
+}
+
+void RoundEndScreen::RefreshScore() {
+    if (winner == nullptr || winner->playerScore == nullptr || !IsSeated(winner->player)) return;
+    winner->playerScore->text = std::to_string(winner->player->GetScore());
+}
+
+void RoundEndScreen::TransferPoints(ScoreBall* ball) {
+    if (ball == nullptr || winner == nullptr) return;
+    const engine::Vector3 label = winner->playerScore != nullptr
+                                      ? winner->playerScore->transform().position()
+                                      : ball->transform().position();
+    const std::weak_ptr<bool> alive = lifeToken_;
+    ball->ShowWithMoveOnlyAnim(totalScore, label, [this, alive] {
+        if (!alive.expired()) RefreshScore();
+    });
+}
+
+bool RoundEndScreen::CheckIfMatchIsOver() const {
+    return winner != nullptr && winner->player->CheckIfPlayerHasEnoughScoreToWinGame();
+}
+
+void RoundEndScreen::calculateResult() {
+    const std::optional<int32_t> human = ReadWholeNumber(playerCardsAreas[0].playerScore);
+    const std::optional<int32_t> opponent = ReadWholeNumber(playerCardsAreas[1].playerScore);
+    StatsGold* wallet = StatsGold::instance;
+    const std::optional<int32_t> balance = wallet ? wallet->AmountTxtInt() : std::nullopt;
+    result_.coinsBefore = balance;
+    result_.coinsAfter = balance;
+    if (!human || !opponent || !balance) {
+        engine::Log::Error("calculateResult error!");
+        return;
+    }
+    const int64_t difference = static_cast<int64_t>(*human) - *opponent;
+    if (difference == 0) return;
+    const int64_t newBalance = *balance + difference;
+    // Past the range of whole-coin text the balance could never be read back.
+    if (newBalance < std::numeric_limits<int32_t>::min() ||
+        newBalance > std::numeric_limits<int32_t>::max()) {
+        engine::Log::Error("calculateResult error!");
+        return;
+    }
+    wallet->SetAmountTxtInt(static_cast<int32_t>(newBalance));
+    wallet->ifUPdateAmountTxt = true;
+    result_.coinsAfter = static_cast<int32_t>(newBalance);
+    engine::Log::Info("Coins settled: " + std::to_string(*balance) + " -> " + wallet->AmountTxt());
+    if (Cloud_DataBase::instance == nullptr) {
+        engine::Log::Error("calculateResult: there is no player record to save the balance in");
+        return;
+    }
+    Cloud_DataBase::instance->Current_Coin = wallet->AmountTxt();
+    Cloud_DataBase::instance->Save_Data();
+}
+
+void RoundEndScreen::endSHowButton() {
+    StartCoroutine(endSHowButtonIEnumerator(RoundEndTimeline(scene().clock())));
+}
+
+engine::Routine RoundEndScreen::endSHowButtonIEnumerator(RoundEndTimeline timeline) {
+    co_await timeline.Wait(Constants::delayBetweenDeadwoodCardAnim);
+    ShowButtons(true);
+}
+
+void RoundEndScreen::ShowButtons(bool visible) {
+    if (returnBackButton != nullptr) returnBackButton->SetActive(visible);
+    if (playNextGame != nullptr) playNextGame->SetActive(visible);
+}
+
+void RoundEndScreen::ShowBanner(const std::string& text) {
+    if (FullscreenTextMessage::instance != nullptr)
+        FullscreenTextMessage::instance->ShowText(text, kBannerTime);
+}
+
+// --- The two buttons -----------------------------------------------------------------------
+
+void RoundEndScreen::ReturnToLobby() {
+    // Leaving before the end counts the game as played, as leaving the table does.
+    if (gameManager != nullptr && !gameManager->IsGameEnded()) gameManager->CloseThisGame();
+    TurnOffScreen();
+    if (UIManager::instance != nullptr) {
+        UIManager::instance->GoToGameAreaMainScreenAndLogout();
+    } else if (GameAreaMainScreen::instance != nullptr) {
+        GameAreaMainScreen::instance->TurnOnScreen();
+    } else {
+        engine::Log::Error("RoundEndScreen: there is no lobby to return to");
+    }
+}
+
+void RoundEndScreen::PlayNextGame() {
+    TurnOffScreen();
+    if (GameAreaMainScreen* lobby = GameAreaMainScreen::instance) {
+        // Through the lobby, so its balance check and its alert apply: a refused start leaves
+        // the player in the lobby with the reason.
+        if (UIManager::instance != nullptr) {
+            UIManager::instance->GoToGameAreaMainScreenAndLogout();
+        } else {
+            lobby->TurnOnScreen();
+        }
+        lobby->OnStart();
+        return;
+    }
+    if (gameManager == nullptr) {
+        engine::Log::Error("RoundEndScreen: there is no match controller to start a game");
+        return;
+    }
+    gameManager->StartNewGame(GameType::Quick, Bid(), GameData());
+}
+
+void RoundEndScreen::RemapReferences(const engine::CloneMap& map) {
+    IHUD::RemapReferences(map);
+    for (PlayerCardsArea& area : playerCardsAreas) area.RemapReferences(map);
+    returnBackButton = map.Get(returnBackButton);
+    playNextGame = map.Get(playNextGame);
+}

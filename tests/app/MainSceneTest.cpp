@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/AvatarSelectionManager.h"
+#include "account/Game_Manager.h"
+#include "account/HintMsg.h"
+#include "account/PlayerManager.h"
+#include "account/StatsGold.h"
+#include "app/MainSceneBuilder.h"
+#include "app/sim/TableTouch.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "match/GameManager.h"
+#include "rules/Hand.h"
+#include "scoring/RoundEndScreen.h"
+#include "services/DefaultCloudJsonDatabase.h"
+#include "services/InMemoryCloudJsonDatabase.h"
+#include "shell/ClickableBehaviour.h"
+#include "shell/DecisionPopup.h"
+#include "shell/GameArea.h"
+#include "shell/GameAreaMainScreen.h"
+#include "shell/StartScreen.h"
+#include "shell/Tutorial_Panels.h"
+#include "shell/UIManager.h"
+#include "table/BotHand.h"
+
+namespace {
+
+using engine::GameObject;
+
+constexpr float kFrame = 1.0f / 60;
+
+// The main scene as the game builds it, stepped frame by frame and touched where a finger
+// would touch it. `accepted` is the stored acceptance of the terms at launch.
+class MainSceneTest : public ::testing::Test {
+protected:
+    explicit MainSceneTest(bool accepted = true) {
+        engine::Settings& settings = engine::Settings::Instance();
+        if (accepted) {
+            settings.SetInt(Game_Manager::kAcceptKey, 1);
+        } else {
+            settings.DeleteKey(Game_Manager::kAcceptKey);
+        }
+        DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
+        main = MainSceneBuilder::Build(scene);
+        Step(2);
+    }
+    ~MainSceneTest() override { DefaultCloudJsonDatabase::Set(nullptr); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) scene.Step(kFrame);
+    }
+    void StepFor(float seconds) { Step(static_cast<int>(seconds / kFrame) + 1); }
+
+    // A tap where a finger can reach `object`; fails the test when nothing of it is uncovered.
+    void Tap(const GameObject& object) {
+        const std::optional<engine::Vector2> point = touch.TouchPointOf(object);
+        ASSERT_TRUE(point.has_value()) << "nothing of '" << object.name() << "' can be touched";
+        touch.Inject(TableTouch::Kind::Tap, *point);
+        Step(2);
+    }
+    void Tap(const engine::Component& control) { Tap(control.gameObject()); }
+
+    void EnterLobby() { Tap(*main.guestButton); }
+    bool On(const engine::Component& screen) const {
+        return screen.gameObject().activeInHierarchy();
+    }
+    GamePhase Phase() const { return main.table.gameManager->gamePhase(); }
+
+    engine::LogCapture log;
+    engine::Scene scene;
+    MainScene main;
+    TableTouch touch{scene};
+};
+
+class FirstLaunchTest : public MainSceneTest {
+protected:
+    FirstLaunchTest() : MainSceneTest(false) {}
+};
+
+TEST_F(FirstLaunchTest, TheGateCoversTheStartScreenUntilAcceptedAndThenCloses) {
+    for (GameObject* panel : main.gatePanels) EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_TRUE(On(*main.startScreen));
+    // Nothing beneath the gate can be reached.
+    EXPECT_FALSE(touch.TouchPointOf(main.guestButton->gameObject()).has_value());
+
+    // Every switch must be on before a button accepts.
+    Tap(*main.gateToggles[0]);
+    Tap(*main.gateToggles[1]);
+    EXPECT_FALSE(main.gateButtons[0]->IsInteractable());
+    Tap(*main.gateToggles[2]);
+    for (engine::Button* button : main.gateButtons) EXPECT_TRUE(button->IsInteractable());
+
+    Tap(*main.gateButtons[1]);
+    EXPECT_EQ(engine::Settings::Instance().GetInt(Game_Manager::kAcceptKey), 1);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(main.gatePanels[i]->activeInHierarchy());
+        EXPECT_FALSE(main.gateToggles[i]->gameObject().activeSelf());
+        EXPECT_EQ(main.gate->Terms_Text[i]->text, "Close");
+    }
+
+    Tap(*main.gateButtons[2]);
+    for (GameObject* panel : main.gatePanels) EXPECT_FALSE(panel->activeInHierarchy());
+    EXPECT_TRUE(touch.TouchPointOf(main.guestButton->gameObject()).has_value());
+}
+
+TEST_F(MainSceneTest, LaunchShowsTheStartScreenAlone) {
+    EXPECT_EQ(UIManager::instance, main.uiManager);
+    EXPECT_TRUE(log.Contains("Loading Default"));
+    for (GameObject* panel : main.gatePanels) EXPECT_FALSE(panel->activeInHierarchy());
+    EXPECT_TRUE(On(*main.startScreen));
+    EXPECT_FALSE(On(*main.lobby));
+    EXPECT_FALSE(On(*main.roundEnd.screen));
+    EXPECT_FALSE(main.profileScreen->activeInHierarchy());
+    EXPECT_FALSE(main.statsScreen->activeInHierarchy());
+    EXPECT_FALSE(main.alertBox->activeInHierarchy());
+    EXPECT_FALSE(main.tutorial->Tutorial_Panel->activeInHierarchy());
+    // Every screen and window registered with the screen manager.
+    const std::vector<IHUD*>& screens = main.uiManager->screens;
+    for (IHUD* screen : std::vector<IHUD*>{main.startScreen, main.lobby, main.gameArea,
+                                           main.roundEnd.screen, main.table.decisionPopup})
+        EXPECT_NE(std::find(screens.begin(), screens.end(), screen), screens.end());
+    EXPECT_EQ(main.guestButton->gameObject().GetComponent<ClickableBehaviour>() != nullptr, true);
+}
+
+TEST_F(MainSceneTest, AGuestPlaysAGameAndLeavesItForTheLobby) {
+    EnterLobby();
+    EXPECT_TRUE(log.Contains("guest Login"));
+    EXPECT_TRUE(main.playerManager->isGuest);
+    EXPECT_TRUE(On(*main.lobby));
+    EXPECT_FALSE(On(*main.startScreen));
+    EXPECT_FALSE(On(*main.gameArea));
+    EXPECT_EQ(main.balanceText->text, MainSceneBuilder::kGuestCoins);
+
+    Tap(*main.playButton);
+    EXPECT_TRUE(On(*main.gameArea));
+    EXPECT_FALSE(On(*main.lobby));
+    StepFor(6);
+    EXPECT_EQ(Phase(), GamePhase::PassTakeDiscard);
+    EXPECT_EQ(main.table.playerHand->GetCardsFromZone().size(), 10u);
+    EXPECT_EQ(main.table.opponentHand->GetCardsFromZone().size(), 10u);
+
+    Tap(*main.leaveButton);
+    StepFor(0.5f);
+    DecisionPopup* question = main.table.decisionPopup;
+    ASSERT_TRUE(question->isOpen);
+    EXPECT_EQ(question->_txt->text, "Leave the current game? This will count as a loss.");
+    Tap(*question->_btn);
+    StepFor(0.5f);
+    EXPECT_EQ(Phase(), GamePhase::GameEnded);
+    EXPECT_TRUE(On(*main.lobby));
+    EXPECT_FALSE(On(*main.gameArea));
+    EXPECT_FALSE(question->gameObject().activeInHierarchy());
+}
+
+TEST_F(MainSceneTest, ALowBalanceIsExplainedAndFreeCoinsOnlyComeBelowTheMinimum) {
+    EnterLobby();
+    Tap(*main.freeCoinsButton);
+    EXPECT_TRUE(main.hint->gameObject().activeInHierarchy());
+    EXPECT_EQ(main.wallet->amountTxt, MainSceneBuilder::kGuestCoins);
+    Tap(*main.hint->gameObject().transform().Find("CloseButton")->gameObject().GetComponent<engine::Button>());
+    EXPECT_FALSE(main.hint->gameObject().activeInHierarchy());
+
+    main.wallet->setAmount("99");
+    Step();
+    Tap(*main.playButton);
+    EXPECT_TRUE(main.alertBox->activeInHierarchy());
+    EXPECT_EQ(main.alertText->text, "The amount is not allowed for the game if it is less than 100");
+    EXPECT_EQ(Phase(), GamePhase::GameEnded);
+    EXPECT_FALSE(On(*main.gameArea));
+    Tap(*main.alertCloseButton);
+    EXPECT_FALSE(main.alertBox->activeInHierarchy());
+
+    Tap(*main.freeCoinsButton);
+    EXPECT_EQ(main.wallet->amountTxt, "200");
+    EXPECT_EQ(main.balanceText->text, "200");
+}
+
+TEST_F(MainSceneTest, TheTutorialStopsTheClockWhilePagingThroughEveryPage) {
+    EnterLobby();
+    Tap(*main.tutorialButton);
+    ASSERT_TRUE(main.tutorial->isShowing());
+    EXPECT_EQ(scene.clock().timeScale(), 0.0f);
+    const size_t pages = main.tutorial->Info_Panels.size();
+    EXPECT_EQ(pages, Tutorial_Panels::Pages().size());
+    for (size_t page = 1; page < pages; ++page) {
+        Tap(*main.tutorialNextButton);
+        EXPECT_TRUE(main.tutorial->Info_Panels[page]->activeInHierarchy()) << page;
+    }
+    Tap(*main.tutorialNextButton);
+    EXPECT_FALSE(main.tutorial->isShowing());
+    EXPECT_FALSE(main.tutorial->Tutorial_Panel->activeInHierarchy());
+    EXPECT_EQ(scene.clock().timeScale(), 1.0f);
+}
+
+TEST_F(MainSceneTest, TheProfileEditsTheNameAndPictureShownInTheLobby) {
+    EnterLobby();
+    Tap(*main.profileButton);
+    ASSERT_TRUE(main.profileScreen->activeInHierarchy());
+    EXPECT_TRUE(main.guestNote->activeInHierarchy());
+
+    Tap(*main.changeAvatarButton);
+    Tap(*main.avatarChoices[3]);
+    EXPECT_EQ(main.profile->selectedAvatar.path, "Avatars/avatar_3");
+
+    Tap(*main.editButtons[0]);
+    ASSERT_TRUE(main.profile->nameInputField->gameObject().activeInHierarchy());
+    main.profile->nameInputField->SetText("Ada");
+    Tap(*main.saveProfileButton);
+    EXPECT_EQ(main.profile->Player_Name_Text->text, "Ada");
+
+    Tap(*main.profileCloseButton);
+    Step();
+    EXPECT_FALSE(main.profileScreen->activeInHierarchy());
+    EXPECT_EQ(main.lobbyName->text, "Ada");
+    EXPECT_EQ(main.lobbyAvatar->sprite.path, "Avatars/avatar_3");
+
+    Tap(*main.statsButton);
+    EXPECT_TRUE(main.statsScreen->activeInHierarchy());
+    EXPECT_EQ(main.playerManager->totalGamesPlayedText->text, "0");
+    EXPECT_EQ(main.playerManager->bestPointsText->text, "0.00");
+}
+
+// --- Layout ---------------------------------------------------------------------------------
+
+struct Box {
+    float left, bottom, right, top;
+};
+
+Box WorldBox(const engine::RectTransform& rect) {
+    engine::Vector3 corners[4];
+    rect.GetWorldCorners(corners);
+    Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const engine::Vector3& c : corners) {
+        box.left = std::min(box.left, c.x);
+        box.right = std::max(box.right, c.x);
+        box.bottom = std::min(box.bottom, c.y);
+        box.top = std::max(box.top, c.y);
+    }
+    return box;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+// The screens of the scene's own making, each as a player sees it.
+class ScreenLayoutTest : public MainSceneTest {
+protected:
+    std::vector<GameObject*> Screens() const {
+        return {&main.startScreen->gameObject(), &main.lobby->gameObject(), main.profileScreen,
+                main.statsScreen, main.tutorial->Tutorial_Panel, main.alertBox,
+                &main.hint->gameObject()};
+    }
+    static void ShowAll(GameObject& screen) {
+        screen.SetActive(true);
+        for (auto* child : screen.GetComponentsInChildren<engine::Transform>(true))
+            if (child->gameObject().name() != "AvatarSelectionPanel") child->gameObject().SetActive(true);
+    }
+};
+
+TEST_F(ScreenLayoutTest, EveryTextAndControlLiesOnTheCanvas) {
+    for (GameObject* screen : Screens()) {
+        ShowAll(*screen);
+        for (const engine::Graphic* graphic : screen->GetComponentsInChildren<engine::Graphic>()) {
+            const bool control = graphic->gameObject().GetComponent<engine::Selectable>() != nullptr;
+            if (!control && !dynamic_cast<const engine::Text*>(graphic)) continue;
+            const Box box = WorldBox(*graphic->rectTransform());
+            EXPECT_TRUE(box.left >= 0 && box.bottom >= 0 && box.right <= 1920 && box.top <= 1080)
+                << screen->name() << "/" << graphic->gameObject().name() << " at " << box.left
+                << "," << box.bottom << " .. " << box.right << "," << box.top;
+        }
+        screen->SetActive(false);
+    }
+}
+
+TEST_F(ScreenLayoutTest, NoTwoControlsOfAScreenOverlap) {
+    for (GameObject* screen : Screens()) {
+        ShowAll(*screen);
+        std::vector<const engine::Selectable*> controls;
+        for (const engine::Selectable* control : screen->GetComponentsInChildren<engine::Selectable>())
+            // An input field lies over the text it edits, on purpose.
+            if (!dynamic_cast<const engine::InputField*>(control)) controls.push_back(control);
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                const auto* a = controls[i]->gameObject().GetComponent<engine::RectTransform>();
+                const auto* b = controls[j]->gameObject().GetComponent<engine::RectTransform>();
+                EXPECT_FALSE(Overlap(WorldBox(*a), WorldBox(*b)))
+                    << screen->name() << ": " << controls[i]->gameObject().name() << " and "
+                    << controls[j]->gameObject().name();
+            }
+        screen->SetActive(false);
+    }
+}
+
+TEST_F(MainSceneTest, EveryControlOfTheSceneClicks) {
+    int controls = 0;
+    for (const engine::Selectable* control :
+         main.uiManager->gameObject().GetComponentsInChildren<engine::Selectable>(true)) {
+        ++controls;
+        EXPECT_NE(control->gameObject().GetComponent<ClickableBehaviour>(), nullptr)
+            << control->gameObject().name();
+    }
+    EXPECT_GT(controls, 30);
+}
+
+}  // namespace

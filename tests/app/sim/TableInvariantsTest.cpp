@@ -1,0 +1,57 @@
+// What `gin-tool sim --check` asserts after every frame, shown to catch each kind of fault.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/sim/TableInvariants.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "match/Deck.h"
+#include "rules/Card.h"
+#include "rules/Hand.h"
+#include "table/BotHand.h"
+#include "tests/support/TableHarness.h"
+
+namespace {
+
+bool Mentions(const std::optional<std::string>& violation, const std::string& piece) {
+    return violation && violation->find(piece) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(TableInvariantsTest, HoldThroughADealAndNameWhatIsBroken) {
+    TableHarness table;
+    EXPECT_EQ(FindTableViolation(table.table), std::nullopt) << "before the first game";
+    table.StartGame(1);  // the human is dealt the run 4C 5C 6C
+    while (table.phase() != GamePhase::PassTakeDiscard) {
+        table.Step();
+        const auto violation = FindTableViolation(table.table);
+        ASSERT_EQ(violation, std::nullopt) << *violation;
+    }
+    ASSERT_TRUE(table.Settle());
+    ASSERT_EQ(FindTableViolation(table.table), std::nullopt);
+
+    Card* card = table.PlayerCards().front();
+    // In the air a hand may hold fewer cards.
+    card->transform().SetParent(&table.table.cardHolder->transform());
+    EXPECT_EQ(FindTableViolation(table.table), std::nullopt);
+    // Landed in the stock, it leaves the hand short.
+    card->transform().SetParent(&table.table.deck->transform());
+    EXPECT_TRUE(Mentions(FindTableViolation(table.table), "holds 9 cards"));
+    // Outside every container.
+    card->transform().SetParent(&table.table.gameArea->transform());
+    EXPECT_TRUE(Mentions(FindTableViolation(table.table), "lies in \"GameArea\""));
+    card->transform().SetParent(&table.table.playerHand->transform());
+    EXPECT_EQ(FindTableViolation(table.table), std::nullopt);
+
+    // A card of one hand listed in a meld of the other as well.
+    const Hand& hand = *table.table.playerHand;
+    ASSERT_FALSE(hand.sequencesList.empty());
+    Hand& other = *table.table.opponentHand;
+    std::vector<Card*> cards = hand.sequencesList.front()->cardsInSequence();
+    other.FindSequencesByValueFirst(cards);
+    EXPECT_TRUE(Mentions(FindTableViolation(table.table), "is in two melds"));
+}
