@@ -187,3 +187,30 @@ TEST(SceneMessages, BroadcastReachesEveryReceiverBelowAndIgnoresOthers) {
     EXPECT_EQ(stops, 2);
     EXPECT_FALSE(holder->SendMessage("ForceStopDrag"));
 }
+
+TEST(SceneHierarchy, ActiveFlagsAndComponentLookupsFollowEveryChange) {
+    Scene scene;
+    GameObject* off = scene.CreateGameObject("off");
+    off->SetActive(false);
+    GameObject* on = scene.CreateGameObject("on");
+    GameObject* child = scene.CreateGameObject("child", &on->transform());
+    GameObject* grandchild = scene.CreateGameObject("grandchild", &child->transform());
+    EXPECT_TRUE(grandchild->activeInHierarchy());
+
+    child->transform().SetParent(&off->transform());
+    EXPECT_FALSE(grandchild->activeInHierarchy());
+    off->SetActive(true);
+    EXPECT_TRUE(grandchild->activeInHierarchy());
+    GameObject* copy = scene.Instantiate(*child, &on->transform());
+    child->SetActive(false);
+    EXPECT_FALSE(grandchild->activeInHierarchy());
+    EXPECT_TRUE(copy->transform().GetChild(0)->gameObject().activeInHierarchy());
+
+    // A remembered "none" gives way to a component added later, and a destroyed one goes.
+    EXPECT_EQ(on->GetComponent<Recorder>(), nullptr);
+    auto* rec = on->AddComponent<Recorder>();
+    EXPECT_EQ(on->GetComponent<Recorder>(), rec);
+    scene.Destroy(rec);
+    scene.FlushDestroyed();
+    EXPECT_EQ(on->GetComponent<Recorder>(), nullptr);
+}
