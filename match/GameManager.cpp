@@ -16,7 +16,9 @@
 #include "players/BotMedium.h"
 #include "players/BotPlayer.h"
 #include "players/Player.h"
+#include "engine/tween/Tweens.h"
 #include "rules/Card.h"
+#include "rules/CardsExtensions.h"
 #include "rules/Constants.h"
 #include "rules/Hand.h"
 #include "rules/Randomizer.h"
@@ -491,9 +493,29 @@ bool GameManager::CanEndRound(const char* operation) const {
     return true;
 }
 
+void GameManager::LandCardsHeadingForHands() {
+    // The human may still hold a card in a drag, or a card may be flying back into a hand,
+    // when the round ends: end the drag and land such flights now, so that every card is in
+    // its hand when the deadwood is counted and the round end lays the hands out.
+    CardsExtensions::StopCardsDragging();
+    engine::GameObject* holder = CardsExtensions::AssignCardHolder();
+    if (holder == nullptr) return;
+    std::vector<Card*> homing;
+    for (engine::Transform* child : holder->transform().children()) {
+        Card* card = child->gameObject().GetComponent<Card>();
+        if (card == nullptr) continue;
+        engine::GameObject* target = card->cardDestination.parentToReturnTo;
+        const bool toHand = (thisPlayerHand != nullptr && target == &thisPlayerHand->gameObject()) ||
+                            (otherPlayerHand != nullptr && target == &otherPlayerHand->gameObject());
+        if (toHand) homing.push_back(card);
+    }
+    for (Card* card : homing) engine::Tweens::Kill(card->transform(), /*complete=*/true);
+}
+
 void GameManager::EndThisGame() {
     // Once per round: the deadwood is counted and the round end screen opened one time.
     roundEndStarted_ = true;
+    LandCardsHeadingForHands();
     const int32_t deadwood = thisPlayerHand != nullptr ? thisPlayerHand->GetDeadwoodScore() : 0;
     deadwoodValues.push_back(deadwood);
     engine::Log::Info("Deadwood of the round: " + std::to_string(deadwood));

@@ -190,6 +190,7 @@ private:
     void SwitchStacksState();
     void CheckIfNextPlayerIsBot();
     void DelayedBotAction();
+    void LandCardsHeadingForHands();
     void EndThisGame();
     void ConfirmLeaveGame();
     void SetPassButtonVisible(bool visible);

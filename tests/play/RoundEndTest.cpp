@@ -147,6 +147,25 @@ TEST(TableRoundEndTest, TheBotKnocksByItselfAndTheHumanIsNeverOfferedTheButton) 
     EXPECT_EQ(times.screen, times.ended);
 }
 
+// A card the human is still dragging when the bot ends the round is counted in the human's
+// hand: the drag ends and the card is back in the hand when the round end counts.
+TEST(TableRoundEndTest, ACardHeldInADragWhenTheBotKnocksIsCountedInTheHand) {
+    TableHarness table;
+    RoundEndTimes times(table);
+    table.StartAndDeal(417, false);
+    ASSERT_TRUE(table.StepUntil(
+        [&] { return table.current() == table.bot() && table.phase() == GamePhase::Discard; },
+        30));
+    const Card* held = table.PlayerCards().front();
+    ASSERT_TRUE(table.DragAndHold(*held, held->transform().position() + engine::Vector3{0, 250, 0}));
+    ASSERT_TRUE(table.StepUntil([&] { return times.ended.has_value(); }, 10));
+    EXPECT_EQ(table.PlayerCards().size(), 10u);
+    EXPECT_EQ(held->transform().parent(), &table.table.playerHand->transform());
+    table.Release();
+    ASSERT_TRUE(table.Settle());
+    EXPECT_EQ(table.PlayerCards().size(), 10u);
+}
+
 // Once the human's time is up the turn belongs to the automatic move: the button goes, and a
 // tap where it was must not declare (else the declaration's discard and the automatic discard
 // both leave the hand, which ends with nine cards).
