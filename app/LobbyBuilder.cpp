@@ -1,9 +1,9 @@
 #include "app/LobbyBuilder.h"
 
+#include "account/StatsGold.h"
 #include "app/MainScene.h"
 #include "app/MainSceneBuilder.h"
 #include "app/UiFactory.h"
-#include "account/StatsGold.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
@@ -25,8 +25,8 @@ constexpr float kBarHeight = 150;
 constexpr float kBarY = 540 - kBarHeight / 2;
 
 void BuildPlayerBadge(const UiFactory& ui, Transform* bar, MainScene& main) {
-    main.profileButton = ui.Button("ProfileButton", bar, {-960 + 300, 0}, {500, 120}, "",
-                                   Style::Secondary);
+    main.profileButton =
+        ui.Button("ProfileButton", bar, {-960 + 300, 0}, {500, 120}, "", Style::Secondary);
     Transform* badge = &main.profileButton->gameObject().transform();
     GameObject* avatar = ui.Rect("Avatar", badge, {-185, 0}, {104, 104});
     main.lobbyAvatar = ui.Picture(avatar, "Avatars/avatar_0");
@@ -40,9 +40,9 @@ void BuildWallet(const UiFactory& ui, Transform* bar, MainScene& main) {
     GameObject* pill = ui.Rect("Wallet", bar, {-40, 0}, {560, 104});
     ui.Frame(pill, Palette::kWindowInset, false);
     ui.Picture(ui.Rect("Coin", &pill->transform(), {-220, 0}, {80, 80}), "UI/coin");
-    main.balanceText = ui.Label("Amount", &pill->transform(), {-50, 0}, {240, 80},
-                                MainSceneBuilder::kGuestCoins, 54, Palette::kGold,
-                                Align::MiddleLeft, true);
+    main.balanceText =
+        ui.Label("Amount", &pill->transform(), {-50, 0}, {240, 80}, MainSceneBuilder::kGuestCoins,
+                 54, Palette::kGold, Align::MiddleLeft, true);
     // The balance blinks when it changes.
     main.balanceText->gameObject().AddComponent<FontSizeEffect>();
     main.wallet = main.balanceText->gameObject().AddComponent<StatsGold>();
@@ -53,10 +53,10 @@ void BuildWallet(const UiFactory& ui, Transform* bar, MainScene& main) {
 }
 
 void BuildBarButtons(const UiFactory& ui, Transform* bar, MainScene& main) {
-    main.statsButton = ui.Button("StatsButton", bar, {380, 0}, {200, 96}, "STATS",
-                                 Style::Secondary, 34);
-    main.tutorialButton = ui.Button("TutorialButton", bar, {600, 0}, {200, 96}, "HELP",
-                                    Style::Secondary, 34);
+    main.statsButton =
+        ui.Button("StatsButton", bar, {380, 0}, {200, 96}, "STATS", Style::Secondary, 34);
+    main.tutorialButton =
+        ui.Button("TutorialButton", bar, {600, 0}, {200, 96}, "HELP", Style::Secondary, 34);
     main.soundToggle = ui.Toggle("SoundToggle", bar, {830, 25}, {200, 48}, "Sound", 30);
     main.musicToggle = ui.Toggle("MusicToggle", bar, {830, -28}, {200, 48}, "Music", 30);
     main.soundToggle->SetIsOnWithoutNotify(true);
@@ -64,7 +64,7 @@ void BuildBarButtons(const UiFactory& ui, Transform* bar, MainScene& main) {
 }
 
 void BuildQuickGame(const UiFactory& ui, Transform* root, MainScene& main) {
-    GameObject* offer = ui.Window("QuickGame", root, {0, -70}, {1060, 700}, "QUICK GAME");
+    GameObject* offer = ui.Window("QuickGame", root, {0, -50}, {1060, 700}, "QUICK GAME");
     Transform* window = &offer->transform();
     ui.Label("Headline", window, {0, 170}, {960, 60}, "One round against the computer", 44,
              Palette::kText, Align::MiddleCenter, true);
@@ -72,12 +72,12 @@ void BuildQuickGame(const UiFactory& ui, Transform* root, MainScene& main) {
              "Knock with 10 deadwood or less, or go gin with none. Your coins change by the "
              "difference of the final scores.",
              32, Palette::kMutedText, Align::MiddleCenter);
-    GameObject* stake = ui.Rect("Minimum", window, {0, -60}, {520, 70});
-    ui.Picture(ui.Rect("Coin", &stake->transform(), {-225, 0}, {60, 60}), "UI/coin");
-    ui.Label("Text", &stake->transform(), {40, 0}, {440, 60}, "Minimum balance 100", 36,
+    GameObject* stake = ui.Rect("Minimum", window, {0, -60}, {600, 70});
+    ui.Picture(ui.Rect("Coin", &stake->transform(), {-255, 0}, {60, 60}), "UI/coin");
+    ui.Label("Text", &stake->transform(), {35, 0}, {500, 60}, "Minimum balance 100", 36,
              Palette::kGold, Align::MiddleLeft, true);
-    main.playButton = ui.Button("PlayButton", window, {0, -210}, {460, 130}, "PLAY",
-                                Style::Primary, 60);
+    main.playButton =
+        ui.Button("PlayButton", window, {0, -210}, {460, 130}, "PLAY", Style::Primary, 60);
 }
 
 // Off until a start is refused; its button closes it.
@@ -88,8 +88,7 @@ void BuildAlert(const UiFactory& ui, Transform* root, MainScene& main) {
         ui.Window("Window", &alert->transform(), {0, 0}, {960, 480}, "NOT ENOUGH COINS");
     main.alertText = ui.Label("Alert_Text", &window->transform(), {0, 30}, {820, 160}, "", 36,
                               Palette::kText, Align::MiddleCenter);
-    main.alertCloseButton =
-        ui.Button("OkButton", &window->transform(), {0, -150}, {260, 96}, "OK");
+    main.alertCloseButton = ui.Button("OkButton", &window->transform(), {0, -150}, {260, 96}, "OK");
     GameObject* box = alert;
     main.alertCloseButton->onClick.Add([box] { box->SetActive(false); });
     alert->SetActive(false);

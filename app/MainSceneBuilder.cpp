@@ -4,8 +4,8 @@
 #include <string>
 
 #include "account/AvatarSelectionManager.h"
-#include "account/CoinText.h"
 #include "account/Cloud_DataBase.h"
+#include "account/CoinText.h"
 #include "account/Game_Manager.h"
 #include "account/HintMsg.h"
 #include "account/PlayerManager.h"
@@ -50,7 +50,8 @@ constexpr Vector2 kLeaveButtonPosition{1800, 1030};
 constexpr Vector2 kSortButtonPosition{1760, 95};
 
 const char* const kCoinsBackHint = "Your balance is back to 200 coins. Good luck!";
-const char* const kNoFreeCoinsHint = "Free coins are there for you when your balance drops below 100.";
+const char* const kNoFreeCoinsHint =
+    "Free coins are there for you when your balance drops below 100.";
 
 // The components that are not screens, off while their references are set: they wake when
 // the scene switches them on, after the screens have registered.
@@ -95,8 +96,8 @@ void AdoptTableScreen(const UiFactory& ui, Transform* screens, MainScene& main) 
 
     ui.Label("SortCaption", table, kSortButtonPosition + Vector2{0, 66}, {200, 36}, "SORT", 26,
              Palette::kMutedText, Align::MiddleCenter, true);
-    engine::Button* sort = ui.Button("SortingBtn", table, kSortButtonPosition, {200, 90}, "",
-                                     Style::Secondary, 38);
+    engine::Button* sort =
+        ui.Button("SortingBtn", table, kSortButtonPosition, {200, 90}, "", Style::Secondary, 38);
     // Off while set up, so that its creation step finds the hand it sorts.
     sort->gameObject().SetActive(false);
     main.sortingButton = sort->gameObject().AddComponent<SortingBtn>();
@@ -108,13 +109,14 @@ void AdoptTableScreen(const UiFactory& ui, Transform* screens, MainScene& main) 
     main.table.playerUI->avatarSelectionManager = main.profile;
 }
 
+// A note along the bottom edge, beneath the lobby's offer; its button closes it.
 void BuildHint(const UiFactory& ui, Transform* screens, MainScene& main) {
-    GameObject* hint = ui.Rect("HintMsg", screens, {960, 250}, {1100, 150});
+    GameObject* hint = ui.Rect("HintMsg", screens, {960, 68}, {1160, 112});
     ui.Frame(hint, Palette::kWindow);
-    engine::Text* text = ui.Label("Text", &hint->transform(), {-90, 0}, {860, 120}, "", 32,
+    engine::Text* text = ui.Label("Text", &hint->transform(), {-100, 0}, {900, 100}, "", 30,
                                   Palette::kText, Align::MiddleLeft);
     engine::Button* close =
-        ui.Button("CloseButton", &hint->transform(), {430, 0}, {180, 86}, "OK", Style::Primary);
+        ui.Button("CloseButton", &hint->transform(), {460, 0}, {180, 80}, "OK", Style::Primary);
     close->onClick.Add([hint] { hint->SetActive(false); });
     hint->SetActive(false);
     main.hint = hint->AddComponent<HintMsg>();

@@ -1,6 +1,5 @@
 #include "app/ProfileBadge.h"
 
-
 #include "account/AvatarSelectionManager.h"
 #include "account/Cloud_DataBase.h"
 #include "engine/CloneMap.h"

@@ -53,17 +53,16 @@ DetailRow BuildDetailRow(const UiFactory& ui, Transform* window, const std::stri
     DetailRow row;
     ui.Label(name + "Caption", window, {kDetailsX, y + 38}, {kDetailsWidth, 36}, caption, 26,
              Palette::kMutedText, Align::MiddleLeft, true);
-    GameObject* well = ui.Rect(name + "Well", window, {kDetailsX - 10, y - 12},
-                               {kDetailsWidth + 20, 72});
+    GameObject* well =
+        ui.Rect(name + "Well", window, {kDetailsX - 10, y - 12}, {kDetailsWidth + 20, 72});
     ui.Frame(well, Palette::kWindowInset, false);
     row.value = ui.Label(name + "Text", window, {kDetailsX + 8, y - 12}, {kDetailsWidth - 16, 60},
                          "", 36, Palette::kText, Align::MiddleLeft);
     row.field = ui.Field(name + "InputField", window, {kDetailsX - 10, y - 12},
                          {kDetailsWidth + 20, 72}, caption);
     row.field->contentType = content;
-    row.edit =
-        ui.Button(name + "EditButton", window, {kEditButtonX, y - 12}, {150, 72}, "EDIT",
-                  Style::Secondary, 30);
+    row.edit = ui.Button(name + "EditButton", window, {kEditButtonX, y - 12}, {150, 72}, "EDIT",
+                         Style::Secondary, 30);
     return row;
 }
 
@@ -78,8 +77,7 @@ void BuildAvatarChooser(const UiFactory& ui, Transform* window, MainScene& main)
     for (int i = 0; i < kAvatarCount; ++i) {
         engine::Button* choice =
             ui.Button("Avatar" + std::to_string(i), &chooser->transform(),
-                      {first + kStep * static_cast<float>(i), 0}, {176, 176}, "",
-                      Style::Secondary);
+                      {first + kStep * static_cast<float>(i), 0}, {176, 176}, "", Style::Secondary);
         ui.Picture(ui.Rect("Picture", &choice->gameObject().transform(), {}, {150, 150}),
                    AvatarPath(i));
         choice->onClick.Add([profile, i] { profile->SelectAvatar(i); });
@@ -109,10 +107,10 @@ void BuildProfile(const UiFactory& ui, Transform* parent, MainScene& main) {
 
     using Content = engine::InputField::ContentType;
     const DetailRow name = BuildDetailRow(ui, window, "Name", "NAME", kFirstRowY, Content::Name);
-    const DetailRow phone = BuildDetailRow(ui, window, "Phone", "PHONE", kFirstRowY - kRowStep,
-                                           Content::Standard);
-    const DetailRow email = BuildDetailRow(ui, window, "Email", "E-MAIL",
-                                           kFirstRowY - 2 * kRowStep, Content::EmailAddress);
+    const DetailRow phone =
+        BuildDetailRow(ui, window, "Phone", "PHONE", kFirstRowY - kRowStep, Content::Standard);
+    const DetailRow email = BuildDetailRow(ui, window, "Email", "E-MAIL", kFirstRowY - 2 * kRowStep,
+                                           Content::EmailAddress);
     profile->Player_Name_Text = name.value;
     profile->Player_Number_Text = phone.value;
     profile->Player_Email_Text = email.value;
@@ -131,8 +129,8 @@ void BuildProfile(const UiFactory& ui, Transform* parent, MainScene& main) {
                                28, Palette::kMutedText)
                           ->gameObject();
 
-    main.saveProfileButton = ui.Button("SaveButton", window, {-330, kBottomRowY}, {280, 96},
-                                       "SAVE", Style::Primary, 38);
+    main.saveProfileButton =
+        ui.Button("SaveButton", window, {-330, kBottomRowY}, {280, 96}, "SAVE", Style::Primary, 38);
     main.saveProfileButton->onClick.Add([profile] { profile->SaveChanges(); });
     main.profileCloseButton = ui.Button("CloseButton", window, {330, kBottomRowY}, {280, 96},
                                         "CLOSE", Style::Secondary, 38);
@@ -167,8 +165,8 @@ void BuildStatistics(const UiFactory& ui, Transform* parent, MainScene& main) {
         ui.Frame(line, Palette::kWindowInset, false);
         ui.Label("Caption", &line->transform(), {-150, 0}, {480, 60}, caption, 34,
                  Palette::kMutedText, Align::MiddleLeft);
-        *text = ui.Label("Value", &line->transform(), {200, 0}, {360, 60}, "0", 40,
-                         Palette::kGold, Align::MiddleRight, true);
+        *text = ui.Label("Value", &line->transform(), {200, 0}, {360, 60}, "0", 40, Palette::kGold,
+                         Align::MiddleRight, true);
         y -= 96;
     }
     main.statsCloseButton =

@@ -1,5 +1,5 @@
-// gin-tool sim: whole rounds played headless through the real match controller, one JSON line
-// per game and a summary line.
+// gin-tool sim: whole games played headless through the real match controller and round end
+// screen, one JSON line per game and a summary line.
 
 #include <chrono>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@
 #include "app/sim/MeldProbe.h"
 #include "app/sim/SimGame.h"
 #include "app/sim/SimOptions.h"
+#include "services/DefaultCloudJsonDatabase.h"
+#include "services/InMemoryCloudJsonDatabase.h"
 
 namespace {
 
@@ -50,6 +53,11 @@ std::optional<std::string> ParseOptions(const ToolArgs& args, SimOptions& option
             const auto seed = ParseInt32(value);
             if (!seed) return "sim: --seed must be a 32-bit integer, got '" + value + "'";
             options.seed = *seed;
+        } else if (name == "--coins") {
+            const auto coins = ParseInt32(value);
+            if (!coins)
+                return "sim: --coins must be a whole number of coins (32-bit), got '" + value + "'";
+            options.coins = *coins;
         } else if (name == "--opponent") {
             static const std::map<std::string, SimOptions::Opponent> opponents = {
                 {"easy", SimOptions::Opponent::Easy},
@@ -94,16 +102,23 @@ std::string Number(double value) {
 
 struct Summary {
     int games = 0;
+    // By the round end screen's winner (after an undercut the defender).
     int humanWins = 0;
     int botWins = 0;
+    int undercuts = 0;
     std::map<WinType, int> winTypes{{WinType::Knock, 0}, {WinType::Gin, 0}, {WinType::BigGin, 0}};
     long long turns = 0;
+    // What the human's wallet gained over all games (each game starts from the same balance).
+    long long coinChange = 0;
 
     void Add(const GameRecord& record) {
         ++games;
         (record.humanWon ? humanWins : botWins) += 1;
+        undercuts += record.undercut ? 1 : 0;
         ++winTypes[record.winType];
         turns += record.turns;
+        if (record.coinsBefore && record.coinsAfter)
+            coinChange += static_cast<long long>(*record.coinsAfter) - *record.coinsBefore;
     }
 
     std::string ToJson(double wallSeconds) const {
@@ -115,7 +130,9 @@ struct Summary {
                ",\"win_types\":{\"Knock\":" + std::to_string(winTypes.at(WinType::Knock)) +
                ",\"Gin\":" + std::to_string(winTypes.at(WinType::Gin)) +
                ",\"BigGin\":" + std::to_string(winTypes.at(WinType::BigGin)) +
-               "},\"mean_turns\":" + Number(meanTurns) +
+               "},\"undercuts\":" + std::to_string(undercuts) +
+               ",\"mean_turns\":" + Number(meanTurns) +
+               ",\"human_coin_change\":" + std::to_string(coinChange) +
                ",\"wall_seconds\":" + Number(wallSeconds) +
                ",\"games_per_second\":" + Number(perSecond) + "}}";
     }
@@ -126,14 +143,9 @@ struct Summary {
 int RunSimCommand(const ToolArgs& args) {
     SimOptions options;
     if (const auto error = ParseOptions(args, options)) return BadArguments(*error);
-    if (options.opponent == SimOptions::Opponent::Hard)
-        return BadArguments("hard opponent not available yet");
-    // The match controller chooses its own opponent (the medium bot below stake 4) and has no
-    // way yet to be handed another one.
-    if (options.opponent == SimOptions::Opponent::Easy)
-        return BadArguments(
-            "easy opponent not available yet: the match controller seats only "
-            "the medium bot");
+    // The guest's player record lives in memory; nothing the sim plays may reach the stored
+    // records of this machine.
+    DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
 
     MeldProbe probe;
     SimGame game(options, probe);

@@ -25,8 +25,8 @@ void BuildCamera(engine::Scene& scene) {
 SplashScreen* SplashSceneBuilder::Build(engine::Scene& scene) {
     BuildCamera(scene);
     const UiFactory ui(scene);
-    engine::GameObject* screen = ui.Rect("SplashScreen", nullptr, UiFactory::kCanvasSize * 0.5f,
-                                         UiFactory::kCanvasSize);
+    engine::GameObject* screen =
+        ui.Rect("SplashScreen", nullptr, UiFactory::kCanvasSize * 0.5f, UiFactory::kCanvasSize);
     screen->SetActive(false);
     engine::Transform* root = &screen->transform();
     ui.Picture(ui.Rect("Background", root, {}, UiFactory::kCanvasSize), "Table/felt");

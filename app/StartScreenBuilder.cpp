@@ -25,9 +25,9 @@ constexpr float kFanY = 10;
 constexpr float kGuestButtonY = -330;
 
 // A hand worth showing off: a run of hearts and a set of queens.
-constexpr std::array<const char*, 6> kFanCards = {
-    "hearts/hearts_Seven", "hearts/hearts_Eight", "hearts/hearts_Nine",
-    "spades/spades_Queen", "clubs/clubs_Queen",   "diamonds/diamonds_Queen"};
+constexpr std::array<const char*, 6> kFanCards = {"hearts/hearts_Seven", "hearts/hearts_Eight",
+                                                  "hearts/hearts_Nine",  "spades/spades_Queen",
+                                                  "clubs/clubs_Queen",   "diamonds/diamonds_Queen"};
 
 // The cards turn about a point well below them, as in a hand that holds them.
 void BuildCardFan(const UiFactory& ui, Transform* screen) {

@@ -60,13 +60,13 @@ void TermsGateBuilder::Build(const UiFactory& ui, Transform* parent, MainScene& 
     Game_Manager* gate = main.gate;
     for (size_t i = 0; i < kPages.size(); ++i) {
         const Page& page = kPages[i];
-        GameObject* panel = ui.Rect(page.name, parent, UiFactory::kCanvasSize * 0.5f,
-                                    UiFactory::kCanvasSize);
+        GameObject* panel =
+            ui.Rect(page.name, parent, UiFactory::kCanvasSize * 0.5f, UiFactory::kCanvasSize);
         // One dark layer under all three, catching every touch meant for the game.
         if (i == 0) ui.Dimmer(panel);
         const float x = kPanelStep * (static_cast<float>(i) - 1);
-        GameObject* window = ui.Window("Window", &panel->transform(), {x, 0}, kPanelSize,
-                                       page.title);
+        GameObject* window =
+            ui.Window("Window", &panel->transform(), {x, 0}, kPanelSize, page.title);
         Transform* inside = &window->transform();
         ui.Label("Text", inside, {0, 90}, {500, 480}, page.text, 30, Palette::kText,
                  Align::UpperLeft);
@@ -75,8 +75,11 @@ void TermsGateBuilder::Build(const UiFactory& ui, Transform* parent, MainScene& 
         engine::Button* button = ui.Button("Button", inside, {0, -340}, {320, 100}, "ACCEPT");
         UiFactory::SetButtonEnabled(*button, false);
 
-        gate->Terms_Text.push_back(
-            button->gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>());
+        gate->Terms_Text.push_back(button->gameObject()
+                                       .transform()
+                                       .Find("Text")
+                                       ->gameObject()
+                                       .GetComponent<engine::Text>());
         gate->Terms_Toggles.push_back(&toggle->gameObject());
         gate->Terms_Buttons.push_back(button);
         main.gatePanels[i] = panel;

@@ -31,11 +31,11 @@ void SplitPage(const std::string& page, std::string& title, std::string& text) {
 }  // namespace
 
 GameObject* TutorialBuilder::Build(const UiFactory& ui, Transform* parent, MainScene& main) {
-    GameObject* overlay = ui.Rect("Tutorial_Panel", parent, UiFactory::kCanvasSize * 0.5f,
-                                  UiFactory::kCanvasSize);
+    GameObject* overlay =
+        ui.Rect("Tutorial_Panel", parent, UiFactory::kCanvasSize * 0.5f, UiFactory::kCanvasSize);
     ui.Dimmer(overlay);
-    GameObject* window = ui.Window("Window", &overlay->transform(), {0, kWindowY}, kWindowSize,
-                                   "HOW TO PLAY");
+    GameObject* window =
+        ui.Window("Window", &overlay->transform(), {0, kWindowY}, kWindowSize, "HOW TO PLAY");
     Transform* inside = &window->transform();
 
     Tutorial_Panels* tutorial = main.tutorial;
@@ -44,8 +44,8 @@ GameObject* TutorialBuilder::Build(const UiFactory& ui, Transform* parent, MainS
         std::string title;
         std::string text;
         SplitPage(pages[i], title, text);
-        GameObject* panel = ui.Rect("Page " + std::to_string(i + 1), inside, {0, 20},
-                                    {kWindowSize.x - 120, 560});
+        GameObject* panel =
+            ui.Rect("Page " + std::to_string(i + 1), inside, {0, 20}, {kWindowSize.x - 120, 560});
         ui.Label("Title", &panel->transform(), {0, 215}, {1300, 70}, title, 48, Palette::kGold,
                  Align::MiddleCenter, true);
         ui.Label("Text", &panel->transform(), {0, -40}, {1200, 400}, text, 38, Palette::kText,

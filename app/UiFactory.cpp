@@ -89,9 +89,9 @@ GameObject* UiFactory::Window(const std::string& name, Transform* parent, Vector
     GameObject* band = Rect("TitleBand", &window->transform(),
                             {0, size.y / 2 - kTitleHeight / 2 - 14}, {size.x - 28, kTitleHeight});
     Frame(band, Palette::kWindowInset, false);
-    engine::Text* heading = Label("Title", &band->transform(), {}, {size.x - 80, kTitleHeight},
-                                  title, 46, Palette::kGold, engine::Text::Alignment::MiddleCenter,
-                                  true);
+    engine::Text* heading =
+        Label("Title", &band->transform(), {}, {size.x - 80, kTitleHeight}, title, 46,
+              Palette::kGold, engine::Text::Alignment::MiddleCenter, true);
     AddTextShadow(heading, 3);
     return window;
 }
@@ -138,8 +138,7 @@ engine::Toggle* UiFactory::Toggle(const std::string& name, Transform* parent, Ve
     auto* toggle = object->AddComponent<engine::Toggle>();
 
     const float box = std::min(size.y, 56.0f);
-    GameObject* frame =
-        Rect("Box", &object->transform(), {-size.x / 2 + box / 2, 0}, {box, box});
+    GameObject* frame = Rect("Box", &object->transform(), {-size.x / 2 + box / 2, 0}, {box, box});
     Frame(frame, Color::White(), false);
     GameObject* tick = Rect("Checkmark", &frame->transform(), {}, {box * 0.6f, box * 0.6f});
     toggle->graphic = Frame(tick, {0.15f, 0.65f, 0.3f, 1}, false);
@@ -148,9 +147,8 @@ engine::Toggle* UiFactory::Toggle(const std::string& name, Transform* parent, Ve
     return toggle;
 }
 
-engine::InputField* UiFactory::Field(const std::string& name, Transform* parent,
-                                     Vector2 position, Vector2 size,
-                                     const std::string& placeholder) const {
+engine::InputField* UiFactory::Field(const std::string& name, Transform* parent, Vector2 position,
+                                     Vector2 size, const std::string& placeholder) const {
     GameObject* object = Rect(name, parent, position, size);
     Frame(object, Palette::kFieldBackground);
     auto* field = object->AddComponent<engine::InputField>();

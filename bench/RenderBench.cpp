@@ -3,14 +3,19 @@
 // Builds the table of app/TableSceneBuilder, plays it into the middle of a round (the deal, the
 // upcard offer and a few turns, the human's seat played by touches) and draws it at 1920 x 1080:
 //   - start-up: from entering main to the first frame drawn and presented (goal: under 300 ms);
-//   - a resting table: the same mid-game frame drawn again and again (goal: at most 8 ms);
-//   - live play: frames stepped and drawn while cards fly, the timers run and the bot moves;
+//   - the resting mid-game table drawn again and again, plain (every step every frame, as
+//     with a graphics card) and kept (only what changed, from prepared copies);
+//   - live play: frames stepped and drawn while cards fly, the timers run and the bot moves
+//     (goal: at most 8 ms a frame), kept and plain;
+//   - how far the plain and the kept picture of one frame lie apart;
 //   - the resident memory at the end (goal: under 150 MB).
 // Drawing time includes SDL_RenderFlush, so queued commands are really rasterized; presenting
 // is measured apart. Without a display (no DISPLAY / no X server) it says so and exits 0.
 //
-//   gin_render_bench [--frames N] [--live-frames N] [--seed N] [--size WxH]
-//                    [--screenshot FILE] [--renderer NAME]
+//   gin_render_bench [--frames N] [--live-frames N] [--plain-live-frames N] [--seed N]
+//                    [--size WxH] [--screenshot FILE] [--renderer NAME] [--verbose]
+// --screenshot FILE also writes FILE-plain and FILE-diff beside it; --verbose lists the live
+// frames over 8 ms.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -30,6 +35,7 @@
 #include "app/sim/SmartTouchHuman.h"
 #include "app/sim/TableTouch.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/WindowOptions.h"
 #include "engine/sdl/SdlApp.h"
@@ -51,7 +57,9 @@ constexpr float kMidGameSeconds = 20;
 
 struct Options {
     int frames = 60;
-    int liveFrames = 300;
+    int liveFrames = 600;
+    int plainLiveFrames = 120;
+    bool verbose = false;
     int32_t seed = 1;
     int width = 1920;
     int height = 1080;
@@ -71,6 +79,10 @@ bool Parse(int argc, char** argv, Options& options) {
             options.frames = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--live-frames" && hasValue)
             options.liveFrames = std::max(0, std::atoi(argv[++i]));
+        else if (arg == "--plain-live-frames" && hasValue)
+            options.plainLiveFrames = std::max(0, std::atoi(argv[++i]));
+        else if (arg == "--verbose")
+            options.verbose = true;
         else if (arg == "--seed" && hasValue)
             options.seed = std::atoi(argv[++i]);
         else if (arg == "--size" && hasValue) {
@@ -107,7 +119,7 @@ long StatusKilobytes(const std::string& field) {
 // The table, stepped headless as the window steps it, with the human's seat played by touches.
 class Table {
 public:
-    explicit Table(int32_t seed) : table_(TableSceneBuilder::Build(scene_)), touch_(scene_) {
+    explicit Table(int32_t seed) : table_(Build(scene_, seed)), touch_(scene_) {
         human_.emplace(table_, touch_, probe_);
         scene_.MakeCurrent();
         table_.gameManager->StartNewGame(GameType::Quick, Bid(),
@@ -134,6 +146,13 @@ public:
     const engine::Scene& scene() const { return scene_; }
 
 private:
+    // The shared generator (names, tilts of discards) is seeded too: every run draws the same
+    // table, so pictures of two builds can be compared.
+    static TableScene Build(engine::Scene& scene, int32_t seed) {
+        engine::Random::InitState(static_cast<uint64_t>(seed));
+        return TableSceneBuilder::Build(scene);
+    }
+
     MeldProbe probe_;
     engine::Scene scene_;
     TableScene table_;
@@ -147,6 +166,8 @@ struct Screen {
     std::unique_ptr<engine::SdlTextures> textures;
     std::unique_ptr<engine::SdlText> text;
     std::unique_ptr<engine::SdlRenderer> renderer;
+    int width = 0;
+    int height = 0;
 
     ~Screen() {
         renderer.reset();
@@ -175,6 +196,7 @@ struct Screen {
         textures->RegisterSprites();
         text = std::make_unique<engine::SdlText>(window->renderer());
         renderer = std::make_unique<engine::SdlRenderer>(*window, *textures, *text);
+        SDL_GetRendererOutputSize(window->renderer(), &width, &height);
         return true;
     }
 
@@ -194,9 +216,92 @@ struct Screen {
 };
 
 void PrintFigures(const char* what, const std::vector<double>& values) {
-    std::printf("%-28s median %7.2f ms   min %7.2f   p95 %7.2f   max %7.2f   (%zu frames)\n", what,
+    if (values.empty()) return;
+    std::printf("%-34s median %7.2f ms  min %7.2f  p95 %7.2f  max %7.2f  (%zu frames)\n", what,
                 Percentile(values, 0.5), Percentile(values, 0), Percentile(values, 0.95),
                 Percentile(values, 1), values.size());
+}
+
+// The drawn frame's pixels, 0xAARRGGBB.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+Frame ReadFrame(SDL_Renderer* renderer) {
+    Frame frame;
+    SDL_GetRendererOutputSize(renderer, &frame.width, &frame.height);
+    frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(),
+                             frame.width * 4) != 0)
+        frame.pixels.clear();
+    return frame;
+}
+
+void SavePng(const Frame& frame, const std::string& path) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(frame.pixels.data()), frame.width, frame.height, 32,
+        frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface && IMG_SavePNG(surface, path.c_str()) == 0)
+        std::printf("saved %s\n", path.c_str());
+    if (surface) SDL_FreeSurface(surface);
+}
+
+// How far two pictures of one table lie apart; `diffPath` (when given) gets the differences,
+// four times amplified, as a grey picture.
+void Compare(const Frame& a, const Frame& b, const std::string& diffPath) {
+    if (a.pixels.empty() || a.pixels.size() != b.pixels.size()) {
+        std::printf("pictures: cannot be compared\n");
+        return;
+    }
+    Frame diff{a.width, a.height, std::vector<uint32_t>(a.pixels.size())};
+    double sum = 0;
+    size_t visible = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        int largest = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = std::abs(static_cast<int>(a.pixels[i] >> shift & 0xFF) -
+                                   static_cast<int>(b.pixels[i] >> shift & 0xFF));
+            sum += d;
+            largest = std::max(largest, d);
+        }
+        if (largest > 48) ++visible;
+        const auto grey = static_cast<uint32_t>(std::min(255, largest * 4));
+        diff.pixels[i] = 0xFF000000u | grey << 16 | grey << 8 | grey;
+    }
+    const auto count = static_cast<double>(a.pixels.size());
+    std::printf("pictures, plain vs kept: mean difference %.2f of 255 per channel, %.2f%% of the "
+                "pixels differ by more than 48 (edges: nearest texel vs filtered)\n",
+                sum / (count * 3), 100.0 * static_cast<double>(visible) / count);
+    if (!diffPath.empty()) SavePng(diff, diffPath);
+}
+
+std::string WithSuffix(const std::string& path, const std::string& suffix) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos) return path + suffix;
+    return path.substr(0, dot) + suffix + path.substr(dot);
+}
+
+// Frames of play, stepped and drawn as the window does; slow ones are listed when asked.
+std::vector<double> PlayLive(Screen& screen, std::unique_ptr<Table>& table, int32_t& seed,
+                             int frames, bool verbose, std::vector<double>* presents) {
+    std::vector<double> draws;
+    for (int i = 0; i < frames; ++i) {
+        if (!table->Playing()) table = std::make_unique<Table>(++seed);
+        table->Frame();
+        const int64_t copiesBefore = screen.renderer->madeCopies();
+        draws.push_back(screen.Draw(table->scene()));
+        if (presents) presents->push_back(screen.Present());
+        const engine::SdlRenderer::Counts counts = screen.renderer->counts();
+        if (verbose && draws.back() > 8)
+            std::printf("  frame %4d: %6.2f ms, %5.1f%% of the window redrawn, %lld copies made\n",
+                        i, draws.back(),
+                        100.0 * static_cast<double>(counts.redrawnPixels) /
+                            (static_cast<double>(screen.width) * screen.height),
+                        static_cast<long long>(screen.renderer->madeCopies() - copiesBefore));
+    }
+    return draws;
 }
 
 int Run(const Options& options, Stopwatch::time_point processStart) {
@@ -217,34 +322,47 @@ int Run(const Options& options, Stopwatch::time_point processStart) {
     int32_t seed = options.seed;
     while (!table->PlayFor(kMidGameSeconds)) table = std::make_unique<Table>(++seed);
 
-    std::vector<double> resting;
-    for (int i = 0; i < options.frames; ++i) resting.push_back(screen.Draw(table->scene()));
+    // The resting mid-game table, first drawn the plain way: every step, every frame.
+    screen.renderer->SetPlainDrawing(true);
+    std::vector<double> plainResting;
+    for (int i = 0; i < options.frames; ++i) plainResting.push_back(screen.Draw(table->scene()));
+    const Frame plainFrame = ReadFrame(screen.window->renderer());
+    screen.renderer->SetPlainDrawing(false);
+    // Then kept: the first frame draws all and makes the copies, the next ones find them.
+    const double keptFirst = screen.Draw(table->scene());
     const engine::SdlRenderer::Counts counts = screen.renderer->counts();
-    if (!options.screenshot.empty() && screen.window->SaveFrame(options.screenshot))
-        std::printf("saved the mid-game frame to %s\n", options.screenshot.c_str());
-    std::vector<double> presents{screen.Present()};
-
-    std::vector<double> live;
-    std::vector<double> liveStep;
-    for (int i = 0; i < options.liveFrames; ++i) {
-        if (!table->Playing()) table = std::make_unique<Table>(++seed);
-        const auto start = Stopwatch::now();
-        table->Frame();
-        liveStep.push_back(Milliseconds(Stopwatch::now() - start));
-        live.push_back(screen.Draw(table->scene()));
-        presents.push_back(screen.Present());
+    std::vector<double> keptResting;
+    for (int i = 0; i < options.frames; ++i) keptResting.push_back(screen.Draw(table->scene()));
+    const Frame keptFrame = ReadFrame(screen.window->renderer());
+    if (!options.screenshot.empty()) {
+        SavePng(plainFrame, WithSuffix(options.screenshot, "-plain"));
+        SavePng(keptFrame, options.screenshot);
     }
 
-    std::printf("renderer %s at %dx%d, seed %d; the resting frame: %d graphics, %d triangles\n",
-                screen.window->rendererName().c_str(), options.width, options.height, seed,
-                counts.graphics, counts.triangles);
+    std::vector<double> presents;
+    const std::vector<double> live = PlayLive(screen, table, seed, options.liveFrames,
+                                              options.verbose, &presents);
+    screen.renderer->SetPlainDrawing(true);
+    const std::vector<double> plainLive =
+        PlayLive(screen, table, seed, options.plainLiveFrames, false, nullptr);
+    screen.renderer->SetPlainDrawing(false);
+
+    std::printf("renderer %s at %dx%d, seed %d; the mid-game frame: %d graphics\n",
+                screen.window->rendererName().c_str(), screen.width, screen.height, seed,
+                counts.graphics);
     std::printf("start-up to the first presented frame: %.1f ms (goal: under 300)\n", startup);
-    PrintFigures("draw, resting mid-game", resting);
-    if (!live.empty()) {
-        PrintFigures("draw, live play", live);
-        PrintFigures("scene step, live play", liveStep);
-    }
+    PrintFigures("draw, resting table, plain", plainResting);
+    std::printf("%-34s %7.2f ms (draws all, makes the copies)\n", "draw, first kept frame",
+                keptFirst);
+    PrintFigures("draw, resting table, kept", keptResting);
+    PrintFigures("draw, live play, kept (goal <= 8)", live);
+    const auto slow = std::count_if(live.begin(), live.end(), [](double ms) { return ms > 8; });
+    std::printf("%-34s %lld of %zu\n", "  frames over 8 ms", static_cast<long long>(slow),
+                live.size());
+    PrintFigures("draw, live play, plain", plainLive);
     PrintFigures("present", presents);
+    Compare(plainFrame, keptFrame,
+            options.screenshot.empty() ? "" : WithSuffix(options.screenshot, "-diff"));
     std::printf("resident memory: %.1f MB now, %.1f MB at most (goal: under 150)\n",
                 static_cast<double>(StatusKilobytes("VmRSS")) / 1024,
                 static_cast<double>(StatusKilobytes("VmHWM")) / 1024);
@@ -258,8 +376,9 @@ int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: %s [--frames N] [--live-frames N] [--seed N] [--size WxH] "
-                     "[--screenshot FILE] [--renderer NAME]\n",
+                     "usage: %s [--frames N] [--live-frames N] [--plain-live-frames N] "
+                     "[--seed N] [--size WxH] [--screenshot FILE] [--renderer NAME] "
+                     "[--verbose]\n",
                      argv[0]);
         return 2;
     }

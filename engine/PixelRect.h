@@ -38,6 +38,28 @@ struct PixelRect {
         return {left, top, std::max(right(), o.right()) - left,
                 std::max(bottom(), o.bottom()) - top};
     }
+    constexpr bool Contains(const PixelRect& o) const {
+        return !o.empty() && o.x >= x && o.y >= y && o.right() <= right() && o.bottom() <= bottom();
+    }
+    // What of this rectangle lies outside `cut`: up to four rectangles (above, below, left,
+    // right of it) written to `out`; returns how many.
+    constexpr int Subtract(const PixelRect& cut, PixelRect (&out)[4]) const {
+        const PixelRect common = Intersection(cut);
+        if (common.empty()) {
+            if (empty()) return 0;
+            out[0] = *this;
+            return 1;
+        }
+        int count = 0;
+        const auto add = [&](PixelRect r) {
+            if (!r.empty()) out[count++] = r;
+        };
+        add({x, y, width, common.y - y});
+        add({x, common.bottom(), width, bottom() - common.bottom()});
+        add({x, common.y, common.x - x, common.height});
+        add({common.right(), common.y, right() - common.right(), common.height});
+        return count;
+    }
     constexpr bool operator==(const PixelRect&) const = default;
 };
 

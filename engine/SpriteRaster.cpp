@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::SpriteRaster {
 
 namespace {
@@ -40,23 +44,55 @@ public:
         const int y = fy >> 16;
         const uint32_t wx = static_cast<uint32_t>(fx >> 8 & 0xFF);
         const uint32_t wy = static_cast<uint32_t>(fy >> 8 & 0xFF);
-        uint32_t t00, t10, t01, t11;
         if (x >= region_.x0 && y >= region_.y0 && x + 1 < region_.x1 && y + 1 < region_.y1) {
             const uint32_t* p = level_.pixels.data() + static_cast<size_t>(y) * level_.width + x;
-            t00 = p[0];
-            t10 = p[1];
-            t01 = p[level_.width];
-            t11 = p[level_.width + 1];
-        } else {
-            t00 = Tap(x, y);
-            t10 = Tap(x + 1, y);
-            t01 = Tap(x, y + 1);
-            t11 = Tap(x + 1, y + 1);
+            return Inside(p, p + level_.width, wx, wy);
         }
-        return Mix(Mix(t00, t10, wx), Mix(t01, t11, wx), wy);
+        return Mix(Mix(Tap(x, y), Tap(x + 1, y), wx), Mix(Tap(x, y + 1), Tap(x + 1, y + 1), wx),
+                   wy);
+    }
+
+    // At, for positions known to have all four texels inside the part.
+    uint32_t AtInside(int32_t fx, int32_t fy) const {
+        const uint32_t* p =
+            level_.pixels.data() + static_cast<size_t>(fy >> 16) * level_.width + (fx >> 16);
+        return Inside(p, p + level_.width, static_cast<uint32_t>(fx >> 8 & 0xFF),
+                      static_cast<uint32_t>(fy >> 8 & 0xFF));
     }
 
 private:
+    // The four texels at `top` and `bottom` (each the left one of a pair), all inside the part.
+#if defined(__SSE2__)
+    // The same arithmetic as Mix, four channels at a time in 16-bit lanes: two or three times
+    // faster, and every turned card in motion is filtered anew each frame.
+    static uint32_t Inside(const uint32_t* top, const uint32_t* bottom, uint32_t wx, uint32_t wy) {
+        const __m128i zero = _mm_setzero_si128();
+        const auto weights = [](uint32_t w) {
+            return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - w)),
+                                      _mm_set1_epi16(static_cast<short>(w)));
+        };
+        // Lanes 0-3: the pair's first texel times (256 - w), lanes 4-7: the second times w;
+        // the halves added and scaled back.
+        const auto mixPair = [](__m128i pair, __m128i w) {
+            const __m128i products = _mm_mullo_epi16(pair, w);
+            return _mm_srli_epi16(_mm_add_epi16(products, _mm_srli_si128(products, 8)), 8);
+        };
+        const __m128i across = weights(wx);
+        const __m128i upper = mixPair(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero),
+            across);
+        const __m128i lower = mixPair(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero),
+            across);
+        const __m128i mixed = mixPair(_mm_unpacklo_epi64(upper, lower), weights(wy));
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero)));
+    }
+#else
+    static uint32_t Inside(const uint32_t* top, const uint32_t* bottom, uint32_t wx, uint32_t wy) {
+        return Mix(Mix(top[0], top[1], wx), Mix(bottom[0], bottom[1], wx), wy);
+    }
+#endif
+
     uint32_t Tap(int x, int y) const {
         if (edge_ == Edge::Clamp) {
             x = std::clamp(x, region_.x0, region_.x1 - 1);
@@ -75,7 +111,8 @@ private:
 // From a premultiplied sample to the straight, tinted word the frame is blended with.
 class Finisher {
 public:
-    explicit Finisher(Tint tint) {
+    explicit Finisher(Tint tint)
+        : untinted_(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
         for (uint32_t a = 0; a < 256; ++a) {
             alpha_[a] = static_cast<uint8_t>((a * tint.a + 127) / 255);
             const auto scale = [a](uint32_t channel) {
@@ -89,6 +126,8 @@ public:
 
     uint32_t operator()(uint32_t premultiplied) const {
         const uint32_t a = premultiplied >> 24;
+        // Most of a card is opaque and drawn untinted: already what the frame needs.
+        if (untinted_ && a == 255) return premultiplied;
         if (alpha_[a] == 0) return 0;
         const auto channel = [premultiplied](int shift, uint32_t scale) {
             return std::min(255u, ((premultiplied >> shift & 0xFF) * scale + 32768) >> 16);
@@ -98,6 +137,7 @@ public:
     }
 
 private:
+    bool untinted_;
     uint8_t alpha_[256];
     uint32_t red_[256];
     uint32_t green_[256];
@@ -117,6 +157,23 @@ void Span(double start, double step, double low, double high, int count, int& fi
     end = std::min(end, static_cast<int>(std::ceil(std::max(k0, k1))) + 2);
     end = std::min(end, count);
     first = std::max(first, 0);
+}
+
+// Narrows [first, end) to the steps k at which start + k * step lies in [low, high), less one
+// step at each end for the rounding of fixed-point positions; an empty result sits at `end`.
+void InnerSpan(double start, double step, double low, double high, int& first, int& end) {
+    if (std::fabs(step) < 1e-12) {
+        if (start < low + 0.01 || start >= high - 0.01) first = end;
+        return;
+    }
+    const double k0 = (low - start) / step;
+    const double k1 = (high - start) / step;
+    const double lo = std::ceil(std::min(k0, k1)) + 1;
+    const double hi = std::floor(std::max(k0, k1));
+    const int newFirst = static_cast<int>(std::clamp(lo, double(first), double(end)));
+    const int newEnd = static_cast<int>(std::clamp(hi, double(newFirst), double(end)));
+    first = newEnd > newFirst ? newFirst : end;
+    end = newEnd > newFirst ? newEnd : end;
 }
 
 int RoundedEdge(double value, int limit) {
@@ -157,6 +214,77 @@ float Footprint(const Mapping& m) {
 
 }  // namespace
 
+Raster Tinted(const Raster& base, Tint tint) {
+    Raster out;
+    Tinted(base, tint, out);
+    return out;
+}
+
+void Tinted(const Raster& base, Tint tint, Raster& out) {
+    out.x = base.x;
+    out.y = base.y;
+    out.width = base.width;
+    out.height = base.height;
+    out.pixels.resize(base.pixels.size());
+    if (tint.r == 0 && tint.g == 0 && tint.b == 0) {
+        // A shadow: black, so only the alpha is scaled.
+        uint32_t alpha[256];
+        for (uint32_t v = 0; v < 256; ++v) alpha[v] = (v * tint.a + 127) / 255 << 24;
+        for (size_t i = 0; i < base.pixels.size(); ++i) out.pixels[i] = alpha[base.pixels[i] >> 24];
+        return;
+    }
+    uint32_t alpha[256], red[256], green[256], blue[256];
+    for (uint32_t v = 0; v < 256; ++v) {
+        alpha[v] = (v * tint.a + 127) / 255 << 24;
+        red[v] = (v * tint.r + 127) / 255 << 16;
+        green[v] = (v * tint.g + 127) / 255 << 8;
+        blue[v] = (v * tint.b + 127) / 255;
+    }
+    for (size_t i = 0; i < base.pixels.size(); ++i) {
+        const uint32_t p = base.pixels[i];
+        const uint32_t a = alpha[p >> 24];
+        out.pixels[i] = a == 0 ? 0 : a | red[p >> 16 & 0xFF] | green[p >> 8 & 0xFF] | blue[p & 0xFF];
+    }
+}
+
+PixelRect OpaqueArea(const Raster& raster) {
+    if (raster.empty()) return {};
+    const int centre = raster.width / 2;
+    // The run of opaque pixels through the middle column of a row; empty when there is none.
+    const auto run = [&](int row, int& left, int& right) {
+        const uint32_t* line = raster.pixels.data() + static_cast<size_t>(row) * raster.width;
+        left = right = centre;
+        if (line[centre] >> 24 != 0xFF) return;
+        while (left > 0 && line[left - 1] >> 24 == 0xFF) --left;
+        while (right < raster.width && line[right] >> 24 == 0xFF) ++right;
+    };
+    const int middle = raster.height / 2;
+    int left = 0;
+    int right = 0;
+    run(middle, left, right);
+    PixelRect best;
+    // Rows middle - k .. middle + k (the upper one while the lower is out of the raster).
+    for (int top = middle, bottom = middle + 1; left < right;) {
+        const PixelRect candidate{left, top, right - left, bottom - top};
+        if (candidate.area() > best.area()) best = candidate;
+        bool grown = false;
+        for (int row : {top - 1, bottom}) {
+            if (row < 0 || row >= raster.height) continue;
+            int l = 0;
+            int r = 0;
+            run(row, l, r);
+            left = std::max(left, l);
+            right = std::min(right, r);
+            if (row < top) top = row;
+            else bottom = row + 1;
+            grown = true;
+        }
+        if (!grown) break;
+    }
+    if (best.empty()) return {};
+    return {raster.x + best.x, raster.y + best.y, best.width, best.height};
+}
+
 void Bounds(const Placement& placement, Edge edge, int& x0, int& y0, int& x1, int& y1) {
     const Vector2 corners[4] = {placement.origin, placement.origin + placement.up,
                                 placement.origin + placement.up + placement.across,
@@ -182,17 +310,32 @@ void Bounds(const Placement& placement, Edge edge, int& x0, int& y0, int& x1, in
     y1 = static_cast<int>(std::ceil(maxY)) + 1;
 }
 
+int LevelFor(const MipImage& source, const Rect& picture, const Placement& placement) {
+    // Chosen by how many picture pixels one window pixel spans.
+    Mapping probe;
+    if (source.empty() || picture.width <= 0 || picture.height <= 0 ||
+        !Derivatives(placement, double{picture.width} * source.width(),
+                     double{picture.height} * source.height(), probe))
+        return -1;
+    return source.LevelFor(Footprint(probe));
+}
+
 Raster Draw(MipImage& source, const Rect& picture, const Placement& placement, Tint tint,
             Edge edge) {
     Raster out;
-    if (source.empty() || picture.width <= 0 || picture.height <= 0) return out;
+    Draw(source, picture, placement, tint, edge, out);
+    return out;
+}
 
-    // The level is chosen by how many picture pixels one window pixel spans.
-    Mapping probe;
-    if (!Derivatives(placement, double{picture.width} * source.width(),
-                     double{picture.height} * source.height(), probe))
-        return out;
-    const MipImage::Level& level = source.level(source.LevelFor(Footprint(probe)));
+void Draw(MipImage& source, const Rect& picture, const Placement& placement, Tint tint, Edge edge,
+          Raster& out) {
+    out.x = out.y = out.width = out.height = 0;
+    out.pixels.clear();
+    if (source.empty() || picture.width <= 0 || picture.height <= 0) return;
+
+    const int levelIndex = LevelFor(source, picture, placement);
+    if (levelIndex < 0) return;
+    const MipImage::Level& level = source.level(levelIndex);
 
     Mapping m;
     const double left = double{picture.x} * level.width;
@@ -209,7 +352,7 @@ Raster Draw(MipImage& source, const Rect& picture, const Placement& placement, T
 
     int x0, y0, x1, y1;
     Bounds(placement, edge, x0, y0, x1, y1);
-    if (x1 <= x0 || y1 <= y0) return out;
+    if (x1 <= x0 || y1 <= y0) return;
     out.x = x0;
     out.y = y0;
     out.width = x1 - x0;
@@ -232,13 +375,20 @@ Raster Draw(MipImage& source, const Rect& picture, const Placement& placement, T
             Span(sx, m.xPerX, m.region.x0 - 1.0, m.region.x1, out.width, first, end);
             Span(sy, m.yPerX, m.region.y0 - 1.0, m.region.y1, out.width, first, end);
         }
+        // Where all four texels of a sample lie inside the part, no pixel needs a check.
+        int innerFirst = first;
+        int innerEnd = end;
+        InnerSpan(sx, m.xPerX, m.region.x0, m.region.x1 - 1.0, innerFirst, innerEnd);
+        InnerSpan(sy, m.yPerX, m.region.y0, m.region.y1 - 1.0, innerFirst, innerEnd);
         int32_t fx = static_cast<int32_t>(std::lround((sx + m.xPerX * first) * kFixedOne));
         int32_t fy = static_cast<int32_t>(std::lround((sy + m.yPerX * first) * kFixedOne));
         uint32_t* line = out.pixels.data() + static_cast<size_t>(row) * out.width;
-        for (int k = first; k < end; ++k, fx += stepX, fy += stepY)
-            line[k] = finish(sampler.At(fx, fy));
+        int k = first;
+        for (; k < innerFirst; ++k, fx += stepX, fy += stepY) line[k] = finish(sampler.At(fx, fy));
+        for (; k < innerEnd; ++k, fx += stepX, fy += stepY)
+            line[k] = finish(sampler.AtInside(fx, fy));
+        for (; k < end; ++k, fx += stepX, fy += stepY) line[k] = finish(sampler.At(fx, fy));
     }
-    return out;
 }
 
 }  // namespace engine::SpriteRaster

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/MipImage.h"
+#include "engine/PixelRect.h"
 #include "engine/Rect.h"
 #include "engine/Vector2.h"
 
@@ -55,6 +56,24 @@ struct Raster {
 // bilinear filtering. Empty when the placement has no area.
 Raster Draw(MipImage& source, const Rect& picture, const Placement& placement, Tint tint,
             Edge edge);
+// The mip level Draw samples for this placement; -1 when it draws nothing. Draw makes the
+// level when it is missing, and only reads the image once it exists, so pictures whose levels
+// were made first may be drawn on several threads at once.
+int LevelFor(const MipImage& source, const Rect& picture, const Placement& placement);
+// The same into `out`, whose memory is reused: a card in motion is drawn anew every frame.
+void Draw(MipImage& source, const Rect& picture, const Placement& placement, Tint tint, Edge edge,
+          Raster& out);
+
+// `base` (drawn untinted) tinted afterwards: the same as drawing with the tint, to a level of
+// rounding. A card's shadow is its own picture tinted, so it costs one pass over the card's
+// pixels instead of a second filtering.
+Raster Tinted(const Raster& base, Tint tint);
+void Tinted(const Raster& base, Tint tint, Raster& out);
+
+// A large rectangle (in the raster's coordinates, like x and y) of wholly opaque pixels: what
+// is drawn under it cannot show. Grown row by row from the middle, so it fits pictures opaque
+// about their centre such as cards, turned or not; empty when the middle is not opaque.
+PixelRect OpaqueArea(const Raster& raster);
 
 // The window pixels a placement may touch with the given edge: the rounded rectangle for
 // Clamp, the covering pixels plus a pixel of fade for Transparent.

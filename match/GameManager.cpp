@@ -185,9 +185,12 @@ void GameManager::InitPlayers() {
 }
 
 void GameManager::AssignBotPlayer() {
+    std::unique_ptr<Player> bot = opponentFactory ? opponentFactory(deck) : nullptr;
     // Stakes with an id above 3 get the hard bot, every other table the medium bot.
-    std::unique_ptr<Player> bot = GetBidID() > 3 ? std::make_unique<BotHard>(deck)
-                                                 : std::make_unique<BotMedium>(deck);
+    if (bot == nullptr) {
+        bot = GetBidID() > 3 ? std::unique_ptr<Player>(std::make_unique<BotHard>(deck))
+                             : std::unique_ptr<Player>(std::make_unique<BotMedium>(deck));
+    }
     bot->SetName(gameData_->opponentName.value_or(std::string()));
     bot->SetPlayerAvatar(gameData_->opponentAvatarID);
     SeatPlayer(std::move(bot), otherPlayerHand);

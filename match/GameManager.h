@@ -105,6 +105,9 @@ public:
     engine::CallbackList<> OnReturnToLobbyCB;
     // Every move of a round as it takes effect (see MoveRecord).
     engine::CallbackList<const MoveRecord&> OnMoveCB;
+    // When set, seats this opponent instead of the stake's choice (tools and tests that play a
+    // chosen bot); asked once per game with the table's stock. Not taken by a copy.
+    std::function<std::unique_ptr<Player>(Deck*)> opponentFactory;
 
     // --- Starting and ending -----------------------------------------------------------------
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Starts the game. Until the window arrives this shows what exists: a seeded deal and its melds.
+# Starts the game in a window: scripts/run-game.sh [BUILD_DIR] [game options...]
+# (make run builds first). Options are the window's: --size WxH, --fullscreen, --stats, ...
 set -euo pipefail
 build_dir=${1:-build}
-if [ -x "$build_dir/gin-rummy" ]; then
-  exec "$build_dir/gin-rummy" "${@:2}"
+game="$build_dir/gin-rummy"
+if [ ! -x "$game" ]; then
+  echo "The game is not built at $game; run 'make run' (or 'make build') first." >&2
+  exit 1
 fi
-echo "The window is not built yet; here is what the card rules give today."
-seed=$RANDOM
-echo "Deal for seed $seed:"
-"$build_dir/gin-tool" deal "$seed"
-echo "Melds of 7H 8H 9H 7S 7C:"
-"$build_dir/gin-tool" melds 7H 8H 9H 7S 7C
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found (DISPLAY and WAYLAND_DISPLAY are empty); the window may not open." >&2
+  echo "Without a screen: Xvfb :99 -screen 0 1920x1080x24 & DISPLAY=:99 $game --screenshot shot.png --at 5" >&2
+fi
+exec "$game" "${@:2}"

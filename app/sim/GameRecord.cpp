@@ -11,6 +11,19 @@ std::string Seconds(double value) {
     return buffer;
 }
 
+std::string Seat(bool human) {
+    return human ? "\"human\"" : "\"bot\"";
+}
+
+std::string Bool(bool value) {
+    return value ? "true" : "false";
+}
+
+// A balance that could not be read is null.
+std::string Coins(const std::optional<int32_t>& coins) {
+    return coins ? std::to_string(*coins) : "null";
+}
+
 }  // namespace
 
 std::string JsonString(const std::string& text) {
@@ -40,15 +53,23 @@ std::string GameRecord::ToJson() const {
     moveList += ']';
     return "{\"game\":" + std::to_string(game) + ",\"seed\":" + std::to_string(seed) +
            ",\"deal_seed\":" + std::to_string(dealSeed) + ",\"opponent\":" + JsonString(opponent) +
-           ",\"human\":" + JsonString(human) +
-           ",\"player_starts\":" + (playerStarts ? "true" : "false") +
+           ",\"human\":" + JsonString(human) + ",\"player_starts\":" + Bool(playerStarts) +
            ",\"human_hand\":" + JsonStrings(humanHand) + ",\"bot_hand\":" + JsonStrings(botHand) +
            ",\"upcard\":" + JsonString(upcard) + ",\"moves\":" + moveList +
            ",\"win_type\":" + JsonString(ToString(winType)) +
-           ",\"round_winner\":" + JsonString(humanWon ? "human" : "bot") +
+           ",\"round_winner\":" + Seat(humanEndedRound) +
            ",\"human_final\":" + JsonStrings(humanFinal) +
            ",\"bot_final\":" + JsonStrings(botFinal) +
            ",\"human_deadwood\":" + std::to_string(humanDeadwood) +
            ",\"bot_deadwood\":" + std::to_string(botDeadwood) +
-           ",\"game_seconds\":" + Seconds(gameSeconds) + "}";
+           ",\"layoffs\":" + JsonStrings(layoffs) + ",\"winner\":" + Seat(humanWon) +
+           ",\"undercut\":" + Bool(undercut) +
+           ",\"winner_deadwood\":" + std::to_string(winnerDeadwood) +
+           ",\"loser_deadwood\":" + std::to_string(loserDeadwood) +
+           ",\"points\":" + std::to_string(points) + ",\"bonus\":" + std::to_string(bonus) +
+           ",\"human_score\":" + std::to_string(humanScore) +
+           ",\"bot_score\":" + std::to_string(botScore) +
+           ",\"coins_before\":" + Coins(coinsBefore) + ",\"coins_after\":" + Coins(coinsAfter) +
+           ",\"game_seconds\":" + Seconds(gameSeconds) +
+           ",\"settled_seconds\":" + Seconds(settledSeconds) + "}";
 }

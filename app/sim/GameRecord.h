@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,37 @@ struct GameRecord {
     // Each move already as a JSON object.
     std::vector<std::string> moves;
     WinType winType = WinType::Knock;
-    bool humanWon = false;
+    // The human knocked or went gin (the match controller's round winner).
+    bool humanEndedRound = false;
+    // The hands when the round ended, after the forced discard and before any layoff, and
+    // their deadwood points then.
     std::vector<std::string> humanFinal;
     std::vector<std::string> botFinal;
     int humanDeadwood = 0;
     int botDeadwood = 0;
+
+    // --- As the round end screen scored the round ----------------------------------------
+
+    // The defender's cards laid off onto the knocker's melds, in the order they went.
+    std::vector<std::string> layoffs;
+    // The round end screen's winner: after an undercut the defender.
+    bool humanWon = false;
+    bool undercut = false;
+    // After the layoffs.
+    int winnerDeadwood = 0;
+    int loserDeadwood = 0;
+    // The round's points before the stake's round bonus, and the bonus.
+    int points = 0;
+    int bonus = 0;
+    int humanScore = 0;
+    int botScore = 0;
+    // The wallet around the settlement; none when it could not be read.
+    std::optional<int32_t> coinsBefore;
+    std::optional<int32_t> coinsAfter;
+
+    // Game time from the start to the round's end, and to its settlement.
     double gameSeconds = 0;
+    double settledSeconds = 0;
     // Draws from either pile, the upcard taken included.
     int turns = 0;
 

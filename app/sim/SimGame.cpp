@@ -1,17 +1,23 @@
 #include "app/sim/SimGame.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/TableSceneBuilder.h"
 #include "app/sim/MeldProbe.h"
 #include "app/sim/MoveLog.h"
 #include "app/sim/RandomTouchHuman.h"
+#include "app/sim/SimTable.h"
 #include "app/sim/SmartTouchHuman.h"
 #include "app/sim/TableInvariants.h"
 #include "app/sim/TableTouch.h"
 #include "engine/Scene.h"
 #include "match/GameManager.h"
 #include "players/BotEasy.h"
+#include "players/BotHard.h"
 #include "players/BotMedium.h"
 #include "players/Player.h"
 #include "rules/Bid.h"
@@ -20,12 +26,15 @@
 #include "rules/Constants.h"
 #include "rules/GameData.h"
 #include "rules/Hand.h"
+#include "scoring/RoundEndScreen.h"
+#include "scoring/RoundResult.h"
 #include "table/BotHand.h"
 
 namespace {
 
 std::vector<std::string> FinalCodes(const std::vector<Card*>& cards) {
     std::vector<std::string> codes;
+    codes.reserve(cards.size());
     for (const Card* card : cards) codes.push_back(CardCode::Format(*card));
     return codes;
 }
@@ -39,9 +48,23 @@ int DeadwoodPoints(const Hand& hand) {
 }
 
 std::string OpponentName(const Player* bot) {
-    if (dynamic_cast<const BotEasy*>(bot) != nullptr) return "BotEasy";
+    // The hard bot is a medium bot with more to it: asked first.
+    if (dynamic_cast<const BotHard*>(bot) != nullptr) return "BotHard";
     if (dynamic_cast<const BotMedium*>(bot) != nullptr) return "BotMedium";
+    if (dynamic_cast<const BotEasy*>(bot) != nullptr) return "BotEasy";
     return "unknown";
+}
+
+std::function<std::unique_ptr<Player>(Deck*)> OpponentFactory(SimOptions::Opponent opponent) {
+    switch (opponent) {
+        case SimOptions::Opponent::Easy:
+            return [](Deck* deck) { return std::make_unique<BotEasy>(deck); };
+        case SimOptions::Opponent::Hard:
+            return [](Deck* deck) { return std::make_unique<BotHard>(deck); };
+        case SimOptions::Opponent::Medium:
+            break;
+    }
+    return [](Deck* deck) { return std::make_unique<BotMedium>(deck); };
 }
 
 std::unique_ptr<HumanDriver> MakeDriver(SimOptions::Human human, const TableScene& table,
@@ -57,24 +80,82 @@ std::unique_ptr<HumanDriver> MakeDriver(SimOptions::Human human, const TableScen
     return std::make_unique<TimeoutHuman>();
 }
 
-// Raised by EndThisGame (and by CloseThisGame, which the sim never reaches): the round is over.
-class RoundEndWatch {
+// Watches a game to its settlement: the end of its round (EndThisGame raises the game-finished
+// callbacks; closing the game raises them once more, later) with the hands as they were then,
+// before the round end screen takes their cards, and the round end screen's result.
+class RoundWatch {
 public:
-    explicit RoundEndWatch(const engine::Scene& scene) : scene_(scene) {
-        GameManager::OnGameFinishedCB.Add([this] { endedAt_ = scene_.clock().time(); },
-                                          {this, "RoundEnded"});
+    explicit RoundWatch(const SimTable& sim) : sim_(sim) {
+        GameManager::OnGameFinishedCB.Add([this] { OnRoundEnded(); }, {this, "RoundEnded"});
+        sim_.roundEnd.screen->OnRoundScoredCB.Add(
+            [this](const RoundResult& result) { OnRoundScored(result); }, {this, "RoundScored"});
     }
-    ~RoundEndWatch() { GameManager::OnGameFinishedCB.Remove({this, "RoundEnded"}); }
-    RoundEndWatch(const RoundEndWatch&) = delete;
-    RoundEndWatch& operator=(const RoundEndWatch&) = delete;
+    ~RoundWatch() {
+        GameManager::OnGameFinishedCB.Remove({this, "RoundEnded"});
+        sim_.roundEnd.screen->OnRoundScoredCB.Remove({this, "RoundScored"});
+    }
+    RoundWatch(const RoundWatch&) = delete;
+    RoundWatch& operator=(const RoundWatch&) = delete;
 
-    bool ended() const { return endedAt_ >= 0; }
+    bool scored() const { return result_.has_value(); }
+    // Both only once the game is scored.
+    const RoundResult& result() const { return *result_; }
+    double scoredAt() const { return scoredAt_; }
+
+    // The round's end; all only once it has ended.
     double endedAt() const { return endedAt_; }
+    const std::vector<std::string>& humanFinal() const { return humanFinal_; }
+    const std::vector<std::string>& botFinal() const { return botFinal_; }
+    int humanDeadwood() const { return humanDeadwood_; }
+    int botDeadwood() const { return botDeadwood_; }
 
 private:
-    const engine::Scene& scene_;
+    void OnRoundEnded() {
+        if (endedAt_ >= 0) return;
+        endedAt_ = Now();
+        const TableScene& table = sim_.table;
+        humanFinal_ = FinalCodes(table.playerHand->GetCardsFromZone());
+        botFinal_ = FinalCodes(table.opponentHand->GetCardsFromZone());
+        humanDeadwood_ = DeadwoodPoints(*table.playerHand);
+        botDeadwood_ = DeadwoodPoints(*table.opponentHand);
+    }
+
+    void OnRoundScored(const RoundResult& result) {
+        if (result_) return;
+        result_ = result;
+        scoredAt_ = Now();
+    }
+
+    double Now() const { return sim_.table.scene->clock().time(); }
+
+    const SimTable& sim_;
     double endedAt_ = -1;
+    std::vector<std::string> humanFinal_;
+    std::vector<std::string> botFinal_;
+    int humanDeadwood_ = 0;
+    int botDeadwood_ = 0;
+    std::optional<RoundResult> result_;
+    double scoredAt_ = -1;
 };
+
+void RecordRoundEnd(const RoundWatch& watch, GameRecord& record) {
+    record.humanFinal = watch.humanFinal();
+    record.botFinal = watch.botFinal();
+    record.humanDeadwood = watch.humanDeadwood();
+    record.botDeadwood = watch.botDeadwood();
+    const RoundResult& result = watch.result();
+    record.layoffs = FinalCodes(result.layoffCards);
+    record.humanWon = result.humanWon;
+    record.undercut = result.undercut;
+    record.winnerDeadwood = result.winnerDeadwood;
+    record.loserDeadwood = result.loserDeadwood;
+    record.points = result.roundPoints;
+    record.bonus = result.bonus;
+    record.humanScore = result.humanScore;
+    record.botScore = result.opponentScore;
+    record.coinsBefore = result.coinsBefore;
+    record.coinsAfter = result.coinsAfter;
+}
 
 }  // namespace
 
@@ -92,20 +173,22 @@ const char* SimGame::HumanName(SimOptions::Human human) {
 
 SimGame::Outcome SimGame::Play(int index, int32_t seed) {
     engine::Scene scene;
-    const TableScene table = TableSceneBuilder::Build(scene);
+    const SimTable sim = SimTable::Build(scene, options_.coins);
+    const TableScene& table = sim.table;
     TableTouch touch(scene);
     MoveLog log(table);
-    RoundEndWatch roundEnd(scene);
+    const RoundWatch watch(sim);
     const std::unique_ptr<HumanDriver> driver =
         MakeDriver(options_.human, table, touch, probe_, static_cast<uint32_t>(seed));
 
     GameManager& manager = *table.gameManager;
+    manager.opponentFactory = OpponentFactory(options_.opponent);
     const double startedAt = scene.clock().time();
     manager.StartNewGame(GameType::Quick, Bid(),
                          GameData(seed, "bot", std::nullopt, 0, 0, options_.playerStarts, true));
     const std::string where =
         "game " + std::to_string(index) + " (seed " + std::to_string(seed) + ")";
-    while (!roundEnd.ended()) {
+    while (!watch.scored()) {
         if (scene.clock().time() - startedAt > options_.maxGameSeconds) {
             return {std::nullopt, where + " did not end within " +
                                       std::to_string(static_cast<int>(options_.maxGameSeconds)) +
@@ -115,7 +198,7 @@ SimGame::Outcome SimGame::Play(int index, int32_t seed) {
         touch.Feed();
         scene.Step(options_.dt);
         if (options_.check) {
-            if (const auto violation = FindTableViolation(table)) {
+            if (const auto violation = FindTableViolation(sim)) {
                 return {std::nullopt,
                         where + " at " + std::to_string(scene.clock().time()) + " s (frame " +
                             std::to_string(scene.clock().frameCount()) + "): " + *violation};
@@ -135,13 +218,11 @@ SimGame::Outcome SimGame::Play(int index, int32_t seed) {
     record.upcard = log.upcard();
     record.moves = log.moves();
     record.winType = manager.winType();
-    record.humanWon = manager.roundWinner != nullptr &&
-                      manager.roundWinner == table.playerHand->playerOfThisHand();
-    record.humanFinal = FinalCodes(table.playerHand->GetCardsFromZone());
-    record.botFinal = FinalCodes(table.opponentHand->GetCardsFromZone());
-    record.humanDeadwood = DeadwoodPoints(*table.playerHand);
-    record.botDeadwood = DeadwoodPoints(*table.opponentHand);
-    record.gameSeconds = roundEnd.endedAt() - startedAt;
+    record.humanEndedRound = manager.roundWinner != nullptr &&
+                             manager.roundWinner == table.playerHand->playerOfThisHand();
+    RecordRoundEnd(watch, record);
+    record.gameSeconds = watch.endedAt() - startedAt;
+    record.settledSeconds = watch.scoredAt() - startedAt;
     record.turns = log.draws();
     return {record, ""};
 }

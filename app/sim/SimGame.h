@@ -9,14 +9,15 @@
 
 class MeldProbe;
 
-// Plays one game headless: a fresh table from the scene builder, StartNewGame through the
-// real match controller, the human's seat driven by touches (or by its turn timer), frames of
-// the given time until the round ends (EndThisGame).
+// Plays one game headless: a fresh table from the scene builder with the round end screen and
+// a wallet beside it, StartNewGame through the real match controller with the chosen opponent,
+// the human's seat driven by touches (or by its turn timer), frames of the given time until
+// the round end screen has scored the round and settled the coins (OnRoundScoredCB).
 class SimGame {
 public:
     struct Outcome {
         std::optional<GameRecord> record;
-        // Why there is no record: a violated invariant (with --check) or a stuck round.
+        // Why there is no record: a violated invariant (with --check) or a stuck game.
         std::string error;
     };
 

@@ -15,8 +15,10 @@ struct SimOptions {
     bool playerStarts = true;
     // The frame time, seconds.
     float dt = 1.0f / 60;
+    // The wallet's balance each game starts from.
+    int32_t coins = 1000;
     // After every frame, the table's invariants.
     bool check = false;
-    // A round that has not ended after this much game time is stuck.
+    // A game whose round has not been settled after this much game time is stuck.
     double maxGameSeconds = 3600;
 };

@@ -140,6 +140,12 @@ SdlRenderer::~SdlRenderer() {
     if (target_) SDL_DestroyTexture(target_);
 }
 
+void SdlRenderer::SetPlainDrawing(bool plain) {
+    plain_ = plain;
+    // The kept frame missed whatever was drawn meanwhile.
+    dirty_.Invalidate();
+}
+
 void SdlRenderer::ForgetCopies() {
     if (sprites_) sprites_->Clear();
     dirty_.Invalidate();
@@ -167,7 +173,7 @@ void SdlRenderer::Draw(const Scene& scene) {
                           static_cast<int>(std::lround(box.offset().y)),
                           static_cast<int>(std::lround(box.viewportSize().x)),
                           static_cast<int>(std::lround(box.viewportSize().y))};
-    if (software_ && PrepareTarget())
+    if (keepsFrames() && PrepareTarget())
         Compose(canvas);
     else
         DrawAll(canvas);
@@ -179,7 +185,7 @@ void SdlRenderer::DrawAll(const SDL_Rect& canvas) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderSetClipRect(renderer, &canvas);
-    for (const Step& step : steps_) Execute(step);
+    for (const Step& step : steps_) Execute(step, nullptr);
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
@@ -228,20 +234,87 @@ void SdlRenderer::Compose(const SDL_Rect& canvas) {
 
     SDL_Renderer* renderer = window_.renderer();
     SDL_SetRenderTarget(renderer, target_);
+    prepared_.assign(steps_.size(), Prepared{});
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        for (const PixelRect& rect : rects) {
+            if (!steps_[i].bounds.Intersects(rect)) continue;
+            prepared_[i] = Prepare(steps_[i]);
+            break;
+        }
+    }
     for (const PixelRect& rect : rects) {
-        const SDL_Rect clip{rect.x, rect.y, rect.width, rect.height};
-        SDL_RenderSetClipRect(renderer, &clip);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer, &clip);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        for (const Step& step : steps_)
-            if (step.bounds.Intersects(rect)) Execute(step);
+        DrawRect(rect);
         counts_.redrawnPixels += rect.area();
     }
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_RenderCopy(renderer, target_, nullptr, nullptr);
+}
+
+SdlRenderer::Prepared SdlRenderer::Prepare(const Step& step) {
+    Prepared prepared;
+    SdlTextures::Picture* picture = step.source.picture;
+    if (!picture || step.vertexCount > 0) return prepared;
+    const ScreenQuad& quad = step.quad;
+    const bool straight = quad.IsAxisAligned();
+    const Vector2 across = quad.corners[3] - quad.corners[0];
+    const Vector2 up = quad.corners[0] - quad.corners[1];
+    // Upright: not a quarter turn, not mirrored.
+    const bool upright = straight && std::fabs(across.y) < 0.01f && across.x > 0 && up.y > 0;
+    const SDL_Color c = step.color;
+    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    const bool atOwnSize =
+        std::fabs(across.x - step.part.width * step.source.pixels.x) < 0.5f &&
+        std::fabs(up.y - step.part.height * step.source.pixels.y) < 0.5f;
+    // A whole picture shown at its own size, upright and untinted, is copied as it is: no copy
+    // of it needs to be kept, and the felt is copied without blending.
+    if (step.source.copyable && picture->pixels && !(upright && untinted && atOwnSize)) {
+        prepared.copy = true;
+        prepared.sprite = sprites_->Get(
+            *picture, step.part, quad, c,
+            straight ? SpriteRaster::Edge::Clamp : SpriteRaster::Edge::Transparent);
+        prepared.opaque = prepared.sprite.opaque;
+        return prepared;
+    }
+    // Copied as it is, an opaque picture covers its rectangle (less the rounding of its edges).
+    if (picture->opaque && c.a == 255 && upright) {
+        const PixelRect& b = step.bounds;
+        prepared.opaque = {b.x + 2, b.y + 2, b.width - 4, b.height - 4};
+    }
+    return prepared;
+}
+
+void SdlRenderer::DrawRect(const PixelRect& rect) {
+    SDL_Renderer* renderer = window_.renderer();
+    const SDL_Rect clip{rect.x, rect.y, rect.width, rect.height};
+    SDL_RenderSetClipRect(renderer, &clip);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer, &clip);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+
+    opaqueSteps_.clear();
+    for (size_t i = 0; i < steps_.size(); ++i)
+        if (prepared_[i].opaque.Intersects(rect)) opaqueSteps_.push_back(i);
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        const PixelRect visible = steps_[i].bounds.Intersection(rect);
+        if (visible.empty()) continue;
+        // The later step that hides the most of it (a card of a fan hides most of the one
+        // before, a card its own shadow, the top card of the stock the ones under it).
+        PixelRect hidden;
+        for (auto j = opaqueSteps_.rbegin(); j != opaqueSteps_.rend() && *j > i; ++j) {
+            const PixelRect covered = prepared_[*j].opaque.Intersection(visible);
+            if (covered.area() > hidden.area()) hidden = covered;
+        }
+        if (hidden == visible) continue;
+        PixelRect pieces[4];
+        const int count = visible.Subtract(hidden, pieces);
+        for (int k = 0; k < count; ++k) {
+            const SDL_Rect piece{pieces[k].x, pieces[k].y, pieces[k].width, pieces[k].height};
+            SDL_RenderSetClipRect(renderer, &piece);
+            Execute(steps_[i], &prepared_[i]);
+        }
+    }
 }
 
 void SdlRenderer::DrawTree(const Transform& transform, bool drawingLast) {
@@ -286,7 +359,8 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rect, const
         source_.picture = picture;
         source_.pixels = picture->pixelSize;
         source_.opaque = picture->opaque;
-        source_.copyable = image.type == Image::Type::Simple;
+        // Frames and panels too: their patches are as still as the cards resting on them.
+        source_.copyable = image.type == Image::Type::Simple || image.type == Image::Type::Sliced;
         source_.identity = picture->id;
     }
 
@@ -416,12 +490,19 @@ void SdlRenderer::AddFan(const std::vector<Vector2>& fan, const ScreenQuad& quad
     steps_.push_back(step);
 }
 
-void SdlRenderer::Execute(const Step& step) {
+void SdlRenderer::Execute(const Step& step, const Prepared* prepared) {
     if (step.vertexCount > 0) {
         ExecuteFan(step);
         return;
     }
-    if (step.source.copyable && ExecutePrepared(step)) return;
+    if (prepared && prepared->copy) {
+        if (prepared->sprite.texture) {
+            SDL_RenderCopy(window_.renderer(), prepared->sprite.texture,
+                           &prepared->sprite.source, &prepared->sprite.rect);
+            counts_.triangles += 2;
+        }
+        return;
+    }
     SDL_Texture* texture =
         step.source.picture ? textures_.TextureOf(*step.source.picture) : step.source.texture;
     Use(texture, step.source.pixels, step.source.opaque);
@@ -439,32 +520,6 @@ void SdlRenderer::ExecuteFan(const Step& step) {
     for (int i = 1; i + 1 < step.vertexCount; ++i)
         batch_.indices.insert(batch_.indices.end(), {first, first + i, first + i + 1});
     Flush();
-}
-
-bool SdlRenderer::ExecutePrepared(const Step& step) {
-    SdlTextures::Picture* picture = step.source.picture;
-    if (!software_ || !sprites_ || !picture || !picture->pixels) return false;
-    const ScreenQuad& quad = step.quad;
-    const bool straight = quad.IsAxisAligned();
-    // A picture shown at its own size, upright and untinted, is copied as it is: no copy of it
-    // needs to be kept, and the felt is copied without blending.
-    const SDL_Color c = step.color;
-    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    const Vector2 across = quad.corners[3] - quad.corners[0];
-    const Vector2 up = quad.corners[0] - quad.corners[1];
-    const bool atOwnSize =
-        std::fabs(across.x - step.part.width * step.source.pixels.x) < 0.5f &&
-        std::fabs(up.y - step.part.height * step.source.pixels.y) < 0.5f;
-    if (straight && untinted && atOwnSize && std::fabs(across.y) < 0.01f) return false;
-
-    const SdlSpriteCache::Sprite sprite =
-        sprites_->Get(*picture, step.part, quad, step.color,
-                      straight ? SpriteRaster::Edge::Clamp : SpriteRaster::Edge::Transparent);
-    if (sprite.texture) {
-        SDL_RenderCopy(window_.renderer(), sprite.texture, nullptr, &sprite.rect);
-        counts_.triangles += 2;
-    }
-    return true;
 }
 
 void SdlRenderer::Use(SDL_Texture* texture, Vector2 pixelSize, bool opaque) {

@@ -12,6 +12,7 @@
 #include "engine/PixelRect.h"
 #include "engine/QuadProjection.h"
 #include "engine/Rect.h"
+#include "engine/sdl/SdlSpriteCache.h"
 #include "engine/sdl/SdlTextures.h"
 
 namespace engine {
@@ -21,7 +22,6 @@ class Graphic;
 class Image;
 class RectTransform;
 class Scene;
-class SdlSpriteCache;
 class SdlText;
 class SdlWindow;
 class Shadow;
@@ -66,7 +66,11 @@ public:
     Counts counts() const { return counts_; }
     int64_t frame() const { return frame_; }
     // Whether frames are kept and drawn again only where they changed.
-    bool keepsFrames() const { return software_; }
+    bool keepsFrames() const { return software_ && !plain_; }
+    // Draws every step of every frame as it is, the way it is drawn with a graphics card: no
+    // kept frame, no prepared copies. For comparing pictures and timings with the software
+    // renderer's own way.
+    void SetPlainDrawing(bool plain);
     // Drops the prepared copies of pictures (call when pictures are unloaded); the next frame
     // is drawn whole.
     void ForgetCopies();
@@ -80,7 +84,7 @@ private:
         SDL_Texture* texture = nullptr;           // a text's texture; neither: plain colour
         Vector2 pixels;
         bool opaque = false;
-        // A whole picture in its rectangle (not a frame or a bar): may be a prepared copy.
+        // A picture or a frame's patch (not a filling bar): may be drawn from a prepared copy.
         bool copyable = false;
         uint64_t identity = 0;
     };
@@ -95,6 +99,16 @@ private:
         int vertexCount = 0;
         PixelRect bounds;
         uint64_t key = 0;
+    };
+
+    // How a step goes into the kept frame, settled before any rectangle is drawn so that each
+    // step knows what later ones hide of it.
+    struct Prepared {
+        // From a prepared copy (whose texture may be null: nothing shows).
+        bool copy = false;
+        SdlSpriteCache::Sprite sprite;
+        // Wholly opaque here: whatever was drawn before cannot show.
+        PixelRect opaque;
     };
 
     struct Batch {
@@ -121,11 +135,13 @@ private:
     void DrawAll(const SDL_Rect& canvas);
     void Compose(const SDL_Rect& canvas);
     bool PrepareTarget();
-    void Execute(const Step& step);
+    Prepared Prepare(const Step& step);
+    // Draws the steps that show in `rect` of the kept frame, each only where no later opaque
+    // one hides it.
+    void DrawRect(const PixelRect& rect);
+    // Draws a step, from its prepared copy when it has one.
+    void Execute(const Step& step, const Prepared* prepared);
     void ExecuteFan(const Step& step);
-    // Copies the prepared version of a whole picture; false when the picture must be drawn as
-    // it is (a plain copy fits, or it has no pixels).
-    bool ExecutePrepared(const Step& step);
     // The texture the next quads show (nullptr: plain colour), with its size in pixels.
     void Use(SDL_Texture* texture, Vector2 pixelSize, bool opaque = false);
     // Draws `picture` (a part of the texture in use) into the quad: copied when the quad is an
@@ -140,12 +156,15 @@ private:
     SdlTextures& textures_;
     SdlText& text_;
     const bool software_;
+    bool plain_ = false;
     QuadProjection projection_{nullptr, Letterbox({1, 1}, 1, 1)};
     std::vector<const Transform*> drawnLast_;
     Source source_;
     std::vector<Step> steps_;
     std::vector<SDL_Vertex> fanVertices_;
     std::vector<DirtyRegion::Step> regionSteps_;
+    std::vector<Prepared> prepared_;
+    std::vector<size_t> opaqueSteps_;
     Batch batch_;
     SDL_Texture* texture_ = nullptr;
     Vector2 texturePixels_;

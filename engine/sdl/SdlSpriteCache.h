@@ -5,11 +5,14 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <vector>
 
 #include "engine/LruCache.h"
+#include "engine/PixelRect.h"
 #include "engine/QuadProjection.h"
 #include "engine/Rect.h"
 #include "engine/SpriteRaster.h"
+#include "engine/WorkerPool.h"
 #include "engine/sdl/SdlTextures.h"
 
 namespace engine {
@@ -17,33 +20,56 @@ namespace engine {
 // Pictures turned, scaled and tinted for the software renderer (SpriteRaster), kept as
 // textures that are copied 1:1 into the frame. A card resting in a fan, on a pile or under
 // its shadow looks the same frame after frame, so it is made once and then costs a plain
-// blended copy (0.07 ms for a card instead of a millisecond through SDL's triangle filler,
+// blended copy (0.08 ms for a card instead of a millisecond through SDL's triangle filler,
 // and 0.6 ms for a tinted copy). Kept by picture, part, placement (to 1/8 pixel in position,
 // 1/256 in size and turn) and colour; the least recently used go first.
+//
+// Cards in motion get a new copy every frame, so the work per copy is kept small: a frame's
+// missing copies are filtered together on worker threads, a tinted copy (a shadow) is made
+// from the untinted one of the same placement, pixel buffers are reused, and the textures of
+// forgotten copies are reused rather than freed (a new one costs its memory's page faults).
 class SdlSpriteCache {
 public:
     static constexpr size_t kMaxEntries = 1024;
+    // Textures of forgotten copies kept for reuse.
+    static constexpr size_t kMaxSpares = 24;
 
-    // What to copy where: the texture (nullptr: nothing shows) at `rect` in window pixels.
+    // A picture's part `part` (of a picture with pixels) seen as `quad`, tinted by `color`.
+    struct Request {
+        SdlTextures::Picture* picture = nullptr;
+        Rect part{0, 0, 1, 1};
+        ScreenQuad quad;
+        SDL_Color color{255, 255, 255, 255};
+        SpriteRaster::Edge edge = SpriteRaster::Edge::Clamp;
+    };
+
+    // What to copy where: `source` of the texture (nullptr: nothing shows) to `rect` in window
+    // pixels, and the part of it that is wholly opaque (what is under it cannot show there).
     struct Sprite {
         SDL_Texture* texture = nullptr;
+        SDL_Rect source{};
         SDL_Rect rect{};
+        PixelRect opaque;
     };
 
     // `maxBytes` bounds the textures kept; a frame's worth of them must fit, or every frame
     // makes them anew.
     SdlSpriteCache(SDL_Renderer* renderer, size_t maxBytes);
+    ~SdlSpriteCache();
     SdlSpriteCache(const SdlSpriteCache&) = delete;
     SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
 
-    // The part `part` of `picture` (which has pixels) seen as `quad`, tinted by `color`.
-    Sprite Get(SdlTextures::Picture& picture, const Rect& part, const ScreenQuad& quad,
-               SDL_Color color, SpriteRaster::Edge edge);
-    void Clear() { cache_.Clear(); }
+    // The sprites of one frame's requests, in their order. The missing ones are made together,
+    // the filtering of different pictures shared out over worker threads. The sprites stay
+    // valid until the next call (what is forgotten meanwhile is freed only then).
+    void GetAll(const std::vector<Request>& requests, std::vector<Sprite>& sprites);
+    // Forgets every copy and frees the textures.
+    void Clear();
 
     size_t count() const { return cache_.size(); }
     size_t bytes() const { return cache_.totalCost(); }
-    // How many were made since the start: a resting table makes none.
+    // How many pictures were filtered into place since the start (a tinted copy of one made
+    // in the same frame is not counted again): a resting table makes none.
     int64_t made() const { return made_; }
 
 private:
@@ -56,16 +82,45 @@ private:
         int edge = 0;
         auto operator<=>(const Key&) const = default;
     };
-    // The texture and where it goes relative to the pixel of the placement's origin.
+    // The texture (of which `source` is used) and where it goes relative to the pixel of the
+    // placement's origin.
     struct Entry {
         SDL_Texture* texture = nullptr;
+        SDL_Rect source{};
         SDL_Rect offset{};
+        PixelRect opaque;
+    };
+    struct Spare {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    // A picture to filter untinted this frame; its tinted copies come from it.
+    struct Base {
+        Key key;
+        SdlTextures::Picture* picture = nullptr;
     };
 
-    Entry Make(SdlTextures::Picture& picture, const Key& key, size_t& bytes);
+    static Key KeyOf(const Request& request, int& anchorX, int& anchorY);
+    void MakeBases();
+    Entry MakeEntry(const SpriteRaster::Raster& raster, size_t& bytes);
+    // A texture of at least `width` x `height`: a spare one that is not much larger, or a new
+    // one; its size is written back.
+    SDL_Texture* TextureFor(int& width, int& height);
+    void Forget(Entry& entry);
+    // Makes the textures forgotten during the last frame spare (or frees them).
+    void Recycle();
 
     SDL_Renderer* renderer_;
     LruCache<Key, Entry> cache_;
+    WorkerPool workers_;
+    std::vector<Spare> spares_;
+    std::vector<SDL_Texture*> retired_;
+    // Scratch of GetAll, kept for its memory.
+    std::vector<Key> keys_;
+    std::vector<Base> bases_;
+    std::vector<SpriteRaster::Raster> baseRasters_;
+    SpriteRaster::Raster tinted_;
     int64_t made_ = 0;
 };
 

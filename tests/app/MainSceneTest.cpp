@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "account/PlayerManager.h"
 #include "account/StatsGold.h"
 #include "app/MainSceneBuilder.h"
+#include "app/sim/MeldProbe.h"
+#include "app/sim/SmartTouchHuman.h"
 #include "app/sim/TableTouch.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -28,6 +31,7 @@
 #include "match/GameManager.h"
 #include "rules/Hand.h"
 #include "scoring/RoundEndScreen.h"
+#include "scoring/RoundResult.h"
 #include "services/DefaultCloudJsonDatabase.h"
 #include "services/InMemoryCloudJsonDatabase.h"
 #include "shell/ClickableBehaviour.h"
@@ -173,14 +177,19 @@ TEST_F(MainSceneTest, ALowBalanceIsExplainedAndFreeCoinsOnlyComeBelowTheMinimum)
     Tap(*main.freeCoinsButton);
     EXPECT_TRUE(main.hint->gameObject().activeInHierarchy());
     EXPECT_EQ(main.wallet->amountTxt, MainSceneBuilder::kGuestCoins);
-    Tap(*main.hint->gameObject().transform().Find("CloseButton")->gameObject().GetComponent<engine::Button>());
+    Tap(*main.hint->gameObject()
+             .transform()
+             .Find("CloseButton")
+             ->gameObject()
+             .GetComponent<engine::Button>());
     EXPECT_FALSE(main.hint->gameObject().activeInHierarchy());
 
     main.wallet->setAmount("99");
     Step();
     Tap(*main.playButton);
     EXPECT_TRUE(main.alertBox->activeInHierarchy());
-    EXPECT_EQ(main.alertText->text, "The amount is not allowed for the game if it is less than 100");
+    EXPECT_EQ(main.alertText->text,
+              "The amount is not allowed for the game if it is less than 100");
     EXPECT_EQ(Phase(), GamePhase::GameEnded);
     EXPECT_FALSE(On(*main.gameArea));
     Tap(*main.alertCloseButton);
@@ -236,6 +245,40 @@ TEST_F(MainSceneTest, TheProfileEditsTheNameAndPictureShownInTheLobby) {
     EXPECT_EQ(main.playerManager->bestPointsText->text, "0.00");
 }
 
+// A whole round through the scene: the round end screen comes up over the table when the
+// round is over, and its lobby button brings back the lobby with the coins settled.
+TEST_F(MainSceneTest, AFinishedRoundShowsTheRoundEndAndItsLobbyButtonReturnsSettled) {
+    EnterLobby();
+    Tap(*main.playButton);
+    MeldProbe probe;
+    SmartTouchHuman human(main.table, touch, probe);
+    RoundEndScreen* roundEnd = main.roundEnd.screen;
+    const auto playUntil = [&](const std::function<bool()>& done, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds / kFrame) && !done(); ++frame) {
+            human.BeforeFrame();
+            Step();
+        }
+        return done();
+    };
+    ASSERT_TRUE(playUntil([&] { return On(*roundEnd); }, 900)) << "no round end in 15 minutes";
+    EXPECT_TRUE(On(*main.gameArea)) << "the round end lies over the table";
+    GameObject& lobbyButton = *roundEnd->returnBackButton;
+    ASSERT_TRUE(playUntil([&] { return lobbyButton.activeInHierarchy(); }, 60));
+
+    const RoundResult& result = roundEnd->lastResult();
+    ASSERT_TRUE(result.matchOver);
+    const int32_t expected = 200 + result.humanScore - result.opponentScore;
+    Tap(lobbyButton);
+    EXPECT_TRUE(On(*main.lobby));
+    EXPECT_FALSE(On(*roundEnd));
+    EXPECT_FALSE(On(*main.gameArea));
+    EXPECT_EQ(main.wallet->amountTxt, std::to_string(expected));
+    Step();
+    EXPECT_EQ(main.balanceText->text, std::to_string(expected));
+    Tap(*main.statsButton);
+    EXPECT_EQ(main.playerManager->totalGamesPlayedText->text, "1");
+}
+
 // --- Layout ---------------------------------------------------------------------------------
 
 struct Box {
@@ -259,26 +302,59 @@ bool Overlap(const Box& a, const Box& b) {
     return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
 }
 
-// The screens of the scene's own making, each as a player sees it.
+// The screens of the scene's own making, each as a player sees it: the overlays that open
+// over a screen (its alert, the avatar chooser) are looked at on their own.
 class ScreenLayoutTest : public MainSceneTest {
 protected:
     std::vector<GameObject*> Screens() const {
-        return {&main.startScreen->gameObject(), &main.lobby->gameObject(), main.profileScreen,
-                main.statsScreen, main.tutorial->Tutorial_Panel, main.alertBox,
-                &main.hint->gameObject()};
+        return {&main.startScreen->gameObject(),
+                &main.lobby->gameObject(),
+                main.alertBox,
+                main.profileScreen,
+                main.profile->avatarSelectionPanel,
+                main.statsScreen,
+                main.tutorial->Tutorial_Panel,
+                &main.hint->gameObject(),
+                main.gatePanels[0],
+                main.gatePanels[1],
+                main.gatePanels[2]};
     }
-    static void ShowAll(GameObject& screen) {
-        screen.SetActive(true);
-        for (auto* child : screen.GetComponentsInChildren<engine::Transform>(true))
-            if (child->gameObject().name() != "AvatarSelectionPanel") child->gameObject().SetActive(true);
+    bool IsOverlay(const GameObject& object) const {
+        return &object == main.alertBox || &object == main.profile->avatarSelectionPanel;
+    }
+    void ShowAll(GameObject& screen) const {
+        for (engine::Transform* up = &screen.transform(); up; up = up->parent())
+            up->gameObject().SetActive(true);
+        ShowChildren(screen);
+    }
+    void ShowChildren(GameObject& object) const {
+        for (engine::Transform* child : object.transform().children()) {
+            if (IsOverlay(child->gameObject())) continue;
+            child->gameObject().SetActive(true);
+            ShowChildren(child->gameObject());
+        }
+    }
+    // The screen's own part: without the overlays that open over it.
+    template <typename T>
+    std::vector<T*> Parts(const GameObject& screen) const {
+        std::vector<T*> parts;
+        for (T* part : screen.GetComponentsInChildren<T>()) {
+            bool inOverlay = false;
+            for (const engine::Transform* up = &part->gameObject().transform();
+                 up && up != &screen.transform(); up = up->parent())
+                inOverlay = inOverlay || IsOverlay(up->gameObject());
+            if (!inOverlay) parts.push_back(part);
+        }
+        return parts;
     }
 };
 
 TEST_F(ScreenLayoutTest, EveryTextAndControlLiesOnTheCanvas) {
     for (GameObject* screen : Screens()) {
         ShowAll(*screen);
-        for (const engine::Graphic* graphic : screen->GetComponentsInChildren<engine::Graphic>()) {
-            const bool control = graphic->gameObject().GetComponent<engine::Selectable>() != nullptr;
+        for (const engine::Graphic* graphic : Parts<engine::Graphic>(*screen)) {
+            const bool control =
+                graphic->gameObject().GetComponent<engine::Selectable>() != nullptr;
             if (!control && !dynamic_cast<const engine::Text*>(graphic)) continue;
             const Box box = WorldBox(*graphic->rectTransform());
             EXPECT_TRUE(box.left >= 0 && box.bottom >= 0 && box.right <= 1920 && box.top <= 1080)
@@ -293,7 +369,7 @@ TEST_F(ScreenLayoutTest, NoTwoControlsOfAScreenOverlap) {
     for (GameObject* screen : Screens()) {
         ShowAll(*screen);
         std::vector<const engine::Selectable*> controls;
-        for (const engine::Selectable* control : screen->GetComponentsInChildren<engine::Selectable>())
+        for (const engine::Selectable* control : Parts<engine::Selectable>(*screen))
             // An input field lies over the text it edits, on purpose.
             if (!dynamic_cast<const engine::InputField*>(control)) controls.push_back(control);
         for (size_t i = 0; i < controls.size(); ++i)

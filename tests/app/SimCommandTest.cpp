@@ -1,70 +1,16 @@
 // gin-tool sim, run as a program: one JSON line per game and a summary line, moves that account
 // for every card of the table, its refusals, and --check over games of a careless finger.
+// (What the round end reports is replayed in SimRoundEndReplayTest.)
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "services/JsonReader.h"
+#include "tests/support/ToolRun.h"
 
 namespace {
-
-struct ToolRun {
-    std::string output;
-    int status = -1;
-};
-
-ToolRun RunTool(const std::string& arguments, const std::string& redirect) {
-    const std::string command = std::string(GIN_TOOL_PATH) + " " + arguments + " " + redirect;
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer{};
-    size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.output.append(buffer.data(), read);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-ToolRun Stdout(const std::string& arguments) {
-    return RunTool(arguments, "2>/dev/null");
-}
-ToolRun Stderr(const std::string& arguments) {
-    return RunTool(arguments, "2>&1 >/dev/null");
-}
-
-std::vector<JsonValue> JsonLines(const std::string& output) {
-    std::vector<JsonValue> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        JsonParseResult parsed = JsonReader::Parse(line);
-        EXPECT_TRUE(parsed.ok()) << line << ": " << parsed.error.Message();
-        if (parsed.ok()) lines.push_back(std::move(*parsed.value));
-    }
-    return lines;
-}
-
-const JsonValue& Member(const JsonValue& object, const char* key) {
-    static const JsonValue none;
-    const JsonValue* found = object.Find(key);
-    EXPECT_NE(found, nullptr) << key;
-    return found ? *found : none;
-}
-
-std::vector<std::string> Codes(const JsonValue& array) {
-    std::vector<std::string> codes;
-    for (const JsonValue& item : array.items()) codes.push_back(item.AsString());
-    return codes;
-}
 
 std::multiset<std::string> AsSet(const std::vector<std::string>& codes) {
     return {codes.begin(), codes.end()};
@@ -74,17 +20,17 @@ std::multiset<std::string> AsSet(const std::vector<std::string>& codes) {
 // that each one is possible and that they lead to the reported final hands.
 void ReplayGame(const JsonValue& game) {
     const int64_t dealSeed = Member(game, "deal_seed").AsInt();
-    const ToolRun deal = Stdout("deal " + std::to_string(dealSeed));
+    const ToolRun deal = ToolStdout("deal " + std::to_string(dealSeed));
     const std::vector<JsonValue> dealLines = JsonLines(deal.output);
     ASSERT_EQ(dealLines.size(), 1u);
-    const std::vector<std::string> order = Codes(dealLines[0]);
+    const std::vector<std::string> order = Strings(dealLines[0]);
     ASSERT_EQ(order.size(), 52u);
 
     const bool humanFirst = Member(game, "player_starts").AsBool();
     std::vector<std::string> dealtFirst, dealtSecond;
     for (size_t i = 0; i < 20; ++i) (i % 2 == 0 ? dealtFirst : dealtSecond).push_back(order[i]);
-    const std::vector<std::string> human = Codes(Member(game, "human_hand"));
-    const std::vector<std::string> bot = Codes(Member(game, "bot_hand"));
+    const std::vector<std::string> human = Strings(Member(game, "human_hand"));
+    const std::vector<std::string> bot = Strings(Member(game, "bot_hand"));
     EXPECT_EQ(human, humanFirst ? dealtFirst : dealtSecond);
     EXPECT_EQ(bot, humanFirst ? dealtSecond : dealtFirst);
     EXPECT_EQ(Member(game, "upcard").AsString(), order[20]);
@@ -100,7 +46,7 @@ void ReplayGame(const JsonValue& game) {
         if (move.Find("event") != nullptr) {
             EXPECT_EQ(Member(move, "event").AsString(), "refill");
             // Written right after the draw that emptied the stock.
-            const std::vector<std::string> refill = Codes(Member(move, "order"));
+            const std::vector<std::string> refill = Strings(Member(move, "order"));
             EXPECT_TRUE(stock.empty());
             EXPECT_EQ(AsSet(refill), AsSet(pile));
             stock = refill;
@@ -131,8 +77,8 @@ void ReplayGame(const JsonValue& game) {
             EXPECT_TRUE(action == "discard" || i + 1 == moves.size()) << "the round ends there";
         }
     }
-    EXPECT_EQ(hands[0], AsSet(Codes(Member(game, "human_final"))));
-    EXPECT_EQ(hands[1], AsSet(Codes(Member(game, "bot_final"))));
+    EXPECT_EQ(hands[0], AsSet(Strings(Member(game, "human_final"))));
+    EXPECT_EQ(hands[1], AsSet(Strings(Member(game, "bot_final"))));
 }
 
 }  // namespace
@@ -141,8 +87,8 @@ TEST(SimCommandTest, PrintsAGameLineWhoseMovesAccountForEveryCardThenASummary) {
     for (const bool playerStarts : {true, false}) {
         SCOPED_TRACE(playerStarts ? "human first" : "bot first");
         const ToolRun run =
-            Stdout(std::string("sim --games 3 --seed 2147483646 --human smart-touch ") +
-                   "--dt 0.05 --player-starts " + (playerStarts ? "true" : "false"));
+            ToolStdout(std::string("sim --games 3 --seed 2147483646 --human smart-touch ") +
+                       "--dt 0.05 --player-starts " + (playerStarts ? "true" : "false"));
         ASSERT_EQ(run.status, 0);
         const std::vector<JsonValue> lines = JsonLines(run.output);
         ASSERT_EQ(lines.size(), 4u);
@@ -163,9 +109,15 @@ TEST(SimCommandTest, PrintsAGameLineWhoseMovesAccountForEveryCardThenASummary) {
             EXPECT_EQ(firstSeat, playerStarts ? "human" : "bot");
             const std::string winType = Member(game, "win_type").AsString();
             EXPECT_TRUE(winType == "Knock" || winType == "Gin" || winType == "BigGin") << winType;
-            const std::string winner = Member(game, "round_winner").AsString();
-            EXPECT_TRUE(winner == "human" || winner == "bot") << winner;
+            const std::string declarer = Member(game, "round_winner").AsString();
+            EXPECT_TRUE(declarer == "human" || declarer == "bot") << declarer;
+            // The round end screen's winner is the declarer, unless the defender undercut it.
+            const std::string winner = Member(game, "winner").AsString();
+            EXPECT_EQ(winner == declarer, !Member(game, "undercut").AsBool()) << winner;
             humanWins += winner == "human";
+            EXPECT_EQ(Member(game, "coins_before").AsInt(), 1000);
+            EXPECT_GT(Member(game, "settled_seconds").AsDouble(),
+                      Member(game, "game_seconds").AsDouble());
             EXPECT_GT(Member(game, "game_seconds").AsDouble(), 3.45);
             EXPECT_GE(Member(game, "human_deadwood").AsInt(), 0);
             ReplayGame(game);
@@ -184,7 +136,8 @@ TEST(SimCommandTest, PrintsAGameLineWhoseMovesAccountForEveryCardThenASummary) {
 }
 
 TEST(SimCommandTest, ACarelessFingerNeverBreaksTheTable) {
-    const ToolRun run = Stdout("sim --games 3 --seed 40 --human random-touch --dt 0.05 --check");
+    const ToolRun run =
+        ToolStdout("sim --games 3 --seed 40 --human random-touch --dt 0.05 --check");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(JsonLines(run.output).size(), 4u);
 }
@@ -193,14 +146,12 @@ TEST(SimCommandTest, RejectsBadArgumentsWithOneLineAndStatusTwo) {
     for (const char* arguments :
          {"sim --games 0", "sim --games x", "sim --games", "sim --seed 2147483648",
           "sim --opponent strong", "sim --human robot", "sim --player-starts yes", "sim --dt 0",
-          "sim --dt -0.1", "sim --dt 2", "sim --dt fast", "sim --frobnicate",
-          "sim --opponent hard"}) {
-        const ToolRun run = Stderr(arguments);
+          "sim --dt -0.1", "sim --dt 2", "sim --dt fast", "sim --frobnicate", "sim --coins",
+          "sim --coins many", "sim --coins 2147483648", "sim --coins 12.5"}) {
+        const ToolRun run = ToolStderr(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         ASSERT_FALSE(run.output.empty()) << arguments;
         EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << arguments;
-        EXPECT_EQ(Stdout(arguments).output, "") << arguments;
+        EXPECT_EQ(ToolStdout(arguments).output, "") << arguments;
     }
-    EXPECT_NE(Stderr("sim --opponent hard").output.find("hard opponent not available yet"),
-              std::string::npos);
 }

@@ -1,5 +1,5 @@
 // One headless game of the sim: a round that does not end within the cap on game time is
-// reported as stuck instead of running on.
+// reported as stuck instead of running on; a finished one is recorded to its settlement.
 
 #include <gtest/gtest.h>
 
@@ -24,17 +24,30 @@ TEST(SimGameTest, ARoundPastTheCapOnGameTimeIsReportedStuck) {
         << outcome.error;
 }
 
-TEST(SimGameTest, AFinishedGameIsRecordedWithItsSeeds) {
+TEST(SimGameTest, AFinishedGameIsRecordedWithItsSeedsOpponentAndSettlement) {
     engine::LogCapture log;
     SimOptions options;
     options.dt = 0.05f;
+    options.opponent = SimOptions::Opponent::Hard;
+    options.coins = 77;
     MeldProbe probe;
     SimGame game(options, probe);
     const SimGame::Outcome outcome = game.Play(0, 2);
     ASSERT_TRUE(outcome.record.has_value()) << outcome.error;
-    EXPECT_EQ(outcome.record->seed, 2);
-    EXPECT_EQ(outcome.record->dealSeed, 100002);
-    EXPECT_EQ(outcome.record->humanHand.size(), 10u);
-    EXPECT_FALSE(outcome.record->moves.empty());
-    EXPECT_GT(outcome.record->turns, 0);
+    const GameRecord& record = *outcome.record;
+    EXPECT_EQ(record.seed, 2);
+    EXPECT_EQ(record.dealSeed, 100002);
+    EXPECT_EQ(record.opponent, "BotHard");
+    EXPECT_EQ(record.humanHand.size(), 10u);
+    EXPECT_FALSE(record.moves.empty());
+    EXPECT_GT(record.turns, 0);
+    // The hands as the round ended, not as the round end screen left them.
+    EXPECT_EQ(record.humanFinal.size() + record.botFinal.size(),
+              record.winType == WinType::BigGin ? 21u : 20u);
+    EXPECT_GT(record.points, 0);
+    EXPECT_EQ(record.humanScore + record.botScore, record.points + record.bonus);
+    ASSERT_TRUE(record.coinsBefore.has_value() && record.coinsAfter.has_value());
+    EXPECT_EQ(*record.coinsBefore, 77);
+    EXPECT_EQ(*record.coinsAfter, 77 + record.humanScore - record.botScore);
+    EXPECT_GT(record.settledSeconds, record.gameSeconds);
 }

@@ -5,12 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "app/sim/SimTable.h"
 #include "app/sim/TableInvariants.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "match/Deck.h"
 #include "rules/Card.h"
 #include "rules/Hand.h"
+#include "scoring/DeadwoodArea.h"
+#include "scoring/MeldArea.h"
+#include "scoring/RoundEndScreen.h"
+#include "scoring/RoundEndScreenBuilder.h"
 #include "table/BotHand.h"
 #include "tests/support/TableHarness.h"
 
@@ -54,4 +59,37 @@ TEST(TableInvariantsTest, HoldThroughADealAndNameWhatIsBroken) {
     std::vector<Card*> cards = hand.sequencesList.front()->cardsInSequence();
     other.FindSequencesByValueFirst(cards);
     EXPECT_TRUE(Mentions(FindTableViolation(table.table), "is in two melds"));
+}
+
+TEST(TableInvariantsTest, TheRoundEndScreenMayHoldTheCardsButNothingElse) {
+    TableHarness table;
+    SimTable sim;
+    sim.table = table.table;
+    engine::Transform* canvas = table.table.gameArea->transform().parent();
+    sim.root = canvas->root();
+    sim.roundEnd = RoundEndScreenBuilder::Build(table.scene, canvas);
+    const PlayerCardsArea& human = sim.roundEnd.screen->playerCardsAreas[0];
+    table.PlayHumanSmartly();
+    table.StartGame(5);
+    std::optional<std::string> violation;
+    bool cardsInRows = false;
+    ASSERT_TRUE(table.StepUntil(
+        [&] {
+            violation = FindTableViolation(sim);
+            cardsInRows = cardsInRows || !human.meldArea->GetMyCards().empty() ||
+                          !human.deadwoodArea->GetMyCards().empty();
+            return violation.has_value() || table.phase() == GamePhase::GameEnded;
+        },
+        600));
+    ASSERT_EQ(violation, std::nullopt) << *violation;
+    ASSERT_TRUE(cardsInRows) << "the round end never laid the hand out";
+    // The table alone does not know the rows.
+    EXPECT_TRUE(Mentions(FindTableViolation(table.table), "lies in"));
+
+    std::vector<Card*> shown = human.meldArea->GetMyCards();
+    const std::vector<Card*> deadwood = human.deadwoodArea->GetMyCards();
+    shown.insert(shown.end(), deadwood.begin(), deadwood.end());
+    ASSERT_FALSE(shown.empty());
+    shown.front()->transform().SetParent(&table.table.gameArea->transform());
+    EXPECT_TRUE(Mentions(FindTableViolation(sim), "lies in \"GameArea\""));
 }

@@ -129,6 +129,29 @@ TEST(SpriteRasterTest, ATurnedPictureFadesAtItsEdgesWithoutADarkFringe) {
     EXPECT_NEAR(coverage, 400, 12);
 }
 
+TEST(SpriteRasterTest, TintingAfterwardsMatchesDrawingTinted) {
+    // A numbered picture turned by 20 degrees: opaque inside, fading at the edges.
+    MipImage image = Numbered(6, 5);
+    const float c = std::cos(0.349f) * 6;
+    const float s = std::sin(0.349f) * 6;
+    const Placement placement{{10.3f, 20.6f}, {c, -s}, {-s * 5 / 6, -c * 5 / 6}};
+    const Tint shadow{0, 0, 0, 90};
+    const Tint faded{128, 128, 200, 255};
+    const auto plain = SpriteRaster::Draw(image, kWhole, placement, {}, Edge::Transparent);
+    for (Tint tint : {shadow, faded}) {
+        const auto direct = SpriteRaster::Draw(image, kWhole, placement, tint, Edge::Transparent);
+        const auto after = SpriteRaster::Tinted(plain, tint);
+        ASSERT_EQ(after.width, direct.width);
+        ASSERT_EQ(after.height, direct.height);
+        EXPECT_EQ(after.x, direct.x);
+        for (size_t i = 0; i < direct.pixels.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+                ASSERT_NEAR(static_cast<int>(after.pixels[i] >> shift & 0xFF),
+                            static_cast<int>(direct.pixels[i] >> shift & 0xFF), 1)
+                    << "pixel " << i << " shift " << shift;
+    }
+}
+
 TEST(SpriteRasterTest, DrawsOnlyThePicturePart) {
     MipImage image = Numbered(4, 2);
     // The right half, and the upper row: v runs up from the bottom.
