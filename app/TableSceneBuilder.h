@@ -34,7 +34,7 @@ struct TableLayout {
     // and 25 to 100 above it, so a fan of n cards is centred when the origin is placed at
     // centre - 40 - width * (n - 1) / (2 n).
     static constexpr float kPlayerHandWidth = 1100;
-    static constexpr engine::Vector3 kPlayerHandOrigin{960 - 40 - kPlayerHandWidth * 0.45f, 95};
+    static constexpr engine::Vector3 kPlayerHandOrigin{960 - 40 - kPlayerHandWidth * 0.45f, 135};
     static constexpr float kOpponentHandWidth = 800;
     static constexpr engine::Vector3 kOpponentHandOrigin{960 - 40 - kOpponentHandWidth * 0.45f,
                                                          870};

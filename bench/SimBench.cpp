@@ -3,15 +3,21 @@
 // iteration. Goal: at least 200 games per second on one core.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "app/sim/MeldProbe.h"
 #include "app/sim/SimGame.h"
 #include "app/sim/SimOptions.h"
 #include "engine/Log.h"
+#include "services/DefaultCloudJsonDatabase.h"
+#include "services/InMemoryCloudJsonDatabase.h"
 
 namespace {
 
 void BM_SimSmartTouchGame(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
+    // As gin-tool sim: the guest's record in memory.
+    DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
     SimOptions options;
     options.human = SimOptions::Human::SmartTouch;
     options.dt = 0.05f;

@@ -19,6 +19,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (gameObject_) gameObject_->scene().MarkHierarchyChanged();
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (enabled) {
         CallOnEnable();

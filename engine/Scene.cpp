@@ -39,6 +39,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     objects_.push_back(std::move(owned));
     object->transform().AttachTo(parent, parent ? parent->childCount() : -1);
     object->RefreshHierarchyFlags();
+    MarkHierarchyChanged();
     return object;
 }
 
@@ -143,17 +144,27 @@ void Scene::Step(float unscaledDelta) {
 }
 
 void Scene::RunUpdates() {
-    std::vector<Component*> active;
-    active.reserve(objects_.size() * 2);
-    for (Transform* root : roots_)
-        VisitActive(root, [&](GameObject& obj) {
-            for (const auto& c : obj.components())
-                if (c->enabled() && !c->NeedsNoFrameCall()) active.push_back(c.get());
-        });
-    for (Component* c : active)
-        if (c->isActiveAndEnabled()) c->CallStart();
-    for (Component* c : active)
-        if (c->isActiveAndEnabled()) c->CallUpdate();
+    // The list of components to call is kept between frames and rebuilt only after the tree,
+    // an active flag or an enabled flag changed; most frames change none of them.
+    if (updateListDirty_) {
+        updateListDirty_ = false;
+        updateList_.clear();
+        for (Transform* root : roots_)
+            VisitActive(root, [&](GameObject& obj) {
+                for (const auto& c : obj.components())
+                    if (c->enabled() && !c->NeedsNoFrameCall()) updateList_.push_back(c.get());
+            });
+    }
+    // Index loops: a step may change the tree, which only marks the list for the next frame.
+    const size_t count = updateList_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updateList_[i];
+        if (!c->NeedsNoFrameCall() && c->isActiveAndEnabled()) c->CallStart();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updateList_[i];
+        if (!c->NeedsNoFrameCall() && c->isActiveAndEnabled()) c->CallUpdate();
+    }
 }
 
 void Scene::FlushDestroyed() {
@@ -165,8 +176,10 @@ void Scene::FlushDestroyed() {
             if (owner.isDestroyed()) continue;
             c->CallOnDestroy();
             tweens_->OnComponentDestroyed(*c);
+            std::erase(updateList_, c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
             owner.ForgetLookups();
+            MarkHierarchyChanged();
         }
         auto objects = std::move(pendingDestroy_);
         pendingDestroy_.clear();
@@ -182,6 +195,8 @@ void Scene::DestroyNow(GameObject* object) {
     for (Transform* child : children) DestroyNow(&child->gameObject());
     for (const auto& c : object->components()) c->CallOnDestroy();
     object->MarkDestroyed();
+    MarkHierarchyChanged();
+    for (const auto& c : object->components()) std::erase(updateList_, c.get());
     tweens_->OnObjectDestroyed(*object);
     events_->OnObjectDestroyed(*object);
     object->transform().DetachFromParent();

@@ -74,6 +74,10 @@ public:
     TweenManager& tweens() { return *tweens_; }
     EventSystem& events() { return *events_; }
 
+    // The tree, an active flag or an enabled flag changed: the frame loop rebuilds its list of
+    // components to call.
+    void MarkHierarchyChanged() { updateListDirty_ = true; }
+
     // True while objects are being copied: components are attached without lifecycle calls.
     bool buildingCopy() const { return buildingCopy_; }
 
@@ -97,6 +101,8 @@ private:
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     bool buildingCopy_ = false;
+    bool updateListDirty_ = true;
+    std::vector<Component*> updateList_;
     Scene* previousCurrent_ = nullptr;
 };
 

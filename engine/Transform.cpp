@@ -76,6 +76,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::DetachFromParent() {
+    scene().MarkHierarchyChanged();
     if (parent_) {
         std::erase(parent_->children_, this);
     } else {

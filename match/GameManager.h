@@ -106,7 +106,8 @@ public:
     // Every move of a round as it takes effect (see MoveRecord).
     engine::CallbackList<const MoveRecord&> OnMoveCB;
     // When set, seats this opponent instead of the stake's choice (tools and tests that play a
-    // chosen bot); asked once per game with the table's stock. Not taken by a copy.
+    // chosen bot); asked once per game with the table's stock. A null answer leaves the stake's
+    // choice. Not taken by a copy.
     std::function<std::unique_ptr<Player>(Deck*)> opponentFactory;
 
     // --- Starting and ending -----------------------------------------------------------------
