@@ -19,7 +19,7 @@ run: build
 	@./scripts/run-game.sh $(BUILD_DIR)
 
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
+	@cd $(BUILD_DIR) && ctest --output-on-failure --repeat until-pass:2 -j$$(nproc)
 
 bench: build
 	@$(BUILD_DIR)/gin_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

@@ -34,7 +34,7 @@ struct TableLayout {
     // and 25 to 100 above it, so a fan of n cards is centred when the origin is placed at
     // centre - 40 - width * (n - 1) / (2 n).
     static constexpr float kPlayerHandWidth = 1100;
-    static constexpr engine::Vector3 kPlayerHandOrigin{960 - 40 - kPlayerHandWidth * 0.45f, 135};
+    static constexpr engine::Vector3 kPlayerHandOrigin{960 - 40 - kPlayerHandWidth * 0.45f, 160};
     static constexpr float kOpponentHandWidth = 800;
     static constexpr engine::Vector3 kOpponentHandOrigin{960 - 40 - kOpponentHandWidth * 0.45f,
                                                          870};
@@ -42,7 +42,7 @@ struct TableLayout {
     static constexpr engine::Vector3 kStockPosition{790, 560};
     static constexpr engine::Vector3 kStockCountPosition{640, 560};
     static constexpr engine::Vector3 kDiscardPilePosition{1130, 560};
-    static constexpr engine::Vector3 kPlayerDeadwoodPosition{960, 392};
+    static constexpr engine::Vector3 kPlayerDeadwoodPosition{960, 410};
 
     static constexpr engine::Vector2 kPanelSize{340, 190};
     static constexpr engine::Vector3 kPlayerPanelPosition{190, 150};
