@@ -16,8 +16,9 @@ const char* kUsage =
     "  perm SEED N       the seeded permutation of 0..N-1\n"
     "  deal SEED         the 52 card codes in the order the seed deals them\n"
     "  melds CARD...     the melds a hand of these cards finds (codes like 7H, TS, AC)\n"
-    "  sim [OPTIONS]     whole rounds played headless, one JSON line per game and a summary:\n"
-    "                    --games N  --seed S  --opponent easy|medium|hard\n"
+    "  sim [OPTIONS]     whole games played headless up to the coin settlement, one JSON\n"
+    "                    line per game and a summary:\n"
+    "                    --games N  --seed S  --coins C  --opponent easy|medium|hard\n"
     "                    --human timeout|smart-touch|random-touch  --player-starts true|false\n"
     "                    --dt SECONDS  --check\n";
 }
