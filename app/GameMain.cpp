@@ -1,6 +1,6 @@
 // gin-rummy: the game in a window. The splash scene shows its notice for two seconds and asks
 // for the main scene, which holds the table and every screen.
-//   gin-rummy [--size WxH] [--fullscreen] [--screenshot FILE --at SECONDS] [--stats] ...
+//   gin-rummy [--size WxH] [--fullscreen] [--screenshot FILE --at SECONDS] [--seed S] [--stats]
 // The player's settings (the accepted terms) live in $XDG_DATA_HOME/gin-rummy, else
 // ~/.local/share/gin-rummy.
 
@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/sdl/SdlApp.h"
+#include "match/GameManager.h"
 #include "shell/SplashScreen.h"
 
 namespace {
@@ -25,8 +26,10 @@ void RegisterScenes() {
     manager.RegisterScene(SplashScreen::kMainSceneIndex, MainSceneBuilder::BuildScene);
 }
 
-void BuildMainScene(engine::Scene& scene, engine::SdlApp&) {
+void BuildMainScene(engine::Scene& scene, engine::SdlApp& app) {
     MainSceneBuilder::Build(scene);
+    if (app.options().seed && GameManager::instance != nullptr)
+        GameManager::instance->nextGameSeed = *app.options().seed;
 }
 
 void BuildSplashScene(engine::Scene& scene, engine::SdlApp& app) {

@@ -50,6 +50,11 @@ bool WindowOptions::Parse(const std::vector<std::string>& args, std::string& err
             if (!v || !ParseNumber(*v, number)) return fail("needs a number of seconds or frames");
             if (flag == "--fps" ? number <= 0 : number < 0) return fail("out of range: " + *v);
             (flag == "--at" ? screenshotAt : flag == "--fps" ? fps : quitAfter) = number;
+        } else if (flag == "--seed") {
+            const std::string* v = value();
+            int32_t number = 0;
+            if (!v || !ParseNumber(*v, number)) return fail("needs a 32-bit whole number");
+            seed = number;
         } else if (flag == "--size") {
             const std::string* v = value();
             if (!v || !ParseSize(*v, width, height))

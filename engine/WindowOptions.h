@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace engine {
 //   --fps N             the frame cap (default 60)
 //   --quit-after SECONDS  quit after that much game time (unattended runs)
 //   --stats             print frame time figures at exit
+//   --seed S            the first game's seed (a 32-bit integer)
 struct WindowOptions {
     std::string title = "Gin Rummy";
     int width = 1280;
@@ -27,6 +30,7 @@ struct WindowOptions {
     double screenshotAt = 1;
     double quitAfter = 0;  // 0: run until the window is closed
     bool stats = false;
+    std::optional<int32_t> seed;
 
     bool screenshot() const { return !screenshotPath.empty(); }
 

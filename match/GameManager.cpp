@@ -161,6 +161,10 @@ void GameManager::ResetResettables(bool ignoreCards) {
 
 void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData) {
     if (_gamePhase != GamePhase::GameEnded) CloseThisGame();
+    if (nextGameSeed) {
+        gameData.gameRandomSeed = *nextGameSeed;
+        nextGameSeed.reset();
+    }
     FindSceneObjects();
     if (deck == nullptr || thisPlayerHand == nullptr || otherPlayerHand == nullptr) {
         engine::Log::Error("Cannot start a game: the table has no stock or no hands");

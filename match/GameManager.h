@@ -109,6 +109,9 @@ public:
     // chosen bot); asked once per game with the table's stock. A null answer leaves the stake's
     // choice. Not taken by a copy.
     std::function<std::unique_ptr<Player>(Deck*)> opponentFactory;
+    // When set, the next game started is dealt from this seed instead of the one its game
+    // data drew (a reproducible first game for automation and bug reports); used once.
+    std::optional<int32_t> nextGameSeed;
 
     // --- Starting and ending -----------------------------------------------------------------
 

@@ -104,6 +104,15 @@ TEST_F(GameManagerTest, EachRoundIsDealtFromTheSeedAdvancedByOneStep) {
     }
 }
 
+TEST_F(GameManagerTest, AGivenFirstSeedDealsTheNextGameOnceThenSeedsAreDrawnAgain) {
+    manager.nextGameSeed = 2147483647;  // wraps when advanced, as every seed may
+    manager.StartNewGame(GameType::Quick, Bid(), MatchTable::Data(42));
+    EXPECT_EQ(manager.gameData()->gameRandomSeed, static_cast<int32_t>(2147483647u + 100000u));
+    EXPECT_FALSE(manager.nextGameSeed.has_value());
+    manager.StartNewGame(GameType::Quick, Bid(), MatchTable::Data(42));
+    EXPECT_EQ(manager.gameData()->gameRandomSeed, 42 + 100000);
+}
+
 TEST_F(GameManagerTest, TheDealEndsWithTheUpcardOfferedToTheFirstSeat) {
     for (const bool humanStarts : {true, false}) {
         table.StartGame(5000, humanStarts);

@@ -21,7 +21,8 @@ std::optional<WindowOptions> Parse(const std::vector<std::string>& args,
 TEST(WindowOptionsTest, ReadsEveryOption) {
     const auto options =
         Parse({"--screenshot", "/tmp/a.png", "--at", "2.5", "--assets", "x/y", "--size", "800x600",
-               "--no-vsync", "--fps", "30", "--fullscreen", "--quit-after", "4", "--stats"});
+               "--no-vsync", "--fps", "30", "--fullscreen", "--quit-after", "4", "--stats",
+               "--seed", "-2147483648"});
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->screenshot());
     EXPECT_EQ(options->screenshotPath, "/tmp/a.png");
@@ -34,6 +35,7 @@ TEST(WindowOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(options->fullscreen);
     EXPECT_DOUBLE_EQ(options->quitAfter, 4);
     EXPECT_TRUE(options->stats);
+    EXPECT_EQ(options->seed, -2147483648);
 }
 
 TEST(WindowOptionsTest, KeepsTheDefaultsGiven) {
@@ -51,7 +53,8 @@ TEST(WindowOptionsTest, KeepsTheDefaultsGiven) {
 TEST(WindowOptionsTest, RefusesBadInputWithAReason) {
     const std::vector<std::vector<std::string>> bad{
         {"--at"},       {"--at", "soon"}, {"--at", "-1"},   {"--size", "800"}, {"--size", "0x5"},
-        {"--fps", "0"}, {"--screenshot"}, {"--frobnicate"}, {"--at", "1s"}};
+        {"--fps", "0"}, {"--screenshot"}, {"--frobnicate"}, {"--at", "1s"},
+        {"--seed", "2147483648"}, {"--seed", "1.5"}, {"--seed"}};
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(Parse(args, &error)) << args[0];
