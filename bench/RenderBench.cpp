@@ -3,12 +3,12 @@
 // Builds the table of app/TableSceneBuilder, plays it into the middle of a round (the deal, the
 // upcard offer and a few turns, the human's seat played by touches) and draws it at 1920 x 1080:
 //   - start-up: from entering main to the first frame drawn and presented (goal: under 300 ms);
-//   - the resting mid-game table drawn again and again, plain (every step every frame, as
-//     with a graphics card) and kept (only what changed, from prepared copies);
-//   - live play: frames stepped and drawn while cards fly, the timers run and the bot moves
-//     (goal: at most 8 ms a frame), kept and plain;
-//   - how far the plain and the kept picture of one frame lie apart;
-//   - the resident memory at the end (goal: under 150 MB).
+//   - the resting mid-game table drawn again and again and live play (frames stepped and
+//     drawn while cards fly, the timers run and the bot moves; goal: at most 8 ms a frame),
+//     kept (only what changed, from prepared copies: the game's way with this renderer);
+//   - the resident memory after that (goal: under 150 MB);
+//   - the same drawn plain (every step every frame, as with a graphics card and as this
+//     renderer drew before), and how far the plain and the kept picture of a frame lie apart.
 // Drawing time includes SDL_RenderFlush, so queued commands are really rasterized; presenting
 // is measured apart. Without a display (no DISPLAY / no X server) it says so and exits 0.
 //
@@ -322,27 +322,33 @@ int Run(const Options& options, Stopwatch::time_point processStart) {
     int32_t seed = options.seed;
     while (!table->PlayFor(kMidGameSeconds)) table = std::make_unique<Table>(++seed);
 
-    // The resting mid-game table, first drawn the plain way: every step, every frame.
-    screen.renderer->SetPlainDrawing(true);
-    std::vector<double> plainResting;
-    for (int i = 0; i < options.frames; ++i) plainResting.push_back(screen.Draw(table->scene()));
-    const Frame plainFrame = ReadFrame(screen.window->renderer());
-    screen.renderer->SetPlainDrawing(false);
-    // Then kept: the first frame draws all and makes the copies, the next ones find them.
+    // The game's own way first: the first kept frame draws all and makes the copies, the
+    // resting ones after it find everything in place, and live play changes what it changes.
     const double keptFirst = screen.Draw(table->scene());
     const engine::SdlRenderer::Counts counts = screen.renderer->counts();
     std::vector<double> keptResting;
     for (int i = 0; i < options.frames; ++i) keptResting.push_back(screen.Draw(table->scene()));
+    std::vector<double> presents;
+    const std::vector<double> live = PlayLive(screen, table, seed, options.liveFrames,
+                                              options.verbose, &presents);
+    // What the game holds; the plain drawing below makes textures of its own.
+    const double residentMb = static_cast<double>(StatusKilobytes("VmRSS")) / 1024;
+    const double peakMb = static_cast<double>(StatusKilobytes("VmHWM")) / 1024;
+    const double picturesMb = static_cast<double>(screen.textures->bytes()) / (1 << 20);
+    const double keptMb = static_cast<double>(screen.renderer->keptBytes()) / (1 << 20);
+
+    // One frame drawn both ways, for the picture and the time of the plain way: every step,
+    // every frame, as with a graphics card and as this renderer drew before it kept frames.
+    screen.Draw(table->scene());
     const Frame keptFrame = ReadFrame(screen.window->renderer());
+    screen.renderer->SetPlainDrawing(true);
+    std::vector<double> plainResting;
+    for (int i = 0; i < options.frames; ++i) plainResting.push_back(screen.Draw(table->scene()));
+    const Frame plainFrame = ReadFrame(screen.window->renderer());
     if (!options.screenshot.empty()) {
         SavePng(plainFrame, WithSuffix(options.screenshot, "-plain"));
         SavePng(keptFrame, options.screenshot);
     }
-
-    std::vector<double> presents;
-    const std::vector<double> live = PlayLive(screen, table, seed, options.liveFrames,
-                                              options.verbose, &presents);
-    screen.renderer->SetPlainDrawing(true);
     const std::vector<double> plainLive =
         PlayLive(screen, table, seed, options.plainLiveFrames, false, nullptr);
     screen.renderer->SetPlainDrawing(false);
@@ -351,7 +357,6 @@ int Run(const Options& options, Stopwatch::time_point processStart) {
                 screen.window->rendererName().c_str(), screen.width, screen.height, seed,
                 counts.graphics);
     std::printf("start-up to the first presented frame: %.1f ms (goal: under 300)\n", startup);
-    PrintFigures("draw, resting table, plain", plainResting);
     std::printf("%-34s %7.2f ms (draws all, makes the copies)\n", "draw, first kept frame",
                 keptFirst);
     PrintFigures("draw, resting table, kept", keptResting);
@@ -359,13 +364,14 @@ int Run(const Options& options, Stopwatch::time_point processStart) {
     const auto slow = std::count_if(live.begin(), live.end(), [](double ms) { return ms > 8; });
     std::printf("%-34s %lld of %zu\n", "  frames over 8 ms", static_cast<long long>(slow),
                 live.size());
-    PrintFigures("draw, live play, plain", plainLive);
     PrintFigures("present", presents);
+    std::printf("resident memory after live play: %.1f MB, %.1f MB at most (goal: under 150); "
+                "pictures %.1f MB, kept frame and copies %.1f MB\n",
+                residentMb, peakMb, picturesMb, keptMb);
+    PrintFigures("draw, resting table, plain", plainResting);
+    PrintFigures("draw, live play, plain", plainLive);
     Compare(plainFrame, keptFrame,
             options.screenshot.empty() ? "" : WithSuffix(options.screenshot, "-diff"));
-    std::printf("resident memory: %.1f MB now, %.1f MB at most (goal: under 150)\n",
-                static_cast<double>(StatusKilobytes("VmRSS")) / 1024,
-                static_cast<double>(StatusKilobytes("VmHWM")) / 1024);
     return 0;
 }
 

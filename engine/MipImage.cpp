@@ -19,6 +19,10 @@ uint32_t Channel(uint32_t pixel, int shift) {
 }  // namespace
 
 MipImage MipImage::FromRgba(const uint8_t* bytes, int width, int height, int pitch) {
+    return MipImage(LevelFromRgba(bytes, width, height, pitch));
+}
+
+MipImage::Level MipImage::LevelFromRgba(const uint8_t* bytes, int width, int height, int pitch) {
     Level base;
     base.width = std::max(0, width);
     base.height = std::max(0, height);
@@ -31,15 +35,32 @@ MipImage MipImage::FromRgba(const uint8_t* bytes, int width, int height, int pit
                 Premultiplied(p[0], p[1], p[2], p[3]);
         }
     }
-    return MipImage(std::move(base));
+    return base;
 }
 
-MipImage::MipImage(Level base) {
+MipImage::MipImage(Level base, Reload reload)
+    : width_(base.width), height_(base.height), reload_(std::move(reload)) {
     levels_.push_back(std::move(base));
+}
+
+bool MipImage::ReleaseBase() {
+    if (released_ || !reload_) return false;
+    levels_.front() = {};
+    released_ = true;
+    return true;
 }
 
 const MipImage::Level& MipImage::level(int index) {
     index = std::max(0, index);
+    if (released_ && (index == 0 || levels_.size() == 1)) {
+        std::optional<Level> base = reload_();
+        if (!base || base->width != width_ || base->height != height_) {
+            const int last = static_cast<int>(levels_.size()) - 1;
+            return levels_[static_cast<size_t>(last == 0 ? 0 : std::clamp(index, 1, last))];
+        }
+        levels_.front() = std::move(*base);
+        released_ = false;
+    }
     while (static_cast<int>(levels_.size()) <= index) {
         const Level& last = levels_.back();
         if (last.width <= 1 && last.height <= 1) return last;
@@ -61,8 +82,10 @@ size_t MipImage::bytes() const {
     return sum;
 }
 
-std::vector<uint8_t> MipImage::ToRgba() const {
-    const Level& base = levels_.front();
+std::vector<uint8_t> MipImage::ToRgba(int& width, int& height) {
+    const Level& base = level(0);
+    width = base.width;
+    height = base.height;
     std::vector<uint8_t> bytes(base.pixels.size() * 4);
     for (size_t i = 0; i < base.pixels.size(); ++i) {
         const uint32_t pixel = base.pixels[i];

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -22,29 +24,45 @@ public:
         uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     };
 
+    // Level 0 read again after ReleaseBase (from the picture's file); nullopt when it cannot be.
+    using Reload = std::function<std::optional<Level>()>;
+
     // From straight RGBA bytes (R, G, B, A in memory order), rows `pitch` bytes apart.
     static MipImage FromRgba(const uint8_t* bytes, int width, int height, int pitch);
-    explicit MipImage(Level base);
+    static Level LevelFromRgba(const uint8_t* bytes, int width, int height, int pitch);
+    explicit MipImage(Level base, Reload reload = {});
 
-    int width() const { return levels_.front().width; }
-    int height() const { return levels_.front().height; }
-    bool empty() const { return width() <= 0 || height() <= 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ <= 0 || height_ <= 0; }
     // Level 0 is the picture; each further one is half as large (rounded up), each pixel the
     // average of the 2 x 2 below it. Past the 1 x 1 level the 1 x 1 level is given again. The
-    // reference stays valid as long as the image.
+    // reference stays valid as long as the image, level 0's until ReleaseBase. A released
+    // level 0 is read again when it or a level not made yet is asked for; should that fail,
+    // the nearest level left stands in (an empty one when none is).
     const Level& level(int index);
+    // Frees level 0 when it can be read again; the smaller levels made so far stay. A card
+    // drawn at half its pixel size never needs its full-size pixels, four fifths of its memory,
+    // and the felt once it is a texture needs none. Returns whether it was freed.
+    bool ReleaseBase();
+    bool baseReleased() const { return released_; }
     // The level whose pixels come nearest to one per window pixel when one window pixel covers
     // `texelsPerPixel` pixels of the picture.
     int LevelFor(float texelsPerPixel) const;
     // Memory held by the levels made so far.
     size_t bytes() const;
-    // Level 0 as straight RGBA bytes, rows `width * 4` bytes apart (for a texture of it).
-    std::vector<uint8_t> ToRgba() const;
+    // Level 0 (level 1 should a released level 0 not be read again) as straight RGBA bytes,
+    // rows `width * 4` bytes apart, for a texture of it; its size is written to the arguments.
+    std::vector<uint8_t> ToRgba(int& width, int& height);
 
     static Level Halve(const Level& level);
 
 private:
     std::deque<Level> levels_;
+    int width_ = 0;
+    int height_ = 0;
+    Reload reload_;
+    bool released_ = false;
 };
 
 }  // namespace engine

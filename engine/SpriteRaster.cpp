@@ -336,6 +336,7 @@ void Draw(MipImage& source, const Rect& picture, const Placement& placement, Tin
     const int levelIndex = LevelFor(source, picture, placement);
     if (levelIndex < 0) return;
     const MipImage::Level& level = source.level(levelIndex);
+    if (level.width <= 0 || level.height <= 0) return;
 
     Mapping m;
     const double left = double{picture.x} * level.width;

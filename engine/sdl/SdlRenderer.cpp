@@ -59,10 +59,16 @@ float ShadowAlpha(const Shadow& shadow, const Graphic& graphic) {
     return shadow.effectColor.a * own * groups;
 }
 
+// How many times what is left of a step is cut around a later opaque one before it is drawn.
+constexpr int kCoverDepth = 3;
+
 // The prepared copies may take this many frames' worth of pixels: the cards of a table with
 // their shadows fit a few times over, so the copies of cards in flight do not push out those
 // of resting ones.
-constexpr size_t kCopyFrames = 6;
+constexpr size_t kCopyFrames = 4;
+
+// Texts' pixels are told apart from pictures' in the prepared copies by this bit.
+constexpr uint64_t kTextImageIds = uint64_t{1} << 63;
 
 // What decides a step's pixels, folded into one number.
 class StepHash {
@@ -136,7 +142,7 @@ SdlRenderer::SdlRenderer(SdlWindow& window, SdlTextures& textures, SdlText& text
 }
 
 SdlRenderer::~SdlRenderer() {
-    sprites_.reset();
+    copies_.reset();
     if (target_) SDL_DestroyTexture(target_);
 }
 
@@ -147,17 +153,24 @@ void SdlRenderer::SetPlainDrawing(bool plain) {
 }
 
 void SdlRenderer::ForgetCopies() {
-    if (sprites_) sprites_->Clear();
+    if (copies_) copies_->Clear();
     dirty_.Invalidate();
 }
 
 int64_t SdlRenderer::madeCopies() const {
-    return sprites_ ? sprites_->made() : 0;
+    return copies_ ? copies_->made() : 0;
+}
+
+size_t SdlRenderer::keptBytes() const {
+    const size_t frame = static_cast<size_t>(targetWidth_) * static_cast<size_t>(targetHeight_) * 4;
+    return (target_ ? frame : 0) + (copies_ ? copies_->bytes() : 0);
 }
 
 void SdlRenderer::Draw(const Scene& scene) {
     ++frame_;
     counts_ = {};
+    // What the text cache let go during the last frame was still drawn in it.
+    text_.FreeForgotten();
     const Letterbox box = window_.letterbox();
     projection_ = QuadProjection(FindCamera(scene), box);
 
@@ -221,7 +234,7 @@ bool SdlRenderer::PrepareTarget() {
     SDL_RenderClear(renderer);
     SDL_SetRenderTarget(renderer, nullptr);
     const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    sprites_ = std::make_unique<SdlSpriteCache>(renderer, kCopyFrames * frameBytes);
+    copies_ = std::make_unique<SdlSpriteCache>(renderer, kCopyFrames * frameBytes);
     dirty_.Invalidate();
     return true;
 }
@@ -235,12 +248,26 @@ void SdlRenderer::Compose(const SDL_Rect& canvas) {
     SDL_Renderer* renderer = window_.renderer();
     SDL_SetRenderTarget(renderer, target_);
     prepared_.assign(steps_.size(), Prepared{});
+    requests_.clear();
+    requestSteps_.clear();
     for (size_t i = 0; i < steps_.size(); ++i) {
         for (const PixelRect& rect : rects) {
             if (!steps_[i].bounds.Intersects(rect)) continue;
-            prepared_[i] = Prepare(steps_[i]);
+            SdlSpriteCache::Request request;
+            prepared_[i] = Prepare(steps_[i], request);
+            if (prepared_[i].copy) {
+                requests_.push_back(request);
+                requestSteps_.push_back(i);
+            }
             break;
         }
+    }
+    // All copies at once: those missing are made together.
+    copies_->GetAll(requests_, foundSprites_);
+    for (size_t k = 0; k < requestSteps_.size(); ++k) {
+        Prepared& prepared = prepared_[requestSteps_[k]];
+        prepared.sprite = foundSprites_[k];
+        prepared.opaque = prepared.sprite.opaque;
     }
     for (const PixelRect& rect : rects) {
         DrawRect(rect);
@@ -251,10 +278,9 @@ void SdlRenderer::Compose(const SDL_Rect& canvas) {
     SDL_RenderCopy(renderer, target_, nullptr, nullptr);
 }
 
-SdlRenderer::Prepared SdlRenderer::Prepare(const Step& step) {
+SdlRenderer::Prepared SdlRenderer::Prepare(const Step& step, SdlSpriteCache::Request& request) {
     Prepared prepared;
-    SdlTextures::Picture* picture = step.source.picture;
-    if (!picture || step.vertexCount > 0) return prepared;
+    if (step.vertexCount > 0) return prepared;
     const ScreenQuad& quad = step.quad;
     const bool straight = quad.IsAxisAligned();
     const Vector2 across = quad.corners[3] - quad.corners[0];
@@ -266,18 +292,17 @@ SdlRenderer::Prepared SdlRenderer::Prepare(const Step& step) {
     const bool atOwnSize =
         std::fabs(across.x - step.part.width * step.source.pixels.x) < 0.5f &&
         std::fabs(up.y - step.part.height * step.source.pixels.y) < 0.5f;
-    // A whole picture shown at its own size, upright and untinted, is copied as it is: no copy
-    // of it needs to be kept, and the felt is copied without blending.
-    if (step.source.copyable && picture->pixels && !(upright && untinted && atOwnSize)) {
+    // A picture or text shown at its own size, upright and untinted, is copied as it is: no
+    // copy of it needs to be kept, and the felt is copied without blending.
+    if (step.source.copyable && step.source.image && !(upright && untinted && atOwnSize)) {
         prepared.copy = true;
-        prepared.sprite = sprites_->Get(
-            *picture, step.part, quad, c,
-            straight ? SpriteRaster::Edge::Clamp : SpriteRaster::Edge::Transparent);
-        prepared.opaque = prepared.sprite.opaque;
+        request = {step.source.image, step.source.imageId, step.part, quad, c,
+                   straight ? SpriteRaster::Edge::Clamp : SpriteRaster::Edge::Transparent};
         return prepared;
     }
     // Copied as it is, an opaque picture covers its rectangle (less the rounding of its edges).
-    if (picture->opaque && c.a == 255 && upright) {
+    const SdlTextures::Picture* picture = step.source.picture;
+    if (picture && picture->opaque && c.a == 255 && upright) {
         const PixelRect& b = step.bounds;
         prepared.opaque = {b.x + 2, b.y + 2, b.width - 4, b.height - 4};
     }
@@ -298,23 +323,29 @@ void SdlRenderer::DrawRect(const PixelRect& rect) {
         if (prepared_[i].opaque.Intersects(rect)) opaqueSteps_.push_back(i);
     for (size_t i = 0; i < steps_.size(); ++i) {
         const PixelRect visible = steps_[i].bounds.Intersection(rect);
-        if (visible.empty()) continue;
-        // The later step that hides the most of it (a card of a fan hides most of the one
-        // before, a card its own shadow, the top card of the stock the ones under it).
-        PixelRect hidden;
-        for (auto j = opaqueSteps_.rbegin(); j != opaqueSteps_.rend() && *j > i; ++j) {
-            const PixelRect covered = prepared_[*j].opaque.Intersection(visible);
-            if (covered.area() > hidden.area()) hidden = covered;
-        }
-        if (hidden == visible) continue;
-        PixelRect pieces[4];
-        const int count = visible.Subtract(hidden, pieces);
-        for (int k = 0; k < count; ++k) {
-            const SDL_Rect piece{pieces[k].x, pieces[k].y, pieces[k].width, pieces[k].height};
-            SDL_RenderSetClipRect(renderer, &piece);
-            Execute(steps_[i], &prepared_[i]);
-        }
+        if (!visible.empty()) DrawUncovered(i, visible, kCoverDepth);
     }
+}
+
+void SdlRenderer::DrawUncovered(size_t step, const PixelRect& area, int depth) {
+    // The later step that hides the most of it (a card of a fan hides most of the one before,
+    // a card its own shadow, the top card of the stock the ones under it).
+    PixelRect hidden;
+    for (auto j = opaqueSteps_.rbegin(); j != opaqueSteps_.rend() && *j > step; ++j) {
+        const PixelRect covered = prepared_[*j].opaque.Intersection(area);
+        if (covered.area() > hidden.area()) hidden = covered;
+    }
+    if (hidden == area) return;
+    if (hidden.empty() || depth == 0) {
+        const SDL_Rect clip{area.x, area.y, area.width, area.height};
+        SDL_RenderSetClipRect(window_.renderer(), &clip);
+        Execute(steps_[step], &prepared_[step]);
+        return;
+    }
+    // What is left may be hidden by others again (a card under two of a fan).
+    PixelRect pieces[4];
+    const int count = area.Subtract(hidden, pieces);
+    for (int k = 0; k < count; ++k) DrawUncovered(step, pieces[k], depth - 1);
 }
 
 void SdlRenderer::DrawTree(const Transform& transform, bool drawingLast) {
@@ -361,6 +392,8 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rect, const
         source_.opaque = picture->opaque;
         // Frames and panels too: their patches are as still as the cards resting on them.
         source_.copyable = image.type == Image::Type::Simple || image.type == Image::Type::Sliced;
+        source_.image = picture->pixels.get();
+        source_.imageId = picture->id;
         source_.identity = picture->id;
     }
 
@@ -437,6 +470,9 @@ void SdlRenderer::DrawText(const Text& text, const RectTransform& rect, const Sh
     source_ = {};
     source_.texture = rendered->texture;
     source_.pixels = rendered->pixelSize;
+    source_.copyable = true;
+    source_.image = rendered->pixels.get();
+    source_.imageId = kTextImageIds | rendered->id;
     source_.identity = TextIdentity(key);
 
     if (shadowAlpha > 0)

@@ -76,6 +76,8 @@ public:
     void ForgetCopies();
     // How many prepared copies were made since the start (0 with a graphics card).
     int64_t madeCopies() const;
+    // Memory of the kept frame and the prepared copies.
+    size_t keptBytes() const;
 
 private:
     // What a step shows.
@@ -84,8 +86,11 @@ private:
         SDL_Texture* texture = nullptr;           // a text's texture; neither: plain colour
         Vector2 pixels;
         bool opaque = false;
-        // A picture or a frame's patch (not a filling bar): may be drawn from a prepared copy.
+        // A picture, a frame's patch or a text (not a filling bar): may be drawn from a
+        // prepared copy of `image` (software renderer).
         bool copyable = false;
+        MipImage* image = nullptr;
+        uint64_t imageId = 0;
         uint64_t identity = 0;
     };
 
@@ -135,10 +140,12 @@ private:
     void DrawAll(const SDL_Rect& canvas);
     void Compose(const SDL_Rect& canvas);
     bool PrepareTarget();
-    Prepared Prepare(const Step& step);
+    // How the step is drawn; for a prepared copy, `request` says which.
+    Prepared Prepare(const Step& step, SdlSpriteCache::Request& request);
     // Draws the steps that show in `rect` of the kept frame, each only where no later opaque
     // one hides it.
     void DrawRect(const PixelRect& rect);
+    void DrawUncovered(size_t step, const PixelRect& area, int depth);
     // Draws a step, from its prepared copy when it has one.
     void Execute(const Step& step, const Prepared* prepared);
     void ExecuteFan(const Step& step);
@@ -164,6 +171,9 @@ private:
     std::vector<SDL_Vertex> fanVertices_;
     std::vector<DirtyRegion::Step> regionSteps_;
     std::vector<Prepared> prepared_;
+    std::vector<SdlSpriteCache::Request> requests_;
+    std::vector<size_t> requestSteps_;
+    std::vector<SdlSpriteCache::Sprite> foundSprites_;
     std::vector<size_t> opaqueSteps_;
     Batch batch_;
     SDL_Texture* texture_ = nullptr;
@@ -177,7 +187,7 @@ private:
     int targetHeight_ = 0;
     bool targetFailed_ = false;
     DirtyRegion dirty_;
-    std::unique_ptr<SdlSpriteCache> sprites_;
+    std::unique_ptr<SdlSpriteCache> copies_;
     Counts counts_;
     int64_t frame_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlSpriteCache.h"
 
 #include <cmath>
+#include <map>
 
 #include "engine/Log.h"
 
@@ -17,6 +18,10 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kSizeStep = 16;
 // A spare texture is taken when it is at most this much larger than needed.
 constexpr double kMaxSpareWaste = 1.6;
+// The filtering buffers kept from one frame to the next.
+constexpr size_t kMaxScratchBytes = 8u << 20;
+// Full-size pixels not filtered from in this many drawing frames are let go.
+constexpr int64_t kBaseIdleCalls = 600;
 
 int32_t Quantized(float value, float steps) {
     return static_cast<int32_t>(std::lround(value * steps));
@@ -36,10 +41,17 @@ int RoundedUp(int value) {
     return (value + kSizeStep - 1) / kSizeStep * kSizeStep;
 }
 
+SpriteRaster::Tint TintOf(uint32_t color) {
+    return {static_cast<uint8_t>(color >> 24), static_cast<uint8_t>(color >> 16),
+            static_cast<uint8_t>(color >> 8), static_cast<uint8_t>(color)};
+}
+
 }  // namespace
 
 SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer, size_t maxBytes)
-    : renderer_(renderer), cache_(kMaxEntries, maxBytes, [this](Entry& entry) { Forget(entry); }) {}
+    : renderer_(renderer),
+      cache_(kMaxEntries, maxBytes, [this](Entry& entry) { Forget(entry); }),
+      workers_(WorkerPool::DefaultThreads()) {}
 
 SdlSpriteCache::~SdlSpriteCache() {
     Clear();
@@ -47,35 +59,48 @@ SdlSpriteCache::~SdlSpriteCache() {
 
 void SdlSpriteCache::Clear() {
     cache_.Clear();
+    Recycle();
     for (const Spare& spare : spares_) SDL_DestroyTexture(spare.texture);
     spares_.clear();
-    lastUntintedKey_ = {};
-    lastUntinted_ = {};
+}
+
+size_t SdlSpriteCache::bytes() const {
+    size_t sum = cache_.totalCost();
+    for (const Spare& spare : spares_)
+        sum += static_cast<size_t>(spare.width) * static_cast<size_t>(spare.height) * 4;
+    return sum;
 }
 
 void SdlSpriteCache::Forget(Entry& entry) {
-    if (!entry.texture) return;
-    int width = 0;
-    int height = 0;
-    SDL_QueryTexture(entry.texture, nullptr, nullptr, &width, &height);
-    if (spares_.size() < kMaxSpares)
-        spares_.push_back({entry.texture, width, height});
-    else
-        SDL_DestroyTexture(entry.texture);
+    if (entry.texture) retired_.push_back(entry.texture);
     entry.texture = nullptr;
 }
 
-SdlSpriteCache::Sprite SdlSpriteCache::Get(SdlTextures::Picture& picture, const Rect& part,
-                                           const ScreenQuad& quad, SDL_Color color,
-                                           SpriteRaster::Edge edge) {
+void SdlSpriteCache::Recycle() {
+    for (SDL_Texture* texture : retired_) {
+        int width = 0;
+        int height = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+        if (spares_.size() < kMaxSpares)
+            spares_.push_back({texture, width, height});
+        else
+            SDL_DestroyTexture(texture);
+    }
+    retired_.clear();
+}
+
+SdlSpriteCache::Key SdlSpriteCache::KeyOf(const Request& request, int& anchorX, int& anchorY) {
     // The same picture at a whole number of pixels elsewhere is the same copy, moved.
+    const ScreenQuad& quad = request.quad;
     const Vector2 origin = quad.corners[0];
-    const int anchorX = static_cast<int>(std::floor(origin.x));
-    const int anchorY = static_cast<int>(std::floor(origin.y));
+    anchorX = static_cast<int>(std::floor(origin.x));
+    anchorY = static_cast<int>(std::floor(origin.y));
     const Vector2 across = quad.corners[3] - origin;
     const Vector2 up = quad.corners[1] - origin;
+    const Rect& part = request.part;
+    const SDL_Color& color = request.color;
     Key key;
-    key.picture = picture.id;
+    key.image = request.imageId;
     key.part = {Quantized(part.x, kPartSteps), Quantized(part.y, kPartSteps),
                 Quantized(part.width, kPartSteps), Quantized(part.height, kPartSteps)};
     key.placement = {Quantized(origin.x - static_cast<float>(anchorX), kPositionSteps),
@@ -86,42 +111,137 @@ SdlSpriteCache::Sprite SdlSpriteCache::Get(SdlTextures::Picture& picture, const 
                      Quantized(up.y, kSizeSteps)};
     key.color = static_cast<uint32_t>(color.r) << 24 | static_cast<uint32_t>(color.g) << 16 |
                 static_cast<uint32_t>(color.b) << 8 | color.a;
-    key.edge = static_cast<int>(edge);
-
-    const Entry* entry = cache_.Find(key);
-    if (!entry) {
-        size_t bytes = 0;
-        Entry made = Make(picture, key, bytes);
-        entry = &cache_.Insert(key, made, bytes);
-    }
-    if (!entry->texture) return {};
-    const PixelRect& opaque = entry->opaque;
-    return {entry->texture, entry->source,
-            {anchorX + entry->offset.x, anchorY + entry->offset.y, entry->offset.w,
-             entry->offset.h},
-            opaque.empty() ? PixelRect{}
-                           : PixelRect{anchorX + opaque.x, anchorY + opaque.y, opaque.width,
-                                       opaque.height}};
+    key.edge = static_cast<int>(request.edge);
+    return key;
 }
 
-const SpriteRaster::Raster& SdlSpriteCache::Untinted(SdlTextures::Picture& picture,
-                                                      const Key& key) {
-    Key untinted = key;
-    untinted.color = kWhite;
-    if (lastUntintedKey_ == untinted && lastUntintedKey_.picture != 0) return lastUntinted_;
-    // Drawn from the stored (quantized) values, so the copy is the same whichever of the
-    // placements that share the key made it.
-    const SpriteRaster::Placement placement{
-        {Restored(key.placement[0], kPositionSteps), Restored(key.placement[1], kPositionSteps)},
-        {Restored(key.placement[2], kSizeSteps), Restored(key.placement[3], kSizeSteps)},
-        {Restored(key.placement[4], kSizeSteps), Restored(key.placement[5], kSizeSteps)}};
-    const Rect part{Restored(key.part[0], kPartSteps), Restored(key.part[1], kPartSteps),
+void SdlSpriteCache::GetAll(const std::vector<Request>& requests, std::vector<Sprite>& sprites) {
+    Recycle();
+    ++calls_;
+    const size_t count = requests.size();
+    std::vector<Key> keys(count);
+    std::vector<int> anchors(count * 2);
+    std::vector<Entry> entries(count);
+    std::vector<bool> found(count, false);
+    // Each missing copy once (the stock's cards all share one), grouped by untinted base.
+    std::map<Key, size_t> variantIndex;
+    std::map<Key, size_t> baseIndex;
+    bases_.clear();
+    variants_.clear();
+    for (size_t i = 0; i < count; ++i) {
+        keys[i] = KeyOf(requests[i], anchors[i * 2], anchors[i * 2 + 1]);
+        if (const Entry* entry = cache_.Find(keys[i])) {
+            entries[i] = *entry;
+            found[i] = true;
+            continue;
+        }
+        if (!requests[i].image || variantIndex.count(keys[i])) continue;
+        Key base = keys[i];
+        base.color = kWhite;
+        auto [at, added] = baseIndex.emplace(base, bases_.size());
+        if (added) bases_.push_back({base, requests[i].image, {}});
+        variantIndex.emplace(keys[i], variants_.size());
+        bases_[at->second].variants.push_back(variants_.size());
+        variants_.push_back({keys[i], at->second, nullptr, false, {}});
+    }
+
+    MakeVariants();
+    // Kept here too: one pushed out of the cache by a later one keeps its texture until the
+    // next call, so this frame can still draw it.
+    std::vector<Entry> made(variants_.size());
+    for (size_t v = 0; v < variants_.size(); ++v) {
+        size_t bytes = 0;
+        made[v] = Upload(variants_[v], bytes);
+        cache_.Insert(variants_[v].key, made[v], bytes);
+    }
+    KeepScratchSmall();
+    sprites.assign(count, {});
+    for (size_t i = 0; i < count; ++i) {
+        Entry entry = entries[i];
+        if (!found[i]) {
+            auto it = variantIndex.find(keys[i]);
+            if (it == variantIndex.end()) continue;
+            entry = made[it->second];
+        }
+        if (!entry.texture) continue;
+        const int x = anchors[i * 2];
+        const int y = anchors[i * 2 + 1];
+        const PixelRect& opaque = entry.opaque;
+        sprites[i] = {entry.texture, entry.source,
+                      {x + entry.offset.x, y + entry.offset.y, entry.offset.w, entry.offset.h},
+                      opaque.empty()
+                          ? PixelRect{}
+                          : PixelRect{x + opaque.x, y + opaque.y, opaque.width, opaque.height}};
+    }
+}
+
+void SdlSpriteCache::MakeVariants() {
+    if (baseRasters_.size() < bases_.size()) baseRasters_.resize(bases_.size());
+    if (tintedRasters_.size() < variants_.size()) tintedRasters_.resize(variants_.size());
+    std::vector<SpriteRaster::Placement> placements(bases_.size());
+    std::vector<Rect> parts(bases_.size());
+    std::vector<int> levels(bases_.size());
+    for (size_t b = 0; b < bases_.size(); ++b) {
+        // Drawn from the stored (quantized) values, so the copy is the same whichever of the
+        // placements that share the key made it.
+        const Key& key = bases_[b].key;
+        placements[b] = {
+            {Restored(key.placement[0], kPositionSteps), Restored(key.placement[1], kPositionSteps)},
+            {Restored(key.placement[2], kSizeSteps), Restored(key.placement[3], kSizeSteps)},
+            {Restored(key.placement[4], kSizeSteps), Restored(key.placement[5], kSizeSteps)}};
+        parts[b] = {Restored(key.part[0], kPartSteps), Restored(key.part[1], kPartSteps),
                     Restored(key.part[2], kPartSteps), Restored(key.part[3], kPartSteps)};
-    SpriteRaster::Draw(*picture.pixels, part, placement, {},
-                       static_cast<SpriteRaster::Edge>(key.edge), lastUntinted_);
-    lastUntintedKey_ = untinted;
-    ++made_;
-    return lastUntinted_;
+        // The mip level is made here, so the threads below only read the image, and the
+        // buffers are made big enough here, so they do not allocate either.
+        MipImage& image = *bases_[b].image;
+        levels[b] = SpriteRaster::LevelFor(image, parts[b], placements[b]);
+        image.level(levels[b]);
+        if (levels[b] == 0) baseUsed_[key.image] = calls_;
+        int x0, y0, x1, y1;
+        SpriteRaster::Bounds(placements[b], static_cast<SpriteRaster::Edge>(key.edge), x0, y0, x1,
+                             y1);
+        const size_t pixels = x1 > x0 && y1 > y0 ? static_cast<size_t>(x1 - x0) * (y1 - y0) : 0;
+        baseRasters_[b].pixels.reserve(pixels);
+        for (size_t v : bases_[b].variants) {
+            Variant& variant = variants_[v];
+            variant.raster = variant.key.color == kWhite ? &baseRasters_[b] : &tintedRasters_[v];
+            variant.raster->pixels.reserve(pixels);
+        }
+    }
+    workers_.Run(bases_.size(), [&](size_t b) {
+        const Base& base = bases_[b];
+        SpriteRaster::Draw(*base.image, parts[b], placements[b], {},
+                           static_cast<SpriteRaster::Edge>(base.key.edge), baseRasters_[b]);
+        for (size_t v : base.variants) {
+            Variant& variant = variants_[v];
+            if (variant.key.color != kWhite)
+                SpriteRaster::Tinted(baseRasters_[b], TintOf(variant.key.color), *variant.raster);
+            variant.allOpaque = AllOpaque(variant.raster->pixels);
+            variant.opaque = SpriteRaster::OpaqueArea(*variant.raster);
+        }
+    });
+    made_ += static_cast<int64_t>(bases_.size());
+    for (size_t b = 0; b < bases_.size(); ++b) {
+        if (levels[b] < 1) continue;
+        const auto used = baseUsed_.find(bases_[b].key.image);
+        if (used == baseUsed_.end() || calls_ - used->second > kBaseIdleCalls)
+            bases_[b].image->ReleaseBase();
+    }
+}
+
+void SdlSpriteCache::KeepScratchSmall() {
+    // Buffers are kept for the next frame's cards in motion, not for a rare big picture (the
+    // felt of a full redraw) or the many of a first frame.
+    size_t kept = 0;
+    const auto trim = [&kept](SpriteRaster::Raster& raster) {
+        const size_t bytes = raster.pixels.capacity() * sizeof(uint32_t);
+        if (kept + bytes > kMaxScratchBytes)
+            raster = {};
+        else
+            kept += bytes;
+    };
+    for (SpriteRaster::Raster& raster : baseRasters_) trim(raster);
+    for (SpriteRaster::Raster& raster : tintedRasters_) trim(raster);
 }
 
 SDL_Texture* SdlSpriteCache::TextureFor(int& width, int& height) {
@@ -143,19 +263,9 @@ SDL_Texture* SdlSpriteCache::TextureFor(int& width, int& height) {
                              height);
 }
 
-SdlSpriteCache::Entry SdlSpriteCache::Make(SdlTextures::Picture& picture, const Key& key,
-                                           size_t& bytes) {
-    if (!picture.pixels) return {};
-    const SpriteRaster::Raster& untinted = Untinted(picture, key);
-    if (untinted.empty()) return {};
-    if (key.color != kWhite)
-        SpriteRaster::Tinted(
-            untinted,
-            {static_cast<uint8_t>(key.color >> 24), static_cast<uint8_t>(key.color >> 16),
-             static_cast<uint8_t>(key.color >> 8), static_cast<uint8_t>(key.color)},
-            tinted_);
-    const SpriteRaster::Raster& raster = key.color != kWhite ? tinted_ : untinted;
-
+SdlSpriteCache::Entry SdlSpriteCache::Upload(const Variant& variant, size_t& bytes) {
+    const SpriteRaster::Raster& raster = *variant.raster;
+    if (raster.empty()) return {};
     int width = raster.width;
     int height = raster.height;
     SDL_Texture* texture = TextureFor(width, height);
@@ -168,10 +278,9 @@ SdlSpriteCache::Entry SdlSpriteCache::Make(SdlTextures::Picture& picture, const 
     }
     // Wholly opaque (the felt scaled to the window): a plain copy, no blending per pixel.
     SDL_SetTextureBlendMode(texture,
-                            AllOpaque(raster.pixels) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                            variant.allOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(uint32_t);
-    return {texture, source, {raster.x, raster.y, raster.width, raster.height},
-            SpriteRaster::OpaqueArea(raster)};
+    return {texture, source, {raster.x, raster.y, raster.width, raster.height}, variant.opaque};
 }
 
 }  // namespace engine

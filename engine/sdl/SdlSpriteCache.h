@@ -5,6 +5,7 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/LruCache.h"
@@ -13,7 +14,6 @@
 #include "engine/Rect.h"
 #include "engine/SpriteRaster.h"
 #include "engine/WorkerPool.h"
-#include "engine/sdl/SdlTextures.h"
 
 namespace engine {
 
@@ -28,15 +28,19 @@ namespace engine {
 // missing copies are filtered together on worker threads, a tinted copy (a shadow) is made
 // from the untinted one of the same placement, pixel buffers are reused, and the textures of
 // forgotten copies are reused rather than freed (a new one costs its memory's page faults).
+// A picture whose full-size pixels went unused for a while lets them go (MipImage::ReleaseBase):
+// cards are drawn at half their pixel size.
 class SdlSpriteCache {
 public:
     static constexpr size_t kMaxEntries = 1024;
     // Textures of forgotten copies kept for reuse.
     static constexpr size_t kMaxSpares = 24;
 
-    // A picture's part `part` (of a picture with pixels) seen as `quad`, tinted by `color`.
+    // The part `part` of a picture's pixels seen as `quad`, tinted by `color`. `imageId` tells
+    // the image apart from every other one there was (a picture loaded again gets a new one).
     struct Request {
-        SdlTextures::Picture* picture = nullptr;
+        MipImage* image = nullptr;
+        uint64_t imageId = 0;
         Rect part{0, 0, 1, 1};
         ScreenQuad quad;
         SDL_Color color{255, 255, 255, 255};
@@ -67,14 +71,15 @@ public:
     void Clear();
 
     size_t count() const { return cache_.size(); }
-    size_t bytes() const { return cache_.totalCost(); }
+    // Memory of the kept copies and of the spare textures.
+    size_t bytes() const;
     // How many pictures were filtered into place since the start (a tinted copy of one made
     // in the same frame is not counted again): a resting table makes none.
     int64_t made() const { return made_; }
 
 private:
     struct Key {
-        uint64_t picture = 0;
+        uint64_t image = 0;
         std::array<int32_t, 4> part{};
         // Origin within its pixel in 1/8, then across and up in 1/256 pixel.
         std::array<int32_t, 6> placement{};
@@ -95,32 +100,47 @@ private:
         int width = 0;
         int height = 0;
     };
-    // A picture to filter untinted this frame; its tinted copies come from it.
+    // A picture filtered untinted this frame; the missing copies made from it are its
+    // variants (itself and its tinted ones: a card and its shadow).
     struct Base {
         Key key;
-        SdlTextures::Picture* picture = nullptr;
+        MipImage* image = nullptr;
+        std::vector<size_t> variants;
+    };
+    // A missing copy, its pixels (those of its base when untinted) and what is known of them.
+    struct Variant {
+        Key key;
+        size_t base = 0;
+        SpriteRaster::Raster* raster = nullptr;
+        bool allOpaque = false;
+        PixelRect opaque;
     };
 
     static Key KeyOf(const Request& request, int& anchorX, int& anchorY);
-    void MakeBases();
-    Entry MakeEntry(const SpriteRaster::Raster& raster, size_t& bytes);
+    // Filters the bases and tints and measures their variants, on the worker threads.
+    void MakeVariants();
+    Entry Upload(const Variant& variant, size_t& bytes);
     // A texture of at least `width` x `height`: a spare one that is not much larger, or a new
     // one; its size is written back.
     SDL_Texture* TextureFor(int& width, int& height);
     void Forget(Entry& entry);
     // Makes the textures forgotten during the last frame spare (or frees them).
     void Recycle();
+    void KeepScratchSmall();
 
     SDL_Renderer* renderer_;
     LruCache<Key, Entry> cache_;
+    // Per image, the call of GetAll that last filtered it from its full-size pixels.
+    std::unordered_map<uint64_t, int64_t> baseUsed_;
+    int64_t calls_ = 0;
     WorkerPool workers_;
     std::vector<Spare> spares_;
     std::vector<SDL_Texture*> retired_;
     // Scratch of GetAll, kept for its memory.
-    std::vector<Key> keys_;
     std::vector<Base> bases_;
+    std::vector<Variant> variants_;
     std::vector<SpriteRaster::Raster> baseRasters_;
-    SpriteRaster::Raster tinted_;
+    std::vector<SpriteRaster::Raster> tintedRasters_;
     int64_t made_ = 0;
 };
 

@@ -31,9 +31,13 @@ int WrapAlignOf(SdlText::Wrap wrap) {
 }  // namespace
 
 SdlText::SdlText(SDL_Renderer* renderer, std::filesystem::path fontDir)
-    : renderer_(renderer), cache_(kMaxEntries, kMaxBytes, [](Rendered& rendered) {
-          if (rendered.texture) SDL_DestroyTexture(rendered.texture);
+    : renderer_(renderer), cache_(kMaxEntries, kMaxBytes, [this](Rendered& rendered) {
+          forgotten_.push_back(std::move(rendered));
+          rendered = {};
       }) {
+    SDL_RendererInfo info;
+    keepPixels_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                  std::string(info.name) == "software";
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         Log::Error(std::string("SdlText: cannot start the font renderer: ") + TTF_GetError());
         return;
@@ -44,6 +48,7 @@ SdlText::SdlText(SDL_Renderer* renderer, std::filesystem::path fontDir)
 
 SdlText::~SdlText() {
     cache_.Clear();
+    FreeForgotten();
     if (regular_) TTF_CloseFont(regular_);
     if (bold_) TTF_CloseFont(bold_);
 }
@@ -66,11 +71,26 @@ const SdlText::Rendered* SdlText::Get(const Key& key) {
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     const Vector2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-    const size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+    size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+    std::shared_ptr<MipImage> pixels;
+    if (texture && keepPixels_) {
+        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+            pixels = std::make_shared<MipImage>(MipImage::FromRgba(
+                static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch));
+            SDL_FreeSurface(rgba);
+            bytes *= 2;
+        }
+    }
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return &cache_.Insert(key, Rendered{texture, size}, bytes);
+    return &cache_.Insert(key, Rendered{texture, size, std::move(pixels), nextId_++}, bytes);
+}
+
+void SdlText::FreeForgotten() {
+    for (Rendered& rendered : forgotten_)
+        if (rendered.texture) SDL_DestroyTexture(rendered.texture);
+    forgotten_.clear();
 }
 
 }  // namespace engine

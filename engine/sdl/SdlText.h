@@ -4,10 +4,14 @@
 #include <SDL_ttf.h>
 
 #include <compare>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/LruCache.h"
+#include "engine/MipImage.h"
 #include "engine/Vector2.h"
 
 namespace engine {
@@ -37,6 +41,11 @@ public:
     struct Rendered {
         SDL_Texture* texture = nullptr;
         Vector2 pixelSize;
+        // With the software renderer also the pixels, so a faded or shadowed text can be drawn
+        // from a prepared copy (SdlSpriteCache) rather than blended with SDL's slow tinting;
+        // `id` tells this rendering apart from every other.
+        std::shared_ptr<MipImage> pixels;
+        uint64_t id = 0;
     };
 
     SdlText(SDL_Renderer* renderer, std::filesystem::path fontDir = kDefaultFontDir);
@@ -46,14 +55,21 @@ public:
 
     bool ready() const { return regular_ && bold_; }
     // The texture for `key`, rendered now when not cached; nullptr for empty text or no font.
+    // What Get hands out stays usable until the next FreeForgotten, even when later calls
+    // push it out of the cache: a frame gathers all its texts before it draws them.
     const Rendered* Get(const Key& key);
+    // Frees what was pushed out of the cache since the last call (call between frames).
+    void FreeForgotten();
     size_t cachedCount() const { return cache_.size(); }
 
 private:
     SDL_Renderer* renderer_;
+    bool keepPixels_ = false;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     LruCache<Key, Rendered> cache_;
+    std::vector<Rendered> forgotten_;
+    uint64_t nextId_ = 1;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -14,12 +15,30 @@ namespace engine {
 
 namespace {
 
+constexpr size_t kBigPictureBytes = 1u << 20;
+
 bool IsOpaque(const SDL_Surface& surface) {
     const auto* bytes = static_cast<const Uint8*>(surface.pixels);
     for (int y = 0; y < surface.h; ++y)
         for (int x = 0; x < surface.w; ++x)
             if (bytes[y * surface.pitch + x * 4 + 3] != 255) return false;
     return true;
+}
+
+// The picture's file again as level 0 of its pixels, for a MipImage that released it.
+std::optional<MipImage::Level> ReadLevel(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    SDL_Surface* surface =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!surface) {
+        Log::Error("SdlTextures: cannot read '" + file.string() + "' again: " + IMG_GetError());
+        return std::nullopt;
+    }
+    MipImage::Level level = MipImage::LevelFromRgba(static_cast<const uint8_t*>(surface->pixels),
+                                                    surface->w, surface->h, surface->pitch);
+    SDL_FreeSurface(surface);
+    return level;
 }
 
 }  // namespace
@@ -70,14 +89,19 @@ SdlTextures::Picture* SdlTextures::Get(const std::string& path, int64_t frame) {
 
 SDL_Texture* SdlTextures::TextureOf(Picture& picture) {
     if (picture.texture || !picture.pixels) return picture.texture;
-    std::vector<uint8_t> bytes = picture.pixels->ToRgba();
-    const int width = picture.pixels->width();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        bytes.data(), width, picture.pixels->height(), 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bytes = picture.pixels->ToRgba(width, height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
     picture.texture = surface ? MakeTexture(*surface, picture.opaque) : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!picture.texture)
         Log::Error(std::string("SdlTextures: cannot make a texture: ") + SDL_GetError());
+    // A big picture copied as it is (the felt) is held once, as its texture; its pixels are
+    // read again should it ever be drawn turned or scaled.
+    else if (picture.pixels->bytes() >= kBigPictureBytes)
+        picture.pixels->ReleaseBase();
     return picture.texture;
 }
 
@@ -107,8 +131,10 @@ SdlTextures::Picture* SdlTextures::Load(const std::string& path) {
     std::unique_ptr<MipImage> pixels;
     SDL_Texture* texture = nullptr;
     if (surface && keepPixels_)
-        pixels = std::make_unique<MipImage>(MipImage::FromRgba(
-            static_cast<const uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch));
+        pixels = std::make_unique<MipImage>(
+            MipImage::LevelFromRgba(static_cast<const uint8_t*>(surface->pixels), surface->w,
+                                    surface->h, surface->pitch),
+            [file] { return ReadLevel(file); });
     else if (surface)
         texture = MakeTexture(*surface, opaque);
     const Vector2 size = surface ? Vector2{static_cast<float>(surface->w),
@@ -146,6 +172,20 @@ size_t SdlTextures::loadedCount() const {
     for (const auto& [path, picture] : pictures_)
         if (picture.loaded()) ++count;
     return count;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+size_t SdlTextures::bytes() const {
+    size_t sum = 0;
+    for (const auto& [path, picture] : pictures_) {
+        if (picture.pixels) sum += picture.pixels->bytes();
+        if (picture.texture)
+            sum += static_cast<size_t>(picture.pixelSize.x) * static_cast<size_t>(picture.pixelSize.y) * 4;
+    }
+    return sum;
 }
 
 }  // namespace engine

@@ -62,6 +62,8 @@ public:
 
     const std::filesystem::path& assetDir() const { return assetDir_; }
     size_t loadedCount() const;
+    // Memory of the loaded pictures: their pixel levels and textures.
+    size_t bytes() const;
 
 private:
     Picture* Load(const std::string& path);

@@ -23,7 +23,11 @@ TEST(MipImageTest, PremultipliesStraightBytesAndGivesThemBack) {
     // Fully transparent keeps no colour at all, so it cannot darken or tint an edge.
     EXPECT_EQ(base.At(2, 0), 0u);
 
-    const std::vector<uint8_t> back = image.ToRgba();
+    int width = 0;
+    int height = 0;
+    const std::vector<uint8_t> back = image.ToRgba(width, height);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 1);
     ASSERT_EQ(back.size(), 12u);
     EXPECT_EQ(std::vector<uint8_t>(back.begin() + 4, back.begin() + 8),
               (std::vector<uint8_t>{10, 20, 30, 255}));  // opaque: exact
@@ -71,6 +75,56 @@ TEST(MipImageTest, MakesLevelsOnceAndStopsAtOnePixel) {
     // Making more levels leaves the ones handed out in place.
     EXPECT_EQ(&image.level(1), &first);
     EXPECT_EQ(image.bytes(), (16u + 4 + 2 + 1) * 4);
+}
+
+TEST(MipImageTest, AReleasedBaseIsReadAgainWhenAskedFor) {
+    int reads = 0;
+    MipImage image(Solid(4, 4, 0xFF0000FFu), [&reads]() -> std::optional<MipImage::Level> {
+        ++reads;
+        return Solid(4, 4, 0xFF0000FFu);
+    });
+    image.level(1);
+    EXPECT_TRUE(image.ReleaseBase());
+    EXPECT_FALSE(image.ReleaseBase());  // already gone
+    EXPECT_TRUE(image.baseReleased());
+    EXPECT_EQ(image.bytes(), 2u * 2 * 4);  // only the half-size level is left
+    EXPECT_EQ(image.width(), 4);
+    EXPECT_EQ(image.level(1).width, 2);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(image.level(0).At(3, 3), 0xFF0000FFu);
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(image.baseReleased());
+
+    // Smaller levels are made from the smallest one there is, without reading again; released
+    // before any was made, the base is read again to make one.
+    image.ReleaseBase();
+    EXPECT_EQ(image.level(2).At(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(reads, 1);
+    MipImage fresh(Solid(4, 4, 0xFF0000FFu), [&reads]() -> std::optional<MipImage::Level> {
+        ++reads;
+        return Solid(4, 4, 0xFF0000FFu);
+    });
+    ASSERT_TRUE(fresh.ReleaseBase());
+    EXPECT_EQ(fresh.level(1).At(1, 1), 0xFF0000FFu);
+    EXPECT_EQ(reads, 2);
+
+    // Without a way to read it again, the base stays; when reading fails, the nearest level
+    // left stands in, and with none left an empty one (which draws nothing).
+    MipImage kept(Solid(4, 4, 0));
+    kept.level(1);
+    EXPECT_FALSE(kept.ReleaseBase());
+    MipImage lost(Solid(4, 4, 0), [] { return std::optional<MipImage::Level>(); });
+    lost.level(1);
+    ASSERT_TRUE(lost.ReleaseBase());
+    EXPECT_EQ(lost.level(0).width, 2);
+    int width = 0;
+    int height = 0;
+    EXPECT_EQ(lost.ToRgba(width, height).size(), 2u * 2 * 4);
+    EXPECT_EQ(width, 2);
+    MipImage gone(Solid(4, 4, 0), [] { return std::optional<MipImage::Level>(); });
+    ASSERT_TRUE(gone.ReleaseBase());
+    EXPECT_EQ(gone.level(1).width, 0);
+    EXPECT_EQ(gone.width(), 4);
 }
 
 TEST(MipImageTest, ChoosesTheLevelNearestToOnePixelPerPixel) {

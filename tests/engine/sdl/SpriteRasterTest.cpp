@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/MipImage.h"
@@ -162,6 +164,37 @@ TEST(SpriteRasterTest, DrawsOnlyThePicturePart) {
     const auto top =
         SpriteRaster::Draw(image, {0, 0.5f, 1, 0.5f}, Straight(0, 0, 4, 1), {}, Edge::Clamp);
     for (int x = 0; x < 4; ++x) EXPECT_EQ(top.At(x, 0), image.level(0).At(x, 0));
+}
+
+TEST(SpriteRasterTest, ThinAndTinyPicturesStayInsideTheirRaster) {
+    // One texel wide or high: no sample has all four texels inside, at any turn or scale.
+    for (auto [width, height] : {std::pair{1, 1}, std::pair{1, 6}, std::pair{6, 1}}) {
+        for (float degrees : {0.0f, 7.0f, 30.0f, 90.0f, 135.0f}) {
+            for (float scale : {0.3f, 1.0f, 12.0f}) {
+                MipImage image = Solid(width, height, 0xFFFFFFFFu);
+                const float radians = degrees * 3.14159265f / 180;
+                const Vector2 across =
+                    Vector2{std::cos(radians), -std::sin(radians)} * (width * scale);
+                const Vector2 up = Vector2{-std::sin(radians), -std::cos(radians)} * (height * scale);
+                for (Edge edge : {Edge::Clamp, Edge::Transparent}) {
+                    const auto raster =
+                        SpriteRaster::Draw(image, kWhole, {{40.3f, 50.7f}, across, up}, {}, edge);
+                    ASSERT_EQ(raster.pixels.size(),
+                              static_cast<size_t>(std::max(0, raster.width)) *
+                                  static_cast<size_t>(std::max(0, raster.height)));
+                    // (Below a pixel a picture shows as a faint dot of about a pixel.)
+                    if (edge == Edge::Transparent && scale >= 1 && !raster.empty()) {
+                        double coverage = 0;
+                        for (uint32_t pixel : raster.pixels) coverage += Alpha(pixel) / 255.0;
+                        // The filter spreads the picture, it neither loses nor makes much of it.
+                        const double area = width * height * scale * scale;
+                        EXPECT_NEAR(coverage, area, 0.5 + area * 0.35)
+                            << width << "x" << height << " at " << degrees << " x" << scale;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(SpriteRasterTest, APlacementSeenEdgeOnDrawsNothing) {
