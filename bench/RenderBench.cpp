@@ -241,10 +241,9 @@ Frame ReadFrame(SDL_Renderer* renderer) {
 
 void SavePng(const Frame& frame, const std::string& path) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(frame.pixels.data()), frame.width, frame.height, 32,
-        frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (surface && IMG_SavePNG(surface, path.c_str()) == 0)
-        std::printf("saved %s\n", path.c_str());
+        const_cast<uint32_t*>(frame.pixels.data()), frame.width, frame.height, 32, frame.width * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (surface && IMG_SavePNG(surface, path.c_str()) == 0) std::printf("saved %s\n", path.c_str());
     if (surface) SDL_FreeSurface(surface);
 }
 
@@ -271,9 +270,10 @@ void Compare(const Frame& a, const Frame& b, const std::string& diffPath) {
         diff.pixels[i] = 0xFF000000u | grey << 16 | grey << 8 | grey;
     }
     const auto count = static_cast<double>(a.pixels.size());
-    std::printf("pictures, plain vs kept: mean difference %.2f of 255 per channel, %.2f%% of the "
-                "pixels differ by more than 48 (edges: nearest texel vs filtered)\n",
-                sum / (count * 3), 100.0 * static_cast<double>(visible) / count);
+    std::printf(
+        "pictures, plain vs kept: mean difference %.2f of 255 per channel, %.2f%% of the "
+        "pixels differ by more than 48 (edges: nearest texel vs filtered)\n",
+        sum / (count * 3), 100.0 * static_cast<double>(visible) / count);
     if (!diffPath.empty()) SavePng(diff, diffPath);
 }
 
@@ -307,9 +307,10 @@ std::vector<double> PlayLive(Screen& screen, std::unique_ptr<Table>& table, int3
 int Run(const Options& options, Stopwatch::time_point processStart) {
     Screen screen;
     if (!screen.Open(options)) {
-        std::printf("gin_render_bench: skipped, no window could be opened (%s); run it under a "
-                    "display, e.g. Xvfb :96 -screen 0 1920x1080x24 & DISPLAY=:96\n",
-                    SDL_GetError());
+        std::printf(
+            "gin_render_bench: skipped, no window could be opened (%s); run it under a "
+            "display, e.g. Xvfb :96 -screen 0 1920x1080x24 & DISPLAY=:96\n",
+            SDL_GetError());
         return 0;
     }
     auto table = std::make_unique<Table>(options.seed);
@@ -329,8 +330,8 @@ int Run(const Options& options, Stopwatch::time_point processStart) {
     std::vector<double> keptResting;
     for (int i = 0; i < options.frames; ++i) keptResting.push_back(screen.Draw(table->scene()));
     std::vector<double> presents;
-    const std::vector<double> live = PlayLive(screen, table, seed, options.liveFrames,
-                                              options.verbose, &presents);
+    const std::vector<double> live =
+        PlayLive(screen, table, seed, options.liveFrames, options.verbose, &presents);
     // What the game holds; the plain drawing below makes textures of its own.
     const double residentMb = static_cast<double>(StatusKilobytes("VmRSS")) / 1024;
     const double peakMb = static_cast<double>(StatusKilobytes("VmHWM")) / 1024;
@@ -353,9 +354,12 @@ int Run(const Options& options, Stopwatch::time_point processStart) {
         PlayLive(screen, table, seed, options.plainLiveFrames, false, nullptr);
     screen.renderer->SetPlainDrawing(false);
 
-    std::printf("renderer %s at %dx%d, seed %d; the mid-game frame: %d graphics\n",
-                screen.window->rendererName().c_str(), screen.width, screen.height, seed,
-                counts.graphics);
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    std::printf(
+        "renderer %s at %dx%d on the %s video driver, seed %d; the mid-game frame: %d "
+        "graphics\n",
+        screen.window->rendererName().c_str(), screen.width, screen.height,
+        videoDriver ? videoDriver : "unknown", seed, counts.graphics);
     std::printf("start-up to the first presented frame: %.1f ms (goal: under 300)\n", startup);
     std::printf("%-34s %7.2f ms (draws all, makes the copies)\n", "draw, first kept frame",
                 keptFirst);
@@ -365,9 +369,10 @@ int Run(const Options& options, Stopwatch::time_point processStart) {
     std::printf("%-34s %lld of %zu\n", "  frames over 8 ms", static_cast<long long>(slow),
                 live.size());
     PrintFigures("present", presents);
-    std::printf("resident memory after live play: %.1f MB, %.1f MB at most (goal: under 150); "
-                "pictures %.1f MB, kept frame and copies %.1f MB\n",
-                residentMb, peakMb, picturesMb, keptMb);
+    std::printf(
+        "resident memory after live play: %.1f MB, %.1f MB at most (goal: under 150); "
+        "pictures %.1f MB, kept frame and copies %.1f MB\n",
+        residentMb, peakMb, picturesMb, keptMb);
     PrintFigures("draw, resting table, plain", plainResting);
     PrintFigures("draw, live play, plain", plainLive);
     Compare(plainFrame, keptFrame,

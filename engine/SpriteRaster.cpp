@@ -78,9 +78,9 @@ private:
             return _mm_srli_epi16(_mm_add_epi16(products, _mm_srli_si128(products, 8)), 8);
         };
         const __m128i across = weights(wx);
-        const __m128i upper = mixPair(
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero),
-            across);
+        const __m128i upper =
+            mixPair(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero),
+                    across);
         const __m128i lower = mixPair(
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero),
             across);
@@ -208,8 +208,7 @@ bool Derivatives(const Placement& p, double width, double height, Mapping& m) {
 }
 
 float Footprint(const Mapping& m) {
-    return static_cast<float>(
-        std::max(std::hypot(m.xPerX, m.yPerX), std::hypot(m.xPerY, m.yPerY)));
+    return static_cast<float>(std::max(std::hypot(m.xPerX, m.yPerX), std::hypot(m.xPerY, m.yPerY)));
 }
 
 }  // namespace
@@ -243,7 +242,8 @@ void Tinted(const Raster& base, Tint tint, Raster& out) {
     for (size_t i = 0; i < base.pixels.size(); ++i) {
         const uint32_t p = base.pixels[i];
         const uint32_t a = alpha[p >> 24];
-        out.pixels[i] = a == 0 ? 0 : a | red[p >> 16 & 0xFF] | green[p >> 8 & 0xFF] | blue[p & 0xFF];
+        out.pixels[i] =
+            a == 0 ? 0 : a | red[p >> 16 & 0xFF] | green[p >> 8 & 0xFF] | blue[p & 0xFF];
     }
 }
 
@@ -275,8 +275,10 @@ PixelRect OpaqueArea(const Raster& raster) {
             run(row, l, r);
             left = std::max(left, l);
             right = std::min(right, r);
-            if (row < top) top = row;
-            else bottom = row + 1;
+            if (row < top)
+                top = row;
+            else
+                bottom = row + 1;
             grown = true;
         }
         if (!grown) break;

@@ -289,14 +289,17 @@ SdlRenderer::Prepared SdlRenderer::Prepare(const Step& step, SdlSpriteCache::Req
     const bool upright = straight && std::fabs(across.y) < 0.01f && across.x > 0 && up.y > 0;
     const SDL_Color c = step.color;
     const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    const bool atOwnSize =
-        std::fabs(across.x - step.part.width * step.source.pixels.x) < 0.5f &&
-        std::fabs(up.y - step.part.height * step.source.pixels.y) < 0.5f;
+    const bool atOwnSize = std::fabs(across.x - step.part.width * step.source.pixels.x) < 0.5f &&
+                           std::fabs(up.y - step.part.height * step.source.pixels.y) < 0.5f;
     // A picture or text shown at its own size, upright and untinted, is copied as it is: no
     // copy of it needs to be kept, and the felt is copied without blending.
     if (step.source.copyable && step.source.image && !(upright && untinted && atOwnSize)) {
         prepared.copy = true;
-        request = {step.source.image, step.source.imageId, step.part, quad, c,
+        request = {step.source.image,
+                   step.source.imageId,
+                   step.part,
+                   quad,
+                   c,
                    straight ? SpriteRaster::Edge::Clamp : SpriteRaster::Edge::Transparent};
         return prepared;
     }
@@ -503,8 +506,7 @@ void SdlRenderer::AddStep(const ScreenQuad& quad, const Rect& part, SDL_Color co
     steps_.push_back(step);
 }
 
-void SdlRenderer::AddFan(const std::vector<Vector2>& fan, const ScreenQuad& quad,
-                         SDL_Color color) {
+void SdlRenderer::AddFan(const std::vector<Vector2>& fan, const ScreenQuad& quad, SDL_Color color) {
     Step step;
     step.source = source_;
     step.color = color;
@@ -533,8 +535,8 @@ void SdlRenderer::Execute(const Step& step, const Prepared* prepared) {
     }
     if (prepared && prepared->copy) {
         if (prepared->sprite.texture) {
-            SDL_RenderCopy(window_.renderer(), prepared->sprite.texture,
-                           &prepared->sprite.source, &prepared->sprite.rect);
+            SDL_RenderCopy(window_.renderer(), prepared->sprite.texture, &prepared->sprite.source,
+                           &prepared->sprite.rect);
             counts_.triangles += 2;
         }
         return;

@@ -167,7 +167,8 @@ void SdlSpriteCache::GetAll(const std::vector<Request>& requests, std::vector<Sp
         const int x = anchors[i * 2];
         const int y = anchors[i * 2 + 1];
         const PixelRect& opaque = entry.opaque;
-        sprites[i] = {entry.texture, entry.source,
+        sprites[i] = {entry.texture,
+                      entry.source,
                       {x + entry.offset.x, y + entry.offset.y, entry.offset.w, entry.offset.h},
                       opaque.empty()
                           ? PixelRect{}
@@ -186,7 +187,8 @@ void SdlSpriteCache::MakeVariants() {
         // placements that share the key made it.
         const Key& key = bases_[b].key;
         placements[b] = {
-            {Restored(key.placement[0], kPositionSteps), Restored(key.placement[1], kPositionSteps)},
+            {Restored(key.placement[0], kPositionSteps),
+             Restored(key.placement[1], kPositionSteps)},
             {Restored(key.placement[2], kSizeSteps), Restored(key.placement[3], kSizeSteps)},
             {Restored(key.placement[4], kSizeSteps), Restored(key.placement[5], kSizeSteps)}};
         parts[b] = {Restored(key.part[0], kPartSteps), Restored(key.part[1], kPartSteps),
@@ -277,8 +279,7 @@ SdlSpriteCache::Entry SdlSpriteCache::Upload(const Variant& variant, size_t& byt
         return {};
     }
     // Wholly opaque (the felt scaled to the window): a plain copy, no blending per pixel.
-    SDL_SetTextureBlendMode(texture,
-                            variant.allOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, variant.allOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(uint32_t);
     return {texture, source, {raster.x, raster.y, raster.width, raster.height}, variant.opaque};
 }

@@ -137,9 +137,9 @@ SdlTextures::Picture* SdlTextures::Load(const std::string& path) {
             [file] { return ReadLevel(file); });
     else if (surface)
         texture = MakeTexture(*surface, opaque);
-    const Vector2 size = surface ? Vector2{static_cast<float>(surface->w),
-                                           static_cast<float>(surface->h)}
-                                 : Vector2{};
+    const Vector2 size =
+        surface ? Vector2{static_cast<float>(surface->w), static_cast<float>(surface->h)}
+                : Vector2{};
     if (surface) SDL_FreeSurface(surface);
     if (!texture && !pixels) {
         Log::Error("SdlTextures: cannot load '" + file.string() + "': " + IMG_GetError());
@@ -183,7 +183,8 @@ size_t SdlTextures::bytes() const {
     for (const auto& [path, picture] : pictures_) {
         if (picture.pixels) sum += picture.pixels->bytes();
         if (picture.texture)
-            sum += static_cast<size_t>(picture.pixelSize.x) * static_cast<size_t>(picture.pixelSize.y) * 4;
+            sum += static_cast<size_t>(picture.pixelSize.x) *
+                   static_cast<size_t>(picture.pixelSize.y) * 4;
     }
     return sum;
 }

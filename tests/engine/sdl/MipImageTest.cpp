@@ -129,8 +129,8 @@ TEST(MipImageTest, AReleasedBaseIsReadAgainWhenAskedFor) {
 
 TEST(MipImageTest, ChoosesTheLevelNearestToOnePixelPerPixel) {
     const MipImage image(Solid(64, 16, 0));
-    const std::vector<std::pair<float, int>> cases = {
-        {0.5f, 0}, {1, 0}, {1.4f, 0}, {1.5f, 1}, {2, 1}, {3, 2}, {4, 2}, {1000, 6}};
+    const std::vector<std::pair<float, int>> cases = {{0.5f, 0}, {1, 0}, {1.4f, 0}, {1.5f, 1},
+                                                      {2, 1},    {3, 2}, {4, 2},    {1000, 6}};
     for (const auto& [texelsPerPixel, level] : cases)
         EXPECT_EQ(image.LevelFor(texelsPerPixel), level) << texelsPerPixel;
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -32,8 +32,8 @@ MipImage Numbered(int width, int height) {
 }
 
 MipImage Solid(int width, int height, uint32_t pixel) {
-    return MipImage({width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height,
-                                                          pixel)});
+    return MipImage(
+        {width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, pixel)});
 }
 
 // A picture of `width` x `height` window pixels whose top-left corner is at (x, y).
@@ -111,8 +111,8 @@ TEST(SpriteRasterTest, ATurnedPictureFadesAtItsEdgesWithoutADarkFringe) {
     const Vector2 across{c, -s};
     const Vector2 up{-s, -c};
     const Vector2 origin = Vector2{50, 50} - across * 0.5f - up * 0.5f;
-    const auto raster = SpriteRaster::Draw(image, kWhole, {origin, across, up}, {},
-                                           Edge::Transparent);
+    const auto raster =
+        SpriteRaster::Draw(image, kWhole, {origin, across, up}, {}, Edge::Transparent);
     ASSERT_FALSE(raster.empty());
     const auto at = [&](int x, int y) { return raster.At(x - raster.x, y - raster.y); };
     EXPECT_EQ(at(50, 50), 0xFFFFFFFFu);
@@ -175,7 +175,8 @@ TEST(SpriteRasterTest, ThinAndTinyPicturesStayInsideTheirRaster) {
                 const float radians = degrees * 3.14159265f / 180;
                 const Vector2 across =
                     Vector2{std::cos(radians), -std::sin(radians)} * (width * scale);
-                const Vector2 up = Vector2{-std::sin(radians), -std::cos(radians)} * (height * scale);
+                const Vector2 up =
+                    Vector2{-std::sin(radians), -std::cos(radians)} * (height * scale);
                 for (Edge edge : {Edge::Clamp, Edge::Transparent}) {
                     const auto raster =
                         SpriteRaster::Draw(image, kWhole, {{40.3f, 50.7f}, across, up}, {}, edge);
@@ -199,8 +200,8 @@ TEST(SpriteRasterTest, ThinAndTinyPicturesStayInsideTheirRaster) {
 
 TEST(SpriteRasterTest, APlacementSeenEdgeOnDrawsNothing) {
     MipImage image = Numbered(4, 4);
-    EXPECT_TRUE(SpriteRaster::Draw(image, kWhole, {{5, 5}, {10, 0}, {20, 0}}, {}, Edge::Clamp)
-                    .empty());
+    EXPECT_TRUE(
+        SpriteRaster::Draw(image, kWhole, {{5, 5}, {10, 0}, {20, 0}}, {}, Edge::Clamp).empty());
     EXPECT_TRUE(
         SpriteRaster::Draw(image, {0, 0, 0, 1}, Straight(0, 0, 4, 4), {}, Edge::Clamp).empty());
 }
