@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "services/Utf8.h"
+
 std::string JsonError::Message() const {
     return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
 }
@@ -243,39 +245,10 @@ private:
         }
     }
 
-    // Copies one multi-byte UTF-8 character, refusing overlong forms, surrogates and values
-    // above U+10FFFF.
+    // Copies one multi-byte UTF-8 character, refusing anything that is not well-formed.
     bool CopyUtf8Sequence(std::string& out) {
-        const unsigned char lead = static_cast<unsigned char>(text_[pos_]);
-        int length = 0;
-        uint32_t code = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            Fail("invalid UTF-8 in a string");
-            return false;
-        }
-        if (pos_ + length > text_.size()) {
-            Fail("invalid UTF-8 in a string");
-            return false;
-        }
-        for (int i = 1; i < length; ++i) {
-            const unsigned char next = static_cast<unsigned char>(text_[pos_ + i]);
-            if ((next & 0xC0) != 0x80) {
-                Fail("invalid UTF-8 in a string");
-                return false;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-        if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+        const size_t length = Utf8SequenceLength(text_, pos_);
+        if (length == 0) {
             Fail("invalid UTF-8 in a string");
             return false;
         }

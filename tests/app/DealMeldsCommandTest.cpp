@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -10,34 +9,12 @@
 #include "rules/CardCode.h"
 #include "rules/CardTemplates.h"
 #include "rules/Randomizer.h"
+#include "tests/support/ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-    std::string output;
-    int status = -1;
-};
-
-// Runs gin-tool; `redirect` chooses the stream that is read.
-ToolRun RunTool(const std::string& arguments, const std::string& redirect) {
-    const std::string command = std::string(GIN_TOOL_PATH) + " " + arguments + " " + redirect;
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer{};
-    for (size_t read; (read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        run.output.append(buffer.data(), read);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-ToolRun Stdout(const std::string& arguments) {
-    return RunTool(arguments, "2>/dev/null");
-}
-ToolRun Stderr(const std::string& arguments) {
-    return RunTool(arguments, "2>&1 >/dev/null");
-}
+ToolRun Stdout(const std::string& arguments) { return ToolStdout(arguments); }
+ToolRun Stderr(const std::string& arguments) { return ToolStderr(arguments); }
 
 TEST(DealMeldsCommandTest, DealPrintsTheSeededOrderOfTheFiftyTwoCards) {
     const ToolRun run = Stdout("deal 100000");

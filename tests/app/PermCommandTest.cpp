@@ -1,39 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
 
+#include "tests/support/ToolRun.h"
+
 namespace {
 
-struct ToolRun {
-    std::string output;
-    int status = -1;
-};
-
-// Runs gin-tool with the given arguments; `redirect` picks which stream is captured.
-ToolRun RunTool(const std::string& arguments, const std::string& redirect) {
-    const std::string command = std::string(GIN_TOOL_PATH) + " " + arguments + " " + redirect;
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer{};
-    size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.output.append(buffer.data(), read);
-    }
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-ToolRun Stdout(const std::string& arguments) {
-    return RunTool(arguments, "2>/dev/null");
-}
-ToolRun Stderr(const std::string& arguments) {
-    return RunTool(arguments, "2>&1 >/dev/null");
-}
+ToolRun Stdout(const std::string& arguments) { return ToolStdout(arguments); }
+ToolRun Stderr(const std::string& arguments) { return ToolStderr(arguments); }
 
 }  // namespace
 
