@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+// The sign-in service's error codes. The first group are the codes the game tells the player
+// about by name; every other failure carries its own code from the second group.
+enum class AuthErrorCode : int {
+    None = 0,
+    EmailAlreadyInUse = 8,
+    InvalidEmail = 11,
+    WrongPassword = 12,
+    MissingEmail = 37,
+    MissingPassword = 38,
+    UnverifiedEmail = 74,
+    EmailChangeNeedsVerification = 78,
+
+    Failure = 100,              // the service failed for a reason of its own
+    UserNotFound = 101,         // no account with that e-mail
+    TooManyRequests = 102,      // slowed down after repeated failures; try again later
+    InvalidSession = 103,       // the session expired or was signed out
+    InvalidVerificationCode = 104,
+    SessionExpired = 105,       // the phone code expired or was used up
+    WeakPassword = 106,
+    InvalidPhoneNumber = 107,
+    MissingVerificationId = 108,
+    InvalidRequest = 109,       // malformed request
+    NoSignedInUser = 110,       // the operation needs the user that is signed in right now
+    Superseded = 111,           // a newer sign-in or a sign-out came first
+};
+
+// Why a request of the sign-in service failed. `isAuthError` tells the service's own refusals
+// (with a code) from failures underneath it (no connection, a reply that cannot be read), which
+// carry only a message.
+struct AuthError {
+    bool isAuthError = false;
+    AuthErrorCode code = AuthErrorCode::None;
+    std::string message;
+
+    static AuthError Auth(AuthErrorCode code, std::string message) {
+        return {true, code, std::move(message)};
+    }
+    static AuthError Other(std::string message) {
+        return {false, AuthErrorCode::None, std::move(message)};
+    }
+};
