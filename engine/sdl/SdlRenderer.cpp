@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextFit.h"
 
 namespace engine {
 
@@ -116,6 +117,8 @@ uint64_t TextIdentity(const SdlText::Key& key) {
     hash.Add(uint64_t(static_cast<uint32_t>(key.pixelSize)));
     hash.Add(uint64_t(static_cast<uint32_t>(key.wrapWidth)));
     hash.Add(uint64_t(key.bold ? 1 : 0) << 8 | static_cast<uint64_t>(key.wrapAlign));
+    hash.Add(uint64_t(static_cast<uint32_t>(key.boxHeight)) << 32 |
+             uint64_t(static_cast<uint32_t>(key.minPixelSize)) << 1 | (key.singleLine ? 1 : 0));
     return hash.value();
 }
 
@@ -459,14 +462,20 @@ void SdlRenderer::DrawText(const Text& text, const RectTransform& rect, const Sh
     const int pixelSize =
         std::clamp(static_cast<int>(std::lround(idealPixels)), 0, SdlText::kMaxPixelSize);
     if (pixelSize <= 0) return;
-    const SdlText::Key key{text.text, pixelSize, text.bold,
-                           static_cast<int>(std::lround(rectSize.x * pixelsPerUnit)),
-                           WrapOf(text.alignment)};
+    // Past the largest rendered size the texture is drawn scaled up, so its box is smaller.
+    const float enlarge = std::max(1.0f, idealPixels / static_cast<float>(pixelSize));
+    const float boxScale = pixelsPerUnit / enlarge;
+    const SdlText::Key key{ShownText(text),
+                           pixelSize,
+                           text.bold,
+                           static_cast<int>(std::lround(rectSize.x * boxScale)),
+                           WrapOf(text.alignment),
+                           static_cast<int>(std::lround(rectSize.y * boxScale)),
+                           static_cast<int>(std::lround(text.SmallestFontSize() * boxScale)),
+                           text.singleLine};
     const SdlText::Rendered* rendered = text_.Get(key);
     if (!rendered) return;
 
-    // Past the largest rendered size the texture is drawn scaled up.
-    const float enlarge = std::max(1.0f, idealPixels / static_cast<float>(pixelSize));
     const Vector2 contentSize = rendered->pixelSize * (enlarge / pixelsPerUnit);
     ScreenQuad placed = quad.Sub(GraphicLayout::Aligned(rectSize, contentSize, text.alignment));
     if (placed.IsAxisAligned() && enlarge == 1.0f) placed = placed.SnappedToPixels();

@@ -1,8 +1,10 @@
 #include "engine/sdl/SdlText.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.h"
+#include "engine/ui/TextFit.h"
 
 namespace engine {
 
@@ -29,6 +31,33 @@ int WrapAlignOf(SdlText::Wrap wrap) {
 }
 
 }  // namespace
+
+// Widths in pixels of the font as it renders, at whole pixel sizes.
+class SdlText::FontMeasure : public TextMeasure {
+public:
+    FontMeasure(TTF_Font* regular, TTF_Font* bold) : regular_(regular), bold_(bold) {}
+
+    float Width(std::string_view text, float fontSize, bool bold) const override {
+        TTF_Font* font = bold ? bold_ : regular_;
+        TTF_SetFontSize(font, PixelSize(fontSize));
+        int width = 0;
+        int height = 0;
+        const std::string copy(text);
+        if (TTF_SizeUTF8(font, copy.c_str(), &width, &height) != 0) return 0;
+        return static_cast<float>(width);
+    }
+    float LineHeight(float fontSize) const override {
+        TTF_SetFontSize(regular_, PixelSize(fontSize));
+        return static_cast<float>(TTF_FontLineSkip(regular_));
+    }
+    static int PixelSize(float size) {
+        return std::clamp(static_cast<int>(std::lround(size)), 1, kMaxPixelSize);
+    }
+
+private:
+    TTF_Font* regular_;
+    TTF_Font* bold_;
+};
 
 SdlText::SdlText(SDL_Renderer* renderer, std::filesystem::path fontDir)
     : renderer_(renderer), cache_(kMaxEntries, kMaxBytes, [this](Rendered& rendered) {
@@ -57,12 +86,13 @@ const SdlText::Rendered* SdlText::Get(const Key& key) {
     if (key.text.empty() || key.pixelSize <= 0 || !ready()) return nullptr;
     if (const Rendered* cached = cache_.Find(key)) return cached->texture ? cached : nullptr;
 
-    TTF_Font* font = key.bold ? bold_ : regular_;
-    TTF_SetFontSize(font, std::min(key.pixelSize, kMaxPixelSize));
-    TTF_SetFontWrappedAlign(font, WrapAlignOf(key.wrapAlign));
+    const Key shown = Fitted(key);
+    TTF_Font* font = shown.bold ? bold_ : regular_;
+    TTF_SetFontSize(font, std::min(shown.pixelSize, kMaxPixelSize));
+    TTF_SetFontWrappedAlign(font, WrapAlignOf(shown.wrapAlign));
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font, key.text.c_str(), white, static_cast<Uint32>(std::max(key.wrapWidth, 0)));
+        font, shown.text.c_str(), white, static_cast<Uint32>(std::max(shown.wrapWidth, 0)));
     if (!surface) {
         // Remembered as failed, so a text that cannot be drawn is logged once, not every frame.
         Log::Error("SdlText: cannot render '" + key.text + "': " + TTF_GetError());
@@ -85,6 +115,24 @@ const SdlText::Rendered* SdlText::Get(const Key& key) {
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return &cache_.Insert(key, Rendered{texture, size, std::move(pixels), nextId_++}, bytes);
+}
+
+SdlText::Key SdlText::Fitted(const Key& key) {
+    if (key.boxHeight <= 0 || key.wrapWidth <= 0) return key;
+    const FontMeasure measure(regular_, bold_);
+    const TextFitRequest request{key.text,
+                                 {static_cast<float>(key.wrapWidth), static_cast<float>(key.boxHeight)},
+                                 static_cast<float>(key.pixelSize),
+                                 static_cast<float>(key.minPixelSize),
+                                 key.bold,
+                                 key.singleLine};
+    const FittedText fitted = FitText(request, measure);
+    Key shown = key;
+    shown.text = fitted.text;
+    shown.pixelSize = FontMeasure::PixelSize(fitted.fontSize);
+    // The lines are broken already; SDL_ttf only follows the newlines.
+    shown.wrapWidth = 0;
+    return shown;
 }
 
 void SdlText::FreeForgotten() {

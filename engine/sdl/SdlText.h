@@ -35,6 +35,11 @@ public:
         bool bold = false;
         int wrapWidth = 0;  // pixels; 0 breaks lines at newlines only
         Wrap wrapAlign = Wrap::Left;
+        // With a box height the text is fitted into wrapWidth x boxHeight (engine/ui/TextFit):
+        // broken at spaces only, made smaller down to minPixelSize, then cut with an ellipsis.
+        int boxHeight = 0;
+        int minPixelSize = 0;
+        bool singleLine = false;
         auto operator<=>(const Key&) const = default;
     };
 
@@ -63,6 +68,10 @@ public:
     size_t cachedCount() const { return cache_.size(); }
 
 private:
+    class FontMeasure;
+    // The text and size to render for `key`: fitted into its box when it has one.
+    Key Fitted(const Key& key);
+
     SDL_Renderer* renderer_;
     bool keepPixels_ = false;
     TTF_Font* regular_ = nullptr;

@@ -30,6 +30,17 @@ public:
     int fontSize = 14;
     Alignment alignment = Alignment::UpperLeft;
     bool bold = false;
+    // Drawn in capitals; `text` keeps what was set.
+    bool upperCase = false;
+    // One line: never wrapped, only made smaller and, at the smallest size, cut with "…".
+    bool singleLine = false;
+    // The smallest size the text is made to fit its box with; 0 for half of fontSize.
+    int minFontSize = 0;
+
+    // The size below which the text is cut rather than made smaller.
+    float SmallestFontSize() const {
+        return minFontSize > 0 ? static_cast<float>(minFontSize) : 0.5f * static_cast<float>(fontSize);
+    }
 };
 
 }  // namespace engine
