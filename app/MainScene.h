@@ -81,7 +81,9 @@ struct MainScene {
     Game_Manager* gate = nullptr;
     std::array<engine::GameObject*, 3> gatePanels{};
     std::array<engine::Toggle*, 3> gateToggles{};
-    std::array<engine::Button*, 3> gateButtons{};
+    // One ACCEPT for the three panels, and the hint it gives when pressed too early.
+    engine::Button* gateAcceptButton = nullptr;
+    engine::Text* gateHint = nullptr;
 
     // The tutorial opened from the lobby.
     Tutorial_Panels* tutorial = nullptr;

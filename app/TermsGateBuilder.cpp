@@ -1,5 +1,6 @@
 #include "app/TermsGateBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/Settings.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
@@ -22,8 +24,17 @@ using engine::Vector2;
 using Align = engine::Text::Alignment;
 using Palette = UiFactory::Palette;
 
-constexpr Vector2 kPanelSize{590, 860};
+constexpr Vector2 kPanelSize{590, 760};
 constexpr float kPanelStep = 625;
+// The panels sit high, the one ACCEPT beneath all three.
+constexpr float kPanelY = 70;
+constexpr Vector2 kAcceptPosition{0, -420};
+constexpr Vector2 kAcceptSize{420, 110};
+constexpr Vector2 kHintPosition{0, -335};
+// Nothing of the start screen shows through between the panels.
+constexpr engine::Color kGateBackground{0.02f, 0.09f, 0.06f, 1};
+
+const char* const kTickAllHint = "Tick all three boxes to accept";
 
 struct Page {
     const char* name;
@@ -62,55 +73,60 @@ void TermsGateBuilder::Build(const UiFactory& ui, Transform* parent, MainScene& 
         const Page& page = kPages[i];
         GameObject* panel =
             ui.Rect(page.name, parent, UiFactory::kCanvasSize * 0.5f, UiFactory::kCanvasSize);
-        // One dark layer under all three, catching every touch meant for the game.
-        if (i == 0) ui.Dimmer(panel);
+        // One opaque layer under all three, catching every touch meant for the game.
+        if (i == 0) ui.Dimmer(panel)->color = kGateBackground;
         const float x = kPanelStep * (static_cast<float>(i) - 1);
         GameObject* window =
-            ui.Window("Window", &panel->transform(), {x, 0}, kPanelSize, page.title);
+            ui.Window("Window", &panel->transform(), {x, kPanelY}, kPanelSize, page.title);
         Transform* inside = &window->transform();
-        ui.Label("Text", inside, {0, 90}, {500, 480}, page.text, 30, Palette::kText,
+        ui.Label("Text", inside, {0, 60}, {500, 440}, page.text, 30, Palette::kText,
                  Align::UpperLeft);
-        engine::Toggle* toggle =
-            ui.Toggle("Toggle", inside, {0, -230}, {500, 60}, page.agreement, 28);
-        engine::Button* button = ui.Button("Button", inside, {0, -340}, {320, 100}, "ACCEPT");
-        UiFactory::SetButtonEnabled(*button, false);
-
-        gate->Terms_Text.push_back(button->gameObject()
-                                       .transform()
-                                       .Find("Text")
-                                       ->gameObject()
-                                       .GetComponent<engine::Text>());
-        gate->Terms_Toggles.push_back(&toggle->gameObject());
-        gate->Terms_Buttons.push_back(button);
+        main.gateToggles[i] = ui.Toggle("Toggle", inside, {0, -290}, {500, 60}, page.agreement, 28);
+        gate->Terms_Toggles.push_back(&main.gateToggles[i]->gameObject());
         main.gatePanels[i] = panel;
-        main.gateToggles[i] = toggle;
-        main.gateButtons[i] = button;
         panel->SetActive(false);
     }
     gate->Terms_Panel = main.gatePanels[0];
     gate->Privacy_Panel = main.gatePanels[1];
     gate->Disclaimer_Panel = main.gatePanels[2];
 
-    // The buttons open up together once every switch is on.
+    // One way through: one ACCEPT for the three panels, under the first so that it comes and
+    // goes with them.
+    Transform* under = &main.gatePanels[0]->transform();
+    engine::Button* accept = ui.Button("AcceptBtn", under, kAcceptPosition, kAcceptSize, "ACCEPT");
+    engine::Text* hint = ui.Label("Hint", under, kHintPosition, {900, 50}, kTickAllHint, 30,
+                                  Palette::kGold, Align::MiddleCenter, true);
+    hint->gameObject().SetActive(false);
+    main.gateAcceptButton = accept;
+    main.gateHint = hint;
+    engine::Text* label = accept->gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+    for (size_t i = 0; i < kPages.size(); ++i) {
+        gate->Terms_Text.push_back(label);
+        gate->Terms_Buttons.push_back(accept);
+    }
+    UiFactory::ShowButtonReady(*accept, false);
+
     const std::array<engine::Toggle*, 3> toggles = main.gateToggles;
-    const std::array<engine::Button*, 3> buttons = main.gateButtons;
+    const auto allTicked = [toggles] {
+        return std::all_of(toggles.begin(), toggles.end(),
+                           [](const engine::Toggle* each) { return each->isOn(); });
+    };
     for (engine::Toggle* toggle : toggles) {
-        toggle->onValueChanged.Add([toggles, buttons](bool) {
-            bool all = true;
-            for (const engine::Toggle* each : toggles) all = all && each->isOn();
-            for (engine::Button* button : buttons) UiFactory::SetButtonEnabled(*button, all);
+        toggle->onValueChanged.Add([accept, hint, allTicked](bool) {
+            const bool ready = allTicked();
+            UiFactory::ShowButtonReady(*accept, ready);
+            if (ready) hint->gameObject().SetActive(false);
         });
     }
-    // Before acceptance a button accepts and the panels stay up, now labelled "Close"; from
-    // then on any of them closes the gate.
+    // Pressed too early it says what is missing; once every box is ticked it accepts and the
+    // gate is gone. On a later launch the gate never shows.
     const std::array<GameObject*, 3> panels = main.gatePanels;
-    for (engine::Button* button : buttons) {
-        button->onClick.Add([gate, panels] {
-            if (!Accepted()) {
-                gate->Terms_And_Condition_Save();
-                return;
-            }
-            for (GameObject* panel : panels) panel->SetActive(false);
-        });
-    }
+    accept->onClick.Add([gate, panels, hint, allTicked] {
+        if (!Accepted() && !allTicked()) {
+            hint->gameObject().SetActive(true);
+            return;
+        }
+        if (!Accepted()) gate->Terms_And_Condition_Save();
+        for (GameObject* panel : panels) panel->SetActive(false);
+    });
 }

@@ -7,9 +7,10 @@ namespace engine {
 class Transform;
 }
 
-// The first-launch panels side by side over a dark layer: terms of use, privacy and the
-// disclaimer, each with its acceptance switch and its button. The buttons accept once every
-// switch is on; after that (and on every later launch) they close the gate.
+// The first-launch panels side by side over an opaque layer: terms of use, privacy and the
+// disclaimer, each with its acceptance switch, and one ACCEPT beneath them. It looks disabled
+// until every switch is on, says so when pressed too early, and then accepts and closes the
+// gate; on every later launch the gate stays closed.
 class TermsGateBuilder {
 public:
     // Under `parent`, switched off; sets the panel, label, switch and button lists of the gate

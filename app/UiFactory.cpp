@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 namespace {
@@ -40,6 +41,14 @@ void UiFactory::SetButtonEnabled(engine::Button& button, bool enabled) {
     button.interactable = enabled;
     if (auto* image = button.gameObject().GetComponent<engine::Image>())
         image->color = enabled ? Color::White() : Color{0.5f, 0.5f, 0.5f, 1};
+}
+
+void UiFactory::ShowButtonReady(engine::Button& button, bool ready) {
+    if (auto* image = button.gameObject().GetComponent<engine::Image>())
+        image->color = ready ? Color::White() : Color{0.45f, 0.45f, 0.45f, 1};
+    if (engine::Transform* caption = button.gameObject().transform().Find("Text"))
+        if (auto* text = caption->gameObject().GetComponent<engine::Text>())
+            text->color.a = ready ? 1.0f : 0.5f;
 }
 
 GameObject* UiFactory::Rect(const std::string& name, Transform* parent, Vector2 position,

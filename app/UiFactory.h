@@ -41,6 +41,9 @@ public:
 
     // Turns a primary button on or off, greying its picture while it cannot be pressed.
     static void SetButtonEnabled(engine::Button& button, bool enabled);
+    // The look of a button that is not ready (greyed, its caption faint) while it still takes
+    // the tap, so that it can say what is missing.
+    static void ShowButtonReady(engine::Button& button, bool ready);
 
     explicit UiFactory(engine::Scene& scene) : scene_(scene) {}
 

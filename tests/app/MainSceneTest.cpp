@@ -100,27 +100,44 @@ protected:
 TEST_F(FirstLaunchTest, TheGateCoversTheStartScreenUntilAcceptedAndThenCloses) {
     for (GameObject* panel : main.gatePanels) EXPECT_TRUE(panel->activeInHierarchy());
     EXPECT_TRUE(On(*main.startScreen));
-    // Nothing beneath the gate can be reached.
+    // Nothing beneath the gate can be reached, nor seen: its layer is opaque.
     EXPECT_FALSE(touch.TouchPointOf(main.guestButton->gameObject()).has_value());
+    const auto* layer = main.gatePanels[0]->transform().Find("Dimmer")->gameObject().GetComponent<engine::Image>();
+    EXPECT_EQ(layer->color.a, 1.0f);
 
-    // Every switch must be on before a button accepts.
+    // One ACCEPT: pressed before every box is ticked it explains and accepts nothing.
     Tap(*main.gateToggles[0]);
     Tap(*main.gateToggles[1]);
-    EXPECT_FALSE(main.gateButtons[0]->IsInteractable());
+    EXPECT_FALSE(main.gateHint->gameObject().activeInHierarchy());
+    Tap(*main.gateAcceptButton);
+    EXPECT_TRUE(main.gateHint->gameObject().activeInHierarchy());
+    EXPECT_EQ(main.gateHint->text, "Tick all three boxes to accept");
+    EXPECT_EQ(engine::Settings::Instance().GetInt(Game_Manager::kAcceptKey, 0), 0);
+    for (GameObject* panel : main.gatePanels) EXPECT_TRUE(panel->activeInHierarchy());
+
+    // The last box makes it ready, and the hint goes; the press accepts and closes the gate.
     Tap(*main.gateToggles[2]);
-    for (engine::Button* button : main.gateButtons) EXPECT_TRUE(button->IsInteractable());
-
-    Tap(*main.gateButtons[1]);
+    EXPECT_FALSE(main.gateHint->gameObject().activeInHierarchy());
+    Tap(*main.gateAcceptButton);
     EXPECT_EQ(engine::Settings::Instance().GetInt(Game_Manager::kAcceptKey), 1);
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_TRUE(main.gatePanels[i]->activeInHierarchy());
-        EXPECT_FALSE(main.gateToggles[i]->gameObject().activeSelf());
-        EXPECT_EQ(main.gate->Terms_Text[i]->text, "Close");
-    }
-
-    Tap(*main.gateButtons[2]);
     for (GameObject* panel : main.gatePanels) EXPECT_FALSE(panel->activeInHierarchy());
     EXPECT_TRUE(touch.TouchPointOf(main.guestButton->gameObject()).has_value());
+}
+
+TEST_F(FirstLaunchTest, TheAcceptButtonLooksDisabledUntilEveryBoxIsTicked) {
+    const auto* picture = main.gateAcceptButton->gameObject().GetComponent<engine::Image>();
+    const auto* caption =
+        main.gateAcceptButton->transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+    for (engine::Toggle* toggle : main.gateToggles) {
+        EXPECT_LT(picture->color.r, 0.6f);
+        EXPECT_LT(caption->color.a, 1.0f);
+        Tap(*toggle);
+    }
+    EXPECT_EQ(picture->color.r, 1.0f);
+    EXPECT_EQ(caption->color.a, 1.0f);
+    // Unticking one greys it again.
+    Tap(*main.gateToggles[1]);
+    EXPECT_LT(picture->color.r, 0.6f);
 }
 
 TEST_F(MainSceneTest, LaunchShowsTheStartScreenAlone) {

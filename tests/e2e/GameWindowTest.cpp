@@ -218,10 +218,11 @@ protected:
 
 // Where things are on the design canvas (origin bottom-left). Buttons are sampled on their
 // lower half, away from the caption.
-// The three panels side by side, their buttons greyed until every switch is on.
+// The three panels side by side, their one ACCEPT beneath them greyed until every switch is on.
 constexpr float kGateX[3] = {335, 960, 1585};
-constexpr float kGateToggleY = 310;
-constexpr float kGateButtonY = 200;
+constexpr float kGateToggleY = 320;
+constexpr Point kGateAccept{960, 120};
+constexpr Point kGateAcceptBody{960, 90};
 constexpr Point kGuestButton{960, 210};
 constexpr Point kGuestButtonBody{760, 185};
 constexpr Point kTitle{960, 870};
@@ -249,18 +250,13 @@ constexpr float kPlayerFanY = 185;
 TEST_F(GameWindowTest, AGuestAcceptsTheTermsPlaysAMoveAndLeavesTheGame) {
     WaitFor("01-terms", [](const WindowPicture& p) {
         for (float x : kGateX)
-            if (!GreyedOrange(At(p, x, kGateButtonY)) || !DarkPanel(At(p, x, 650))) return false;
-        return true;
+            if (!DarkPanel(At(p, x, 650))) return false;
+        return GreyedOrange(At(p, kGateAcceptBody));
     });
     for (float x : kGateX) Click(x, kGateToggleY);
-    WaitFor("02-terms-ticked", [](const WindowPicture& p) {
-        for (float x : kGateX)
-            if (!Orange(At(p, x, kGateButtonY))) return false;
-        return true;
-    });
-    Click(kGateX[1], kGateButtonY);  // accept: the buttons now read "Close"
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Click(kGateX[1], kGateButtonY);
+    WaitFor("02-terms-ticked",
+            [](const WindowPicture& p) { return Orange(At(p, kGateAcceptBody)); });
+    Click(kGateAccept);  // accepted: the gate is gone
     WaitFor("03-start-screen", [](const WindowPicture& p) {
         return Orange(At(p, kGuestButtonBody)) && Gold(At(p, kTitle)) && Felt(At(p, {150, 600}));
     });
