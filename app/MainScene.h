@@ -62,6 +62,11 @@ struct MainScene {
     GameArea* gameArea = nullptr;
     engine::Button* leaveButton = nullptr;
     SortingBtn* sortingButton = nullptr;
+    // The table's small sound menu: the lobby's two switches, in step with them.
+    engine::Button* soundMenuButton = nullptr;
+    engine::GameObject* soundMenu = nullptr;
+    engine::Toggle* tableSoundToggle = nullptr;
+    engine::Toggle* tableMusicToggle = nullptr;
 
     // The player record, the profile and the statistics.
     Cloud_DataBase* record = nullptr;

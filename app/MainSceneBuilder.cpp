@@ -1,7 +1,9 @@
 #include "app/MainSceneBuilder.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "account/AvatarSelectionManager.h"
 #include "account/Cloud_DataBase.h"
@@ -20,6 +22,7 @@
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Settings.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
@@ -47,6 +50,12 @@ using Palette = UiFactory::Palette;
 using Style = UiFactory::ButtonStyle;
 
 constexpr Vector2 kLeaveButtonPosition{1800, 1030};
+constexpr Vector2 kSoundMenuButtonPosition{1580, 1030};
+constexpr Vector2 kSoundMenuPosition{1690, 900};
+
+// The player's sound switches, remembered from one launch to the next (1 on, 0 off).
+constexpr const char* kSoundKey = "Sound";
+constexpr const char* kMusicKey = "Music";
 constexpr Vector2 kSortButtonPosition{1760, 95};
 
 const char* const kCoinsBackHint = "Your balance is back to 200 coins. Good luck!";
@@ -80,6 +89,47 @@ GameObject* BuildManagers(engine::Scene& scene, Transform* canvas, MainScene& ma
     return managers;
 }
 
+// A small menu at the table with the same two switches as the lobby; its button opens and
+// closes it.
+void BuildSoundMenu(const UiFactory& ui, Transform* table, MainScene& main) {
+    main.soundMenuButton = ui.Button("SoundMenuBtn", table, kSoundMenuButtonPosition, {200, 80},
+                                     "SOUND", Style::Secondary, 30);
+    GameObject* menu = ui.Rect("SoundMenu", table, kSoundMenuPosition, {420, 150});
+    ui.Frame(menu, Palette::kWindow);
+    main.tableSoundToggle =
+        ui.Toggle("SoundToggle", &menu->transform(), {0, 34}, {340, 56}, "Sound", 30);
+    main.tableMusicToggle =
+        ui.Toggle("MusicToggle", &menu->transform(), {0, -34}, {340, 56}, "Music", 30);
+    menu->SetActive(false);
+    main.soundMenu = menu;
+    main.soundMenuButton->onClick.Add([menu] { menu->SetActive(!menu->activeSelf()); });
+}
+
+// Every switch of `key` shows the stored choice; a change is applied, stored and shown by the
+// other switches of the same key.
+void WireSoundSwitch(const char* key, std::vector<engine::Toggle*> toggles,
+                     const std::function<void(bool)>& apply) {
+    const bool on = engine::Settings::Instance().GetInt(key, 1) != 0;
+    for (engine::Toggle* toggle : toggles) toggle->SetIsOnWithoutNotify(on);
+    apply(on);
+    for (engine::Toggle* toggle : toggles) {
+        toggle->onValueChanged.Add([key, toggles, apply, toggle](bool value) {
+            engine::Settings::Instance().SetInt(key, value ? 1 : 0);
+            for (engine::Toggle* other : toggles)
+                if (other != toggle) other->SetIsOnWithoutNotify(value);
+            apply(value);
+        });
+    }
+}
+
+void WireSoundSwitches(MainScene& main) {
+    SoundManager* sound = main.soundManager;
+    WireSoundSwitch(kSoundKey, {main.soundToggle, main.tableSoundToggle},
+                    [sound](bool on) { sound->SwitchSoundState(on); });
+    WireSoundSwitch(kMusicKey, {main.musicToggle, main.tableMusicToggle},
+                    [sound](bool on) { sound->SwitchMusicState(on); });
+}
+
 // The table screen is the table's own "GameArea"; it gains the screen component, a leave
 // control and the sorting button of the human's hand.
 void AdoptTableScreen(const UiFactory& ui, Transform* screens, MainScene& main) {
@@ -107,6 +157,7 @@ void AdoptTableScreen(const UiFactory& ui, Transform* screens, MainScene& main) 
     sort->gameObject().SetActive(true);
 
     main.table.playerUI->avatarSelectionManager = main.profile;
+    BuildSoundMenu(ui, table, main);
 }
 
 // A note along the bottom edge, beneath the lobby's offer; its button closes it.
@@ -159,10 +210,6 @@ void WireLobby(MainScene& main) {
     });
     Tutorial_Panels* tutorial = main.tutorial;
     main.tutorialButton->onClick.Add([tutorial] { tutorial->Start_Tutorial(); });
-
-    SoundManager* sound = main.soundManager;
-    main.soundToggle->onValueChanged.Add([sound](bool on) { sound->SwitchSoundState(on); });
-    main.musicToggle->onValueChanged.Add([sound](bool on) { sound->SwitchMusicState(on); });
 
     StatsGold* wallet = main.wallet;
     Game_Manager* gate = main.gate;
@@ -227,6 +274,7 @@ MainScene MainSceneBuilder::Build(engine::Scene& scene) {
 
     WireStartScreen(main);
     WireLobby(main);
+    WireSoundSwitches(main);
     ClickableBehaviour::AttachToControls(*uiObject);
 
     main.startScreen->gameObject().SetActive(true);

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "match/Deck.h"
@@ -88,12 +89,28 @@ engine::Text* MakeLabel(engine::Scene& scene, const std::string& name, Transform
     return text;
 }
 
+// The look every button of the game shares: a bold caption in capitals with a soft shadow,
+// over the orange picture (the main action) or a blue frame (the other choice).
+enum class ButtonLook { Primary, Secondary };
+constexpr Color kSecondaryButton{0.18f, 0.42f, 0.6f, 1};
+
 engine::Button* MakeButton(engine::Scene& scene, const std::string& name, Transform* parent,
-                           Vector3 position, const std::string& caption) {
+                           Vector3 position, const std::string& caption,
+                           ButtonLook look = ButtonLook::Primary) {
     GameObject* object = MakeRect(scene, name, parent, position, TableLayout::kButtonSize);
-    AddImage(object, kButtonPicture, Color::White(), true);
+    if (look == ButtonLook::Primary)
+        AddImage(object, kButtonPicture, Color::White(), true);
+    else
+        AddImage(object, kPanelPicture, kSecondaryButton, true);
     auto* button = object->AddComponent<engine::Button>();
-    MakeLabel(scene, "Text", &object->transform(), {}, TableLayout::kButtonSize, caption, 34);
+    engine::Text* label = MakeLabel(scene, "Text", &object->transform(), {0, 2},
+                                    TableLayout::kButtonSize - Vector2{24, 0}, caption, 34);
+    label->bold = true;
+    label->upperCase = true;
+    label->singleLine = true;
+    auto* shadow = label->gameObject().AddComponent<engine::Shadow>();
+    shadow->effectColor = {0, 0, 0, 0.45f};
+    shadow->effectDistance = {2, -2};
     return button;
 }
 
@@ -245,7 +262,8 @@ void BuildDecisionPopup(engine::Scene& scene, Transform* root, TableScene& table
     AddImage(panel, kPanelPicture, Color(0.1f, 0.25f, 0.15f, 1), true);
     MakeLabel(scene, "Text", &panel->transform(), {0, 80}, {820, 220}, "", 38);
     engine::Button* yes = MakeButton(scene, "Close", &panel->transform(), {-170, -150}, "Okay");
-    engine::Button* no = MakeButton(scene, "No", &panel->transform(), {170, -150}, "No");
+    engine::Button* no =
+        MakeButton(scene, "No", &panel->transform(), {170, -150}, "No", ButtonLook::Secondary);
     DecisionPopup* popup = object->AddComponent<DecisionPopup>();
     yes->onClick.Add([popup] { popup->OnYes(); }, {popup, "OnYes"});
     no->onClick.Add([popup] { popup->OnNo(); }, {popup, "OnNo"});

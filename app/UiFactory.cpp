@@ -134,6 +134,8 @@ engine::Button* UiFactory::Button(const std::string& name, Transform* parent, Ve
     engine::Text* label =
         Label("Text", &object->transform(), {0, 2}, {size.x - 24, size.y}, caption, captionSize,
               Palette::kText, engine::Text::Alignment::MiddleCenter, true);
+    label->upperCase = true;
+    label->singleLine = true;
     AddTextShadow(label, 2);
     return button;
 }

@@ -38,6 +38,7 @@
 #include "shell/DecisionPopup.h"
 #include "shell/GameArea.h"
 #include "shell/GameAreaMainScreen.h"
+#include "shell/SoundManager.h"
 #include "shell/StartScreen.h"
 #include "shell/Tutorial_Panels.h"
 #include "shell/UIManager.h"
@@ -260,6 +261,47 @@ TEST_F(MainSceneTest, TheProfileEditsTheNameAndPictureShownInTheLobby) {
     EXPECT_TRUE(main.statsScreen->activeInHierarchy());
     EXPECT_EQ(main.playerManager->totalGamesPlayedText->text, "0");
     EXPECT_EQ(main.playerManager->bestPointsText->text, "0.00");
+}
+
+TEST_F(MainSceneTest, TheSoundSwitchesAreRememberedAndReachableAtTheTable) {
+    EnterLobby();
+    Tap(*main.soundToggle);
+    EXPECT_TRUE(main.soundManager->isMuted);
+    EXPECT_EQ(engine::Settings::Instance().GetInt("Sound", 1), 0);
+
+    Tap(*main.playButton);
+    EXPECT_FALSE(main.soundMenu->activeInHierarchy());
+    Tap(*main.soundMenuButton);
+    ASSERT_TRUE(main.soundMenu->activeInHierarchy());
+    EXPECT_FALSE(main.tableSoundToggle->isOn()) << "the table's switch shows the lobby's choice";
+    Tap(*main.tableSoundToggle);
+    Tap(*main.tableMusicToggle);
+    EXPECT_FALSE(main.soundManager->isMuted);
+    EXPECT_TRUE(main.soundToggle->isOn());
+    EXPECT_FALSE(main.musicToggle->isOn());
+    EXPECT_EQ(engine::Settings::Instance().GetInt("Sound", 0), 1);
+    EXPECT_EQ(engine::Settings::Instance().GetInt("Music", 1), 0);
+    Tap(*main.soundMenuButton);
+    EXPECT_FALSE(main.soundMenu->activeInHierarchy());
+    engine::Settings::Instance().DeleteKey("Sound");
+    engine::Settings::Instance().DeleteKey("Music");
+}
+
+// Stored before the scene is built: the last launch switched the effects off.
+struct EffectsSwitchedOffLastTime {
+    EffectsSwitchedOffLastTime() {
+        engine::Settings::Instance().DeleteKey("Music");
+        engine::Settings::Instance().SetInt("Sound", 0);
+    }
+    ~EffectsSwitchedOffLastTime() { engine::Settings::Instance().DeleteKey("Sound"); }
+};
+class NextLaunchTest : public EffectsSwitchedOffLastTime, public MainSceneTest {};
+
+TEST_F(NextLaunchTest, StartsWithTheSoundChoiceOfTheLastLaunch) {
+    EXPECT_TRUE(main.soundManager->isMuted);
+    EXPECT_FALSE(main.soundToggle->isOn());
+    EXPECT_FALSE(main.tableSoundToggle->isOn());
+    EXPECT_TRUE(main.musicToggle->isOn());
 }
 
 // A whole round through the scene: the round end screen comes up over the table when the
