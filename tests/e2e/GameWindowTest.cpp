@@ -300,7 +300,7 @@ TEST_F(GameWindowTest, AGuestAcceptsTheTermsPlaysAMoveAndLeavesTheGame) {
 
     Click(kLeaveButton);
     WaitFor("08-leave-question", [](const WindowPicture& p) {
-        return Orange(At(p, kYesButtonBody)) && Orange(At(p, kNoButtonBody));
+        return Orange(At(p, kYesButtonBody)) && SecondaryBlue(At(p, kNoButtonBody));
     });
     Click(kYesButton);
     WaitFor("09-back-in-lobby", [](const WindowPicture& p) {
