@@ -7,17 +7,13 @@
 #include "app/CardCodeJson.h"
 #include "app/ToolArgs.h"
 #include "app/ToolCommands.h"
-#include "engine/Scene.h"
-#include "match/DeckOrder.h"
-#include "rules/CardTemplates.h"
+#include "rules/DealOrder.h"
 
 int RunDealCommand(const ToolArgs& args) {
     if (args.size() != 1) return BadArguments("deal takes SEED");
     const std::optional<int32_t> seed = ParseInt32(args[0]);
     if (!seed) return BadArguments("deal: SEED must be a 32-bit integer, got '" + args[0] + "'");
-    engine::Scene scene;
-    const std::vector<Card*> pool = CardTemplates::CreateCardObjects(scene, nullptr);
-    const std::string json = CardCodesJson(DeckOrder::ShuffleFromSeed(*seed, pool));
+    const std::string json = CardCodesJson(rules::DealOrder(*seed));
     std::printf("%s\n", json.c_str());
     return 0;
 }

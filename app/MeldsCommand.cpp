@@ -9,51 +9,52 @@
 #include "app/CardCodeJson.h"
 #include "app/ToolArgs.h"
 #include "app/ToolCommands.h"
-#include "engine/Scene.h"
-#include "rules/CardCode.h"
-#include "rules/CardTemplates.h"
-#include "rules/Constants.h"
-#include "rules/Hand.h"
+#include "rules/CardFace.h"
+#include "rules/Melds.h"
+#include "rules/RuleConstants.h"
 
 namespace {
 
 std::optional<std::string> ParseFaces(const ToolArgs& args, std::vector<CardFace>& faces) {
-    if (args.empty() || static_cast<int>(args.size()) > Constants::MAX_CARDS_ON_HAND) {
-        return "melds takes 1 to " + std::to_string(Constants::MAX_CARDS_ON_HAND) +
+    if (args.empty() || static_cast<int>(args.size()) > RuleConstants::MAX_CARDS_ON_HAND) {
+        return "melds takes 1 to " + std::to_string(RuleConstants::MAX_CARDS_ON_HAND) +
                " card codes, got " + std::to_string(args.size());
     }
     for (const std::string& code : args) {
-        const std::optional<CardFace> face = CardCode::Parse(code);
+        const std::optional<CardFace> face = rules::ParseFaceCode(code);
         if (!face) return "melds: unknown card code '" + code + "'";
         if (std::find(faces.begin(), faces.end(), *face) != faces.end())
-            return "melds: card " + CardCode::Format(face->value, face->color) + " given twice";
+            return "melds: card " + rules::FaceCode(*face) + " given twice";
         faces.push_back(*face);
     }
     return std::nullopt;
 }
 
-int ColorIndex(engine::Color color) {
-    const auto& colors = Constants::sequenceColors;
-    const auto it = std::find(colors.begin(), colors.end(), color);
-    return it == colors.end() ? -1 : static_cast<int>(it - colors.begin());
+std::vector<CardFace> FacesAt(std::span<const CardFace> faces, std::span<const uint8_t> positions) {
+    std::vector<CardFace> picked;
+    for (const uint8_t position : positions) picked.push_back(faces[position]);
+    return picked;
 }
 
-std::string MeldsJson(const Hand& hand) {
+std::string MeldsJson(std::span<const CardFace> faces, const rules::MeldSplit& split) {
     std::string out = "[";
-    for (size_t i = 0; i < hand.sequencesList.size(); ++i) {
-        const CardsSequence& meld = *hand.sequencesList[i];
-        if (i > 0) out += ',';
-        out += "{\"type\":\"" + ToString(meld.sequenceType()) +
-               "\",\"cards\":" + CardCodesJson(meld.GetCardsOfThisSequence()) +
-               ",\"color\":" + std::to_string(ColorIndex(meld.sequenceColor())) + "}";
+    for (const rules::Meld& meld : split.Melds()) {
+        if (out.size() > 1) out += ',';
+        out += "{\"type\":\"" + ToString(meld.type) +
+               "\",\"cards\":" + CardCodesJson(FacesAt(faces, split.MeldCards(meld))) +
+               ",\"color\":" + std::to_string(meld.colorIndex) + "}";
     }
     return out + "]";
 }
 
-std::vector<Card*> DeadwoodInChildOrder(const Hand& hand) {
-    std::vector<Card*> cards = hand.GetCardsFromZone();
-    std::erase_if(cards, [](const Card* card) { return card->inSequence() != nullptr; });
-    return cards;
+// The fan of a hand with its melds on the right: the free cards in their order, then the melds.
+std::vector<CardFace> FanOrder(std::span<const CardFace> faces, const rules::MeldSplit& split) {
+    std::vector<CardFace> order = FacesAt(faces, split.Deadwood());
+    for (const rules::Meld& meld : split.Melds()) {
+        const std::vector<CardFace> cards = FacesAt(faces, split.MeldCards(meld));
+        order.insert(order.end(), cards.begin(), cards.end());
+    }
+    return order;
 }
 
 }  // namespace
@@ -63,26 +64,20 @@ int RunMeldsCommand(const ToolArgs& args) {
     if (const std::optional<std::string> problem = ParseFaces(args, faces))
         return BadArguments(*problem);
 
-    engine::Scene scene;
-    engine::GameObject* handObject = scene.CreateGameObject("PlayerHand");
-    Hand* hand = handObject->AddComponent<Hand>();
-    std::vector<Card*> cards;
-    for (const CardFace& face : faces) {
-        cards.push_back(CardTemplates::CreateCardObject(scene, &handObject->transform(), face.value,
-                                                        face.color));
-    }
-    hand->gameIsStarted = true;
-    const int32_t runsFirst = hand->FindSequencesByColorFirst(cards);
-    const int32_t setsFirst = hand->FindSequencesByValueFirst(cards);
-    hand->AutomaticFindSequences();
+    rules::MeldSplit runsFirst;
+    rules::MeldSplit setsFirst;
+    rules::MeldSplit chosen;
+    rules::FindMeldsOnePass(faces, rules::MeldPass::RunsFirst, runsFirst);
+    rules::FindMeldsOnePass(faces, rules::MeldPass::SetsFirst, setsFirst);
+    rules::FindMelds(faces, chosen);
 
-    const std::string json = "{\"melds\":" + MeldsJson(*hand) +
-                             ",\"deadwood\":" + CardCodesJson(DeadwoodInChildOrder(*hand)) +
-                             ",\"melded_points\":" + std::to_string(hand->GetSequencesScore()) +
-                             ",\"deadwood_points\":" + std::to_string(hand->GetDeadwoodScore()) +
-                             ",\"order\":" + CardCodesJson(hand->GetCardsFromZone()) +
-                             ",\"runs_first\":" + std::to_string(runsFirst) +
-                             ",\"sets_first\":" + std::to_string(setsFirst) + "}";
+    const std::string json = "{\"melds\":" + MeldsJson(faces, chosen) +
+                             ",\"deadwood\":" + CardCodesJson(FacesAt(faces, chosen.Deadwood())) +
+                             ",\"melded_points\":" + std::to_string(chosen.meldedPoints) +
+                             ",\"deadwood_points\":" + std::to_string(chosen.deadwoodPoints) +
+                             ",\"order\":" + CardCodesJson(FanOrder(faces, chosen)) +
+                             ",\"runs_first\":" + std::to_string(runsFirst.meldedPoints) +
+                             ",\"sets_first\":" + std::to_string(setsFirst.meldedPoints) + "}";
     std::printf("%s\n", json.c_str());
     return 0;
 }

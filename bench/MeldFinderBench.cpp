@@ -1,8 +1,13 @@
-// The meld finder runs after every move of a hand: one call of AutomaticFindSequences on an
-// eleven-card hand (a hand after drawing). Goal: a median of at most 1 microsecond per call.
+// The meld finder runs after every move of a hand and for every card a bot weighs.
+// - FindMelds11Cards: the rules core over a sweep of 10,000 different eleven-card hands (a hand
+//   after drawing), so the hands do not sit in the cache. Goal: a median of at most 0.2
+//   microseconds per call.
+// - AutomaticFindSequences11Cards: the same search through a hand on the table, which also
+//   marks the melds and lays the fan out again.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <random>
 #include <vector>
@@ -11,8 +16,43 @@
 #include "rules/CardTemplates.h"
 #include "rules/Constants.h"
 #include "rules/Hand.h"
+#include "rules/Melds.h"
 
 namespace {
+
+constexpr int kSweepHands = 10000;
+
+// Hands of eleven distinct cards from a fixed-seed shuffle, so every run times the same hands;
+// argument 1 takes the ranks Four to Nine only, where most hands hold melds.
+std::vector<std::array<CardFace, Constants::MAX_CARDS_ON_HAND>> SweepHands(bool meldRich) {
+    std::mt19937 generator(20240517);
+    std::vector<CardFace> deck;
+    for (int32_t number = 0; number < Constants::DECK_SIZE; ++number) {
+        const CardFace face = *rules::FaceOfNumber(number);
+        if (meldRich && (face.value < CardValue::Four || face.value > CardValue::Nine)) continue;
+        deck.push_back(face);
+    }
+    std::vector<std::array<CardFace, Constants::MAX_CARDS_ON_HAND>> hands(kSweepHands);
+    for (auto& hand : hands) {
+        std::shuffle(deck.begin(), deck.end(), generator);
+        std::copy_n(deck.begin(), hand.size(), hand.begin());
+    }
+    return hands;
+}
+
+void FindMelds11Cards(benchmark::State& state) {
+    const auto hands = SweepHands(state.range(0) == 1);
+    rules::MeldSplit split;
+    size_t next = 0;
+    for (auto _ : state) {
+        rules::FindMelds(hands[next], split);
+        benchmark::DoNotOptimize(split.meldedPoints);
+        benchmark::ClobberMemory();
+        next = next + 1 == hands.size() ? 0 : next + 1;
+    }
+}
+// 0: random hands from the whole deck (the goal); 1: meld-rich hands.
+BENCHMARK(FindMelds11Cards)->Arg(0)->Arg(1);
 
 constexpr int kHands = 64;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "rules/Constants.h"
+#include "rules/RuleConstants.h"
 
 namespace {
 
@@ -30,5 +30,5 @@ int32_t Bid::GetBalance() const {
 }
 
 int32_t Bid::GetAverageExpAmount() const {
-    return SaturatingProduct(pointsToWin_, Constants::EXP_MULTIPLIER);
+    return SaturatingProduct(pointsToWin_, RuleConstants::EXP_MULTIPLIER);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "match/GameManager.h"
+#include "rules/CardFace.h"
 #include "rules/CardsSequence.h"
 #include "rules/Hand.h"
 #include "rules/ResettableRegistry.h"
@@ -92,8 +93,7 @@ void Card::OnDestroy() {
 }
 
 int32_t Card::GetCardPointsValue() const {
-    return std::clamp(static_cast<int32_t>(cardValue), Constants::MIN_POINTS_PER_CARD,
-                      Constants::MAX_POINTS_PER_CARD);
+    return rules::CardPoints(face());
 }
 
 // ---- pictures -----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/Color.h"
 #include "engine/input/EventHandlers.h"
 #include "engine/ui/Sprite.h"
+#include "rules/CardFace.h"
 #include "rules/Constants.h"
 #include "rules/Enumerations.h"
 #include "rules/IResettable.h"
@@ -64,6 +65,8 @@ public:
 
     // The rank held to MIN_POINTS_PER_CARD..MAX_POINTS_PER_CARD: ace 1, pictures 10.
     int32_t GetCardPointsValue() const;
+    // Rank and suit, as the rules read them.
+    CardFace face() const { return {cardValue, cardColor}; }
 
     // --- Presentation ------------------------------------------------------------------------
 

@@ -5,20 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/CardFace.h"
 #include "rules/Enumerations.h"
 
 class Card;
 
-// The rank and suit of a card, without the card object.
-struct CardFace {
-    CardValue value = CardValue::Ace;
-    CardColor color = CardColor::clubs;
-
-    bool operator==(const CardFace&) const = default;
-};
-
-// The two-letter text of a card used in logs, tools and tests: rank A 2 3 4 5 6 7 8 9 T J Q K
-// followed by suit C D H S, so "TH" is the ten of hearts.
+// The two-letter text of a card object (rules::FaceCode of its face) for logs, tools and tests.
 class CardCode {
 public:
     static std::string Format(CardValue value, CardColor color);

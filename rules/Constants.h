@@ -8,27 +8,16 @@
 #include "engine/Quaternion.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
+#include "rules/RuleConstants.h"
 
-// The fixed numbers of the game, read directly by name. Times are seconds of game time.
-struct Constants {
-    // Integer constants.
-    static constexpr int32_t CARD_SETS = 1;
-    static constexpr int32_t CARDS_IN_START_HAND = 10;
-    static constexpr int32_t MAX_CARDS_ON_HAND = 11;
-    static constexpr int32_t SEQUENCE_VERTICAL_OFFSET = 35;
-    static constexpr int32_t DEADWOOD_MIN_POINTS = 10;
-    static constexpr int32_t MAX_POINTS_PER_CARD = 10;
-    static constexpr int32_t MIN_POINTS_PER_CARD = 1;
-    static constexpr int32_t POINTS_REQUIRED_TO_KNOCK = 10;
-    static constexpr int32_t MAX_CARDS_NUMBER = 11;
-    static constexpr int32_t MIN_NUMBER_OF_CARDS_IN_SEQUENCE = 3;
-    static constexpr int32_t GIN_SCORE = 25;
-    static constexpr int32_t BIG_GIN_SCORE = 50;
-    static constexpr int32_t UNDERCUT_SCORE = 25;
-    static constexpr int32_t SEED_INCREASE_STEP = 100000;
-    static constexpr int32_t MAX_AVATAR_ID = 3;
-    static constexpr int32_t BOT_MEDIUM_MAX_SCORE = 3;
-    static constexpr int32_t EXP_MULTIPLIER = 6;
+// A meld marker colour of the rules as the table draws it, alpha 1.
+constexpr engine::Color MarkerColor(RuleConstants::MarkerRgb rgb) {
+    return {rgb.r / 255.0f, rgb.g / 255.0f, rgb.b / 255.0f, 1.0f};
+}
+
+// The fixed numbers of the game, read directly by name. Times are seconds of game time. The
+// integer rule numbers come from RuleConstants, which the rules core uses without the engine.
+struct Constants : RuleConstants {
 
     // Decimal constants: seconds, scale factors, design units or degrees.
     static constexpr float MOVE_ANIM_TIME = 0.33f;
@@ -81,10 +70,10 @@ struct Constants {
                                                      1.0f};
     // Marker colour of the i-th meld of a hand; a hand holds at most 3 melds.
     static constexpr std::array<engine::Color, 4> sequenceColors{{
-        {76.0f / 255.0f, 179.0f / 255.0f, 221.0f / 255.0f, 1.0f},
-        {84.0f / 255.0f, 176.0f / 255.0f, 85.0f / 255.0f, 1.0f},
-        {232.0f / 255.0f, 222.0f / 255.0f, 0.0f, 1.0f},
-        {255.0f / 255.0f, 85.0f / 255.0f, 66.0f / 255.0f, 1.0f},
+        MarkerColor(meldMarkerRgb[0]),
+        MarkerColor(meldMarkerRgb[1]),
+        MarkerColor(meldMarkerRgb[2]),
+        MarkerColor(meldMarkerRgb[3]),
     }};
     // Marker colour of a card in no meld.
     static constexpr engine::Color invisibleColor{0.0f, 0.0f, 0.0f, 0.0f};

@@ -7,7 +7,7 @@
 #include "engine/Guid.h"
 #include "engine/Random.h"
 #include "rules/Constants.h"
-#include "rules/SubtractiveRandom.h"
+#include "rules/DealOrder.h"
 
 namespace {
 
@@ -46,15 +46,9 @@ std::vector<int32_t> Randomizer::GetDailyUniqueCardOrder() {
 
 std::vector<int32_t> Randomizer::GetRandomDeckFromSeed(int32_t seed, int32_t elementsCount) {
     const size_t count = elementsCount > 0 ? static_cast<size_t>(elementsCount) : 0;
-    SubtractiveRandom generator(seed);
-    std::vector<int32_t> keys(count);
-    for (int32_t& key : keys) key = generator.Next();
     std::vector<int32_t> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    // Stable, so equal keys keep ascending index order on every platform.
-    std::stable_sort(order.begin(), order.end(), [&keys](int32_t a, int32_t b) {
-        return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
-    });
+    std::vector<int32_t> keys(count);
+    rules::SeededPermutation(seed, order, keys);
     return order;
 }
 

@@ -1,7 +1,6 @@
-// Every round the sim reports, scored again from its final hands alone: the melds from the
-// game's meld finder (pinned by its own tests), then the layoffs, the round's points, the
-// winner and the coin settlement by a small plain reading of the rules, written here apart from
-// the round end screen, and compared with what the sim says the screen decided.
+// Every round the sim reports, scored again from its final hands alone by the rules core (the
+// meld finder, the layoff plan and the round's score, each pinned by its own tests), and
+// compared with what the sim says the round end screen decided.
 
 #include <gtest/gtest.h>
 
@@ -9,106 +8,52 @@
 #include <string>
 #include <vector>
 
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/Hand.h"
-#include "tests/rules/HandTestScene.h"
+#include "rules/CardFace.h"
+#include "rules/Layoffs.h"
+#include "rules/Melds.h"
+#include "rules/RoundScore.h"
 #include "tests/support/ToolRun.h"
 
 namespace {
 
-constexpr int kGinBonus = 25;
-constexpr int kBigGinBonus = 50;
-constexpr int kUndercutBonus = 25;
-
-struct PlainCard {
-    int rank = 0;  // ace 1 ... king 13
-    char suit = '?';
-    std::string code;
-};
-
-PlainCard Plain(const std::string& code) {
-    static const std::string kRanks = "A23456789TJQK";
-    const size_t rank = kRanks.find(code.at(0));
-    EXPECT_NE(rank, std::string::npos) << code;
-    return {static_cast<int>(rank) + 1, code.at(1), code};
+std::vector<CardFace> FacesOf(const std::vector<std::string>& codes) {
+    std::vector<CardFace> faces;
+    for (const std::string& code : codes) {
+        const std::optional<CardFace> face = rules::ParseFaceCode(code);
+        EXPECT_TRUE(face.has_value()) << code;
+        if (face) faces.push_back(*face);
+    }
+    return faces;
 }
 
-int Points(const PlainCard& card) {
-    return std::min(card.rank, 10);
-}
-
-int Points(const std::vector<PlainCard>& cards) {
-    int points = 0;
-    for (const PlainCard& card : cards) points += Points(card);
-    return points;
-}
-
-// A hand as the round end lays it out: its melds in the order found, and its free cards
-// highest rank first.
+// A hand as the round end lays it out: its melds as the finder splits it, and its free cards
+// highest rank first (equal ranks in hand order).
 struct LaidOutHand {
-    std::vector<std::vector<PlainCard>> melds;
-    std::vector<PlainCard> deadwood;
+    std::vector<CardFace> cards;
+    rules::MeldSplit split;
+    std::vector<CardFace> deadwood;
 };
 
 LaidOutHand LayOut(const std::vector<std::string>& codes) {
-    HandTestScene table;
-    std::string spaced;
-    for (const std::string& code : codes) spaced += code + " ";
-    Hand* hand = table.MakeHand(spaced);
-    hand->AutomaticFindSequences();
     LaidOutHand laidOut;
-    for (const auto& meld : hand->sequencesList) {
-        std::vector<PlainCard> cards;
-        for (const Card* card : meld->cardsInSequence())
-            cards.push_back(Plain(CardCode::Format(*card)));
-        laidOut.melds.push_back(cards);
-    }
-    for (const Card* card : hand->GetCardsFromZone())
-        if (card->inSequence() == nullptr)
-            laidOut.deadwood.push_back(Plain(CardCode::Format(*card)));
+    laidOut.cards = FacesOf(codes);
+    EXPECT_TRUE(rules::FindMelds(laidOut.cards, laidOut.split));
+    for (const uint8_t position : laidOut.split.Deadwood())
+        laidOut.deadwood.push_back(laidOut.cards[position]);
     std::stable_sort(laidOut.deadwood.begin(), laidOut.deadwood.end(),
-                     [](const PlainCard& a, const PlainCard& b) { return a.rank > b.rank; });
+                     [](const CardFace& a, const CardFace& b) { return a.value > b.value; });
     return laidOut;
 }
 
-// A set takes the fourth card of its rank; a run takes its suit's next card below or above.
-bool Fits(const std::vector<PlainCard>& meld, const PlainCard& card) {
-    const bool isSet = std::all_of(meld.begin(), meld.end(),
-                                   [&](const PlainCard& c) { return c.rank == meld.front().rank; });
-    if (isSet) return card.rank == meld.front().rank;
-    int low = 14, high = 0;
-    for (const PlainCard& c : meld) {
-        low = std::min(low, c.rank);
-        high = std::max(high, c.rank);
-    }
-    return card.suit == meld.front().suit && (card.rank == low - 1 || card.rank == high + 1);
-}
-
-// One pass over the knocker's melds in order, each trying the defender's free cards from the
-// lowest up; a laid-off card does not extend the meld. Returns the codes in the order they go
-// and leaves the defender's remaining deadwood in `deadwood`.
-std::vector<std::string> LayOff(const LaidOutHand& knocker, std::vector<PlainCard>& deadwood) {
-    std::vector<std::string> laidOff;
-    for (const auto& meld : knocker.melds) {
-        for (size_t i = deadwood.size(); i-- > 0;) {
-            if (!Fits(meld, deadwood[i])) continue;
-            laidOff.push_back(deadwood[i].code);
-            deadwood.erase(deadwood.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
-    return laidOff;
+int Points(const std::vector<CardFace>& cards) {
+    int points = 0;
+    for (const CardFace& card : cards) points += rules::CardPoints(card);
+    return points;
 }
 
 struct Scored {
     std::vector<std::string> layoffs;
-    bool humanWon = false;
-    bool undercut = false;
-    int winnerDeadwood = 0;
-    int loserDeadwood = 0;
-    int points = 0;
-    int humanScore = 0;
-    int botScore = 0;
+    rules::RoundOutcome outcome;
 };
 
 Scored ScoreRound(const JsonValue& game) {
@@ -117,34 +62,36 @@ Scored ScoreRound(const JsonValue& game) {
     const LaidOutHand human = LayOut(Strings(Member(game, "human_final")));
     const LaidOutHand bot = LayOut(Strings(Member(game, "bot_final")));
     // The finder's deadwood is the one the sim reported before any layoff.
-    EXPECT_EQ(Points(human.deadwood), Member(game, "human_deadwood").AsInt());
-    EXPECT_EQ(Points(bot.deadwood), Member(game, "bot_deadwood").AsInt());
+    EXPECT_EQ(human.split.deadwoodPoints, Member(game, "human_deadwood").AsInt());
+    EXPECT_EQ(bot.split.deadwoodPoints, Member(game, "bot_deadwood").AsInt());
 
     const LaidOutHand& knocker = humanDeclared ? human : bot;
-    std::vector<PlainCard> defenderDeadwood = humanDeclared ? bot.deadwood : human.deadwood;
+    std::vector<CardFace> defenderDeadwood = humanDeclared ? bot.deadwood : human.deadwood;
     Scored scored;
-    if (winType == "Knock") scored.layoffs = LayOff(knocker, defenderDeadwood);
-    const int knockerPoints = Points(knocker.deadwood);
-    const int defenderPoints = Points(defenderDeadwood);
-    const int difference = defenderPoints - knockerPoints;
-
-    bool knockerWins = true;
-    if (winType == "BigGin") {
-        scored.points = difference + kBigGinBonus;
-    } else if (winType == "Gin") {
-        scored.points = difference + kGinBonus;
-    } else if (difference <= 0) {
-        scored.undercut = true;
-        knockerWins = false;
-        scored.points = kUndercutBonus - difference;
-    } else {
-        scored.points = difference;
+    if (winType == "Knock") {
+        rules::LayoffPlan plan;
+        EXPECT_TRUE(rules::PlanLayoffs(knocker.split, knocker.cards, defenderDeadwood, plan));
+        std::vector<bool> laidOff(defenderDeadwood.size(), false);
+        for (const rules::Layoff& layoff : plan.Layoffs()) {
+            scored.layoffs.push_back(rules::FaceCode(defenderDeadwood[layoff.card]));
+            laidOff[layoff.card] = true;
+        }
+        std::vector<CardFace> left;
+        for (size_t i = 0; i < defenderDeadwood.size(); ++i)
+            if (!laidOff[i]) left.push_back(defenderDeadwood[i]);
+        defenderDeadwood = left;
     }
-    scored.humanWon = knockerWins == humanDeclared;
-    scored.winnerDeadwood = knockerWins ? knockerPoints : defenderPoints;
-    scored.loserDeadwood = knockerWins ? defenderPoints : knockerPoints;
+
+    rules::RoundScoreInput input;
+    input.declarer = humanDeclared ? rules::Seat::Human : rules::Seat::Opponent;
+    input.declared = winType == "BigGin" ? WinType::BigGin
+                     : winType == "Gin"  ? WinType::Gin
+                                         : WinType::Knock;
+    const size_t declarer = static_cast<size_t>(input.declarer);
+    input.deadwood[declarer] = Points(knocker.deadwood);
+    input.deadwood[1 - declarer] = Points(defenderDeadwood);
     // A new game's seats start at 0; the sim's table has no round bonus.
-    (scored.humanWon ? scored.humanScore : scored.botScore) = scored.points;
+    scored.outcome = rules::ScoreRound(input);
     return scored;
 }
 
@@ -157,22 +104,25 @@ struct Sample {
 
 void CheckGame(const JsonValue& game, int coins, Sample& sample) {
     const Scored expected = ScoreRound(game);
+    const rules::RoundOutcome& outcome = expected.outcome;
+    const bool humanWon = outcome.winner == rules::Seat::Human;
+    const bool undercut = outcome.winType == WinType::Undercut;
     EXPECT_EQ(Strings(Member(game, "layoffs")), expected.layoffs);
-    EXPECT_EQ(Member(game, "winner").AsString(), expected.humanWon ? "human" : "bot");
-    EXPECT_EQ(Member(game, "undercut").AsBool(), expected.undercut);
-    EXPECT_EQ(Member(game, "winner_deadwood").AsInt(), expected.winnerDeadwood);
-    EXPECT_EQ(Member(game, "loser_deadwood").AsInt(), expected.loserDeadwood);
-    EXPECT_EQ(Member(game, "points").AsInt(), expected.points);
+    EXPECT_EQ(Member(game, "winner").AsString(), humanWon ? "human" : "bot");
+    EXPECT_EQ(Member(game, "undercut").AsBool(), undercut);
+    EXPECT_EQ(Member(game, "winner_deadwood").AsInt(), outcome.winnerDeadwood);
+    EXPECT_EQ(Member(game, "loser_deadwood").AsInt(), outcome.loserDeadwood);
+    EXPECT_EQ(Member(game, "points").AsInt(), outcome.points);
     EXPECT_EQ(Member(game, "bonus").AsInt(), 0);
-    EXPECT_EQ(Member(game, "human_score").AsInt(), expected.humanScore);
-    EXPECT_EQ(Member(game, "bot_score").AsInt(), expected.botScore);
+    EXPECT_EQ(Member(game, "human_score").AsInt(), outcome.scores[0]);
+    EXPECT_EQ(Member(game, "bot_score").AsInt(), outcome.scores[1]);
     // The settlement moves the balance by the difference of the final scores.
     EXPECT_EQ(Member(game, "coins_before").AsInt(), coins);
-    EXPECT_EQ(Member(game, "coins_after").AsInt(), coins + expected.humanScore - expected.botScore);
+    EXPECT_EQ(Member(game, "coins_after").AsInt(), coins + outcome.coinChange);
     ++sample.games;
     sample.withLayoffs += expected.layoffs.empty() ? 0 : 1;
-    sample.humanWins += expected.humanWon ? 1 : 0;
-    sample.undercuts += expected.undercut ? 1 : 0;
+    sample.humanWins += humanWon ? 1 : 0;
+    sample.undercuts += undercut ? 1 : 0;
 }
 
 struct SimRun {

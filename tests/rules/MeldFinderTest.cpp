@@ -8,6 +8,7 @@
 #include "rules/CardsExtensions.h"
 #include "rules/Constants.h"
 #include "rules/Hand.h"
+#include "rules/Melds.h"
 #include "rules/ResettableRegistry.h"
 #include "tests/rules/HandTestScene.h"
 
@@ -237,151 +238,67 @@ TEST(MeldFinderTest, ALongListReusesTheColoursInsteadOfReadingPastThem) {
     EXPECT_EQ(hand->sequencesList[4]->sequenceColor(), Constants::sequenceColors[0]);
 }
 
-// ---- cross-check against a plain re-implementation ------------------------------------------
+// ---- the hand against the rules core -------------------------------------------------------
 
-// The finder restated on (rank, suit) pairs: sort, cut into maximal stretches of neighbours,
-// keep stretches of three or more, once with runs first and once with sets first.
-struct Face {
-    int rank;
-    int suit;
-    int child;  // position in the hand before the finder ran
-};
-
-struct Arrangement {
-    std::vector<std::vector<Face>> melds;
-    std::vector<bool> runs;
-    int points = 0;
-};
-
-int Points(const Face& f) {
-    return std::min(f.rank, 10);
-}
-
-// Finds the melds of one kind in `cards` (sorted for that kind), appends them to `out` and
-// returns the cards left over, in the same order.
-std::vector<Face> TakeMelds(const std::vector<Face>& cards, bool run, Arrangement& out) {
-    const auto together = [run](const Face& a, const Face& b) {
-        return run ? (a.suit == b.suit && b.rank == a.rank + 1) : a.rank == b.rank;
-    };
-    std::vector<Face> rest;
-    size_t start = 0;
-    while (start < cards.size()) {
-        size_t end = start + 1;
-        while (end < cards.size() && together(cards[end - 1], cards[end])) ++end;
-        if (end - start >= 3) {
-            out.melds.emplace_back(cards.begin() + start, cards.begin() + end);
-            out.runs.push_back(run);
-            for (size_t i = start; i < end; ++i) out.points += Points(cards[i]);
-        } else {
-            rest.insert(rest.end(), cards.begin() + start, cards.begin() + end);
-        }
-        start = end;
-    }
-    return rest;
-}
-
-std::vector<Face> ByValue(std::vector<Face> cards) {
-    std::stable_sort(cards.begin(), cards.end(),
-                     [](const Face& a, const Face& b) { return a.rank < b.rank; });
-    return cards;
-}
-
-std::vector<Face> ByColor(std::vector<Face> cards) {
-    std::stable_sort(cards.begin(), cards.end(), [](const Face& a, const Face& b) {
-        return a.suit != b.suit ? a.suit < b.suit : a.rank < b.rank;
-    });
-    return cards;
-}
-
-Arrangement RunsFirst(const std::vector<Face>& hand) {
-    Arrangement result;
-    TakeMelds(ByValue(TakeMelds(ByColor(hand), true, result)), false, result);
-    return result;
-}
-
-Arrangement SetsFirst(const std::vector<Face>& hand) {
-    Arrangement result;
-    TakeMelds(ByColor(TakeMelds(ByValue(hand), false, result)), true, result);
-    return result;
-}
-
-std::string Describe(const Arrangement& arrangement) {
+std::string CoreMelds(const std::vector<CardFace>& faces, const rules::MeldSplit& split) {
     std::string out;
-    for (size_t m = 0; m < arrangement.melds.size(); ++m) {
+    for (const rules::Meld& meld : split.Melds()) {
         if (!out.empty()) out += '|';
-        out += arrangement.runs[m] ? "Run:" : "Set:";
-        for (size_t i = 0; i < arrangement.melds[m].size(); ++i) {
-            const Face& f = arrangement.melds[m][i];
-            if (i > 0) out += ' ';
-            out += CardCode::Format(static_cast<CardValue>(f.rank), static_cast<CardColor>(f.suit));
-        }
+        std::string codes;
+        for (const uint8_t position : split.MeldCards(meld))
+            codes += (codes.empty() ? "" : " ") + rules::FaceCode(faces[position]);
+        out += ToString(meld.type) + ":" + codes;
     }
     return out;
 }
 
-TEST(MeldFinderTest, AgreesWithAPlainReimplementationOnRandomHands) {
+TEST(MeldFinderTest, TheHandFindsWhatTheRulesFindOnRandomHands) {
     std::mt19937 generator(1234567);
-    std::vector<Face> deck;
-    for (int suit = 0; suit < 4; ++suit)
-        for (int rank = 1; rank <= 13; ++rank) deck.push_back({rank, suit, 0});
+    std::vector<CardFace> deck;
+    for (int32_t number = 0; number < RuleConstants::DECK_SIZE; ++number)
+        deck.push_back(*rules::FaceOfNumber(number));
 
     for (int round = 0; round < 400; ++round) {
         // Narrow decks give many melds; full decks give the ordinary mix.
-        std::vector<Face> pool = deck;
+        std::vector<CardFace> pool = deck;
         if (round % 2 == 0) {
             const int lowest = static_cast<int>(generator() % 8) + 1;
-            std::erase_if(pool,
-                          [&](const Face& f) { return f.rank < lowest || f.rank > lowest + 5; });
+            std::erase_if(pool, [&](const CardFace& f) {
+                const int rank = static_cast<int>(f.value);
+                return rank < lowest || rank > lowest + 5;
+            });
         }
         std::shuffle(pool.begin(), pool.end(), generator);
         const size_t count = std::min<size_t>(pool.size(), 3 + generator() % 9);
-        std::vector<Face> faces(pool.begin(), pool.begin() + static_cast<long>(count));
+        const std::vector<CardFace> faces(pool.begin(), pool.begin() + static_cast<long>(count));
         std::string codes;
-        for (size_t i = 0; i < faces.size(); ++i) {
-            faces[i].child = static_cast<int>(i);
-            codes += CardCode::Format(static_cast<CardValue>(faces[i].rank),
-                                      static_cast<CardColor>(faces[i].suit)) +
-                     " ";
-        }
+        for (const CardFace& face : faces) codes += rules::FaceCode(face) + " ";
 
-        const Arrangement runs = RunsFirst(faces);
-        const Arrangement sets = SetsFirst(faces);
-        const Arrangement& chosen = runs.points >= sets.points ? runs : sets;
-        std::vector<bool> melded(faces.size(), false);
-        for (const auto& meld : chosen.melds)
-            for (const Face& f : meld) melded[static_cast<size_t>(f.child)] = true;
+        rules::MeldSplit runs, sets, chosen;
+        rules::FindMeldsOnePass(faces, rules::MeldPass::RunsFirst, runs);
+        rules::FindMeldsOnePass(faces, rules::MeldPass::SetsFirst, sets);
+        rules::FindMelds(faces, chosen);
         std::string deadwood;
-        for (const Face& f : faces) {
-            if (melded[static_cast<size_t>(f.child)]) continue;
-            const std::string code =
-                CardCode::Format(static_cast<CardValue>(f.rank), static_cast<CardColor>(f.suit));
-            deadwood += (deadwood.empty() ? "" : " ") + code;
-        }
+        for (const uint8_t position : chosen.Deadwood())
+            deadwood += (deadwood.empty() ? "" : " ") + rules::FaceCode(faces[position]);
         std::string order = deadwood;
-        for (const auto& meld : chosen.melds) {
-            for (const Face& f : meld) {
-                order +=
-                    (order.empty() ? "" : " ") + CardCode::Format(static_cast<CardValue>(f.rank),
-                                                                  static_cast<CardColor>(f.suit));
-            }
-        }
+        for (const rules::Meld& meld : chosen.Melds())
+            for (const uint8_t position : chosen.MeldCards(meld))
+                order += (order.empty() ? "" : " ") + rules::FaceCode(faces[position]);
 
         HandTestScene table;
         Hand* hand = table.MakeHand(codes);
         const std::vector<Card*> cards = hand->GetCardsFromZone();
-        ASSERT_EQ(hand->FindSequencesByColorFirst(cards), runs.points) << codes;
-        ASSERT_EQ(Melds(*hand), Describe(runs)) << codes;
-        ASSERT_EQ(hand->FindSequencesByValueFirst(cards), sets.points) << codes;
-        ASSERT_EQ(Melds(*hand), Describe(sets)) << codes;
+        ASSERT_EQ(hand->FindSequencesByColorFirst(cards), runs.meldedPoints) << codes;
+        ASSERT_EQ(Melds(*hand), CoreMelds(faces, runs)) << codes;
+        ASSERT_EQ(hand->FindSequencesByValueFirst(cards), sets.meldedPoints) << codes;
+        ASSERT_EQ(Melds(*hand), CoreMelds(faces, sets)) << codes;
 
         hand->AutomaticFindSequences();
-        ASSERT_EQ(Melds(*hand), Describe(chosen)) << codes;
+        ASSERT_EQ(Melds(*hand), CoreMelds(faces, chosen)) << codes;
         ASSERT_EQ(DeadwoodInChildOrder(*hand), deadwood) << codes;
         ASSERT_EQ(HandTestScene::Order(*hand), order) << codes;
-        int deadwoodPoints = 0;
-        for (const Face& f : faces)
-            if (!melded[static_cast<size_t>(f.child)]) deadwoodPoints += Points(f);
-        ASSERT_EQ(hand->GetDeadwoodScore(), deadwoodPoints) << codes;
+        ASSERT_EQ(hand->GetDeadwoodScore(), chosen.deadwoodPoints) << codes;
     }
 }
 
