@@ -20,7 +20,9 @@ const char* kUsage =
     "                    line per game and a summary:\n"
     "                    --games N  --seed S  --coins C  --opponent easy|medium|hard\n"
     "                    --human timeout|smart-touch|random-touch  --player-starts true|false\n"
-    "                    --dt SECONDS  --check\n";
+    "                    --dt SECONDS  --check\n"
+    "                    --repro (the default: every draw follows the game's seed, so the\n"
+    "                    same command plays the same games)  --free-draws (unpredictable)\n";
 }
 
 int main(int argc, char** argv) {

@@ -41,6 +41,10 @@ std::optional<std::string> ParseOptions(const ToolArgs& args, SimOptions& option
             options.check = true;
             continue;
         }
+        if (name == "--repro" || name == "--free-draws") {
+            options.seededDraws = name == "--repro";
+            continue;
+        }
         if (i + 1 >= args.size()) return "sim: " + name + " needs a value";
         const std::string& value = args[++i];
         if (name == "--games") {

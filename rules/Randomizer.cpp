@@ -12,10 +12,30 @@
 namespace {
 
 void ReseedSharedGenerator() {
+    if (Randomizer::freeDrawsSeeded()) return;
     engine::Random::InitState(static_cast<uint64_t>(engine::Guid::NewGuid().Hash()));
 }
 
+// Spreads a 32-bit seed over the generator's 64-bit seed (splitmix64's finaliser), so that
+// neighbouring game seeds start far apart.
+uint64_t SpreadSeed(int32_t seed) {
+    uint64_t z = static_cast<uint64_t>(static_cast<uint32_t>(seed)) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 }  // namespace
+
+void Randomizer::SeedFreeDraws(int32_t seed) {
+    freeDrawsSeeded_ = true;
+    // The name drawn last changes how many draws the next name takes; a seeded run starts
+    // without one so that it does not depend on what ran before it.
+    lastUsedBotName.reset();
+    engine::Random::InitState(SpreadSeed(seed));
+}
+
+void Randomizer::UnseedFreeDraws() { freeDrawsSeeded_ = false; }
 
 float Randomizer::GetRandomNumber(float min, float max) {
     ReseedSharedGenerator();

@@ -12,14 +12,22 @@
 // - seeded orders (deals, redraws, stock refills) come from SubtractiveRandom and are the same
 //   on every device for the same seed;
 // - free draws (seeds, bot choices and delays, names, tilts) go through GetRandomNumber and are
-//   unpredictable.
+//   unpredictable, unless a run asks for them to follow a seed (SeedFreeDraws) so that it can
+//   be played again move for move.
 class Randomizer {
 public:
+    // From now on every free draw comes from the engine's shared generator seeded from `seed`:
+    // the same seed gives the same draws in the same order. For tools and tests that replay.
+    static void SeedFreeDraws(int32_t seed);
+    // Back to unpredictable free draws (the game's own behaviour).
+    static void UnseedFreeDraws();
+    static bool freeDrawsSeeded() { return freeDrawsSeeded_; }
+
     // The nickname returned by the previous GetRandomName call; none before the first.
     static inline std::optional<std::string> lastUsedBotName;
 
-    // Free draws. Each call re-seeds the engine's shared generator from a fresh unique
-    // identifier, so callers never see a sequence they could predict or depend on.
+    // Free draws. Unless seeded, each call re-seeds the engine's shared generator from a fresh
+    // unique identifier, so callers never see a sequence they could predict or depend on.
     static float GetRandomNumber(float min, float max);  // uniform in [min, max]
     static int GetRandomNumber(int min, int max);        // uniform in [min, max); min if empty
 
@@ -61,6 +69,8 @@ public:
     }
 
 private:
+    static inline bool freeDrawsSeeded_ = false;
+
     template <class T>
     static void SwapElements(T& a, T& b) {
         using std::swap;

@@ -26,6 +26,7 @@
 #include "rules/Constants.h"
 #include "rules/GameData.h"
 #include "rules/Hand.h"
+#include "rules/Randomizer.h"
 #include "scoring/RoundEndScreen.h"
 #include "scoring/RoundResult.h"
 #include "table/BotHand.h"
@@ -171,7 +172,28 @@ const char* SimGame::HumanName(SimOptions::Human human) {
     return "";
 }
 
+namespace {
+
+// Seeds the free draws for one game and lets them go unpredictable again after it.
+class SeededDraws {
+public:
+    SeededDraws(bool wanted, int32_t seed) : wanted_(wanted) {
+        if (wanted_) Randomizer::SeedFreeDraws(seed);
+    }
+    ~SeededDraws() {
+        if (wanted_) Randomizer::UnseedFreeDraws();
+    }
+    SeededDraws(const SeededDraws&) = delete;
+    SeededDraws& operator=(const SeededDraws&) = delete;
+
+private:
+    bool wanted_;
+};
+
+}  // namespace
+
 SimGame::Outcome SimGame::Play(int index, int32_t seed) {
+    const SeededDraws draws(options_.seededDraws, seed);
     engine::Scene scene;
     const SimTable sim = SimTable::Build(scene, options_.coins);
     const TableScene& table = sim.table;

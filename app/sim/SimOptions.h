@@ -19,6 +19,9 @@ struct SimOptions {
     int32_t coins = 1000;
     // After every frame, the table's invariants.
     bool check = false;
+    // Every free draw of a game (bot choices and delays, names, tilts) follows the game's seed,
+    // so the same command plays the same games and a logged game replays move for move.
+    bool seededDraws = true;
     // A game whose round has not been settled after this much game time is stuck.
     double maxGameSeconds = 3600;
 };

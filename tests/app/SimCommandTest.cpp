@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,4 +155,45 @@ TEST(SimCommandTest, RejectsBadArgumentsWithOneLineAndStatusTwo) {
         EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << arguments;
         EXPECT_EQ(ToolStdout(arguments).output, "") << arguments;
     }
+}
+
+namespace {
+
+// The lines of a run without its summary, which reports the wall clock.
+std::vector<std::string> GameLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("{\"summary\"", 0) != 0) lines.push_back(line);
+    return lines;
+}
+
+// A game's line without its place in the run.
+std::string WithoutIndex(const std::string& line) {
+    const size_t comma = line.find(',');
+    return comma == std::string::npos ? line : line.substr(comma);
+}
+
+}  // namespace
+
+TEST(SimCommandTest, TheSameCommandPlaysTheSameGamesAndEachGameStandsAlone) {
+    // A careless finger and the hard bot draw the most: choices, delays, tilts, names.
+    const std::string command = "sim --games 4 --seed 70 --human random-touch --opponent hard";
+    const ToolRun first = ToolStdout(command);
+    const ToolRun second = ToolStdout(command + " --repro");
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::vector<std::string> games = GameLines(first.output);
+    ASSERT_EQ(games.size(), 4u);
+    EXPECT_EQ(games, GameLines(second.output));
+
+    // The last game again on its own, after nothing else has run.
+    const ToolRun alone = ToolStdout("sim --games 1 --seed 73 --human random-touch --opponent hard");
+    ASSERT_EQ(alone.status, 0) << alone.output;
+    const std::vector<std::string> aloneGames = GameLines(alone.output);
+    ASSERT_EQ(aloneGames.size(), 1u);
+    EXPECT_EQ(WithoutIndex(aloneGames[0]), WithoutIndex(games[3]));
+
+    // Unpredictable draws are still there for who asks.
+    EXPECT_EQ(ToolStdout("sim --games 1 --seed 73 --free-draws").status, 0);
 }
