@@ -1,5 +1,6 @@
 #include "engine/Component.h"
 
+#include "engine/FrameList.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -37,13 +38,28 @@ void Component::CallAwake() {
 void Component::CallOnEnable() {
     if (enabledCalled_ || destroyed_) return;
     enabledCalled_ = true;
+    FrameList& frames = scene().frameList();
+    enabledInPass_ = frames.passCount();
+    frames.OnEnabled(*this);
     OnEnable();
 }
 
 void Component::CallOnDisable() {
     if (!enabledCalled_) return;
     enabledCalled_ = false;
+    scene().frameList().MarkStale();
     OnDisable();
+}
+
+void Component::SetUpdateWanted(bool wanted) {
+    if (updateWanted_ == wanted) return;
+    updateWanted_ = wanted;
+    if (!gameObject_) return;
+    if (wanted) {
+        scene().frameList().OnUpdateWanted(*this);
+    } else {
+        scene().frameList().MarkStale();
+    }
 }
 
 void Component::CallStart() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,12 +68,18 @@ protected:
     // The base does nothing and notes that this class has no per-frame step, so the frame loop
     // stops calling it. An override must not call Component::Update().
     virtual void Update() { updateIsEmpty_ = true; }
+    // A component whose Update has nothing to do for a while says so, and the frame loop
+    // passes it by until it asks again. Asking while the frame's updates run still reaches
+    // this frame's Update when the component comes later in the frame's order, as if it had
+    // been called all along. Only a component whose Update would do nothing may step out.
+    void SetUpdateWanted(bool wanted);
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
 private:
     friend class GameObject;
     friend class Scene;
+    friend class FrameList;
 
     void Attach(GameObject* owner) { gameObject_ = owner; }
     void CallAwake();
@@ -80,8 +87,8 @@ private:
     void CallOnDisable();
     void CallStart();
     void CallUpdate() { Update(); }
-    // Started and known to have no per-frame step: the frame loop can pass it by.
-    bool NeedsNoFrameCall() const { return started_ && updateIsEmpty_; }
+    // Started and known to have no per-frame step, or resting: the frame loop can pass it by.
+    bool NeedsNoFrameCall() const { return started_ && (updateIsEmpty_ || !updateWanted_); }
     void CallOnDestroy();
 
     GameObject* gameObject_ = nullptr;
@@ -91,6 +98,11 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
     bool updateIsEmpty_ = false;
+    bool updateWanted_ = true;
+    // In the scene's set of components the frame loop looks at (FrameList).
+    bool inFrameList_ = false;
+    // The scene's update pass count when OnEnable last ran.
+    uint64_t enabledInPass_ = 0;
     std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };
 

@@ -135,36 +135,12 @@ void Scene::Step(float unscaledDelta) {
     currentScene = this;
     clock_.Advance(unscaledDelta);
     events_->ProcessFrame();
-    RunUpdates();
+    frameList_.Run();
     invokes_.RunDue();
     routines_.RunDue();
     tweens_->Step();
     FlushDestroyed();
     currentScene = outer;
-}
-
-void Scene::RunUpdates() {
-    // The list of components to call is kept between frames and rebuilt only after the tree,
-    // an active flag or an enabled flag changed; most frames change none of them.
-    if (updateListDirty_) {
-        updateListDirty_ = false;
-        updateList_.clear();
-        for (Transform* root : roots_)
-            VisitActive(root, [&](GameObject& obj) {
-                for (const auto& c : obj.components())
-                    if (c->enabled() && !c->NeedsNoFrameCall()) updateList_.push_back(c.get());
-            });
-    }
-    // Index loops: a step may change the tree, which only marks the list for the next frame.
-    const size_t count = updateList_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = updateList_[i];
-        if (!c->NeedsNoFrameCall() && c->isActiveAndEnabled()) c->CallStart();
-    }
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = updateList_[i];
-        if (!c->NeedsNoFrameCall() && c->isActiveAndEnabled()) c->CallUpdate();
-    }
 }
 
 void Scene::FlushDestroyed() {
@@ -176,7 +152,7 @@ void Scene::FlushDestroyed() {
             if (owner.isDestroyed()) continue;
             c->CallOnDestroy();
             tweens_->OnComponentDestroyed(*c);
-            std::erase(updateList_, c);
+            frameList_.Forget(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
             owner.ForgetLookups();
             MarkHierarchyChanged();
@@ -196,7 +172,7 @@ void Scene::DestroyNow(GameObject* object) {
     for (const auto& c : object->components()) c->CallOnDestroy();
     object->MarkDestroyed();
     MarkHierarchyChanged();
-    for (const auto& c : object->components()) std::erase(updateList_, c.get());
+    for (const auto& c : object->components()) frameList_.Forget(*c);
     tweens_->OnObjectDestroyed(*object);
     events_->OnObjectDestroyed(*object);
     object->transform().DetachFromParent();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/FrameList.h"
 #include "engine/GameObject.h"
 #include "engine/InvokeScheduler.h"
 #include "engine/RoutineScheduler.h"
@@ -74,9 +75,10 @@ public:
     TweenManager& tweens() { return *tweens_; }
     EventSystem& events() { return *events_; }
 
-    // The tree, an active flag or an enabled flag changed: the frame loop rebuilds its list of
-    // components to call.
-    void MarkHierarchyChanged() { updateListDirty_ = true; }
+    // The tree, an active flag or an enabled flag changed: the frame loop works out the order
+    // of its calls again.
+    void MarkHierarchyChanged() { frameList_.MarkStale(); }
+    FrameList& frameList() { return frameList_; }
 
     // True while objects are being copied: components are attached without lifecycle calls.
     bool buildingCopy() const { return buildingCopy_; }
@@ -87,7 +89,6 @@ private:
 
     void AddRoot(Transform* root, int index);
     void RemoveRoot(Transform* root);
-    void RunUpdates();
     void DestroyNow(GameObject* object);
     GameObject* CopyTree(const GameObject& original, Transform* parent, class CloneMap& map);
 
@@ -101,8 +102,7 @@ private:
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     bool buildingCopy_ = false;
-    bool updateListDirty_ = true;
-    std::vector<Component*> updateList_;
+    FrameList frameList_{*this};
     Scene* previousCurrent_ = nullptr;
 };
 

@@ -13,10 +13,16 @@ void CardShadow::Awake() {
     if (cardShadow == nullptr) cardShadow = gameObject().AddComponent<engine::Shadow>();
     minZDistance = Constants::DRAG_CARD_Z_DISTANCE;
     RefreshShadow();
+    SetUpdateWanted(cardOnMove_);
 }
 
 void CardShadow::Update() {
-    if (cardOnMove) RefreshShadow();
+    if (cardOnMove_) RefreshShadow();
+}
+
+void CardShadow::SetOnMove(bool onMove) {
+    cardOnMove_ = onMove;
+    SetUpdateWanted(onMove);
 }
 
 void CardShadow::RefreshShadow() {

@@ -20,11 +20,11 @@ public:
     // Local depth of a fully lifted card; the drag depth once created.
     float minZDistance = -80.0f;
     float maxZDistance = 0.0f;
-    // The shadow follows the depth each frame.
-    bool cardOnMove = false;
-
-    void StartShadowAnimation() { cardOnMove = true; }
-    void StopShadowAnimation() { cardOnMove = false; }
+    // While on, the shadow follows the depth each frame; a resting card's shadow costs no
+    // frame step.
+    void StartShadowAnimation() { SetOnMove(true); }
+    void StopShadowAnimation() { SetOnMove(false); }
+    bool cardOnMove() const { return cardOnMove_; }
     // Offset and opacity for the card's current depth.
     void RefreshShadow();
 
@@ -33,4 +33,9 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    void SetOnMove(bool onMove);
+
+    bool cardOnMove_ = false;
 };

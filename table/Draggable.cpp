@@ -84,10 +84,17 @@ void Draggable::Awake() {
     cardShadow = gameObject().GetComponent<CardShadow>();
     if (cardShadow == nullptr) cardShadow = gameObject().AddComponent<CardShadow>();
     RegisterMessage(kForceStopDragMessage, [this] { ForceStopDrag(); });
+    SetUpdateWanted(isOnDrag);
 }
 
 void Draggable::Update() {
     if (isOnDrag) RotationDragEffect();
+}
+
+void Draggable::SetOnDrag(bool onDrag) {
+    isOnDrag = onDrag;
+    // The frame step only tilts a dragged card.
+    SetUpdateWanted(onDrag);
 }
 
 void Draggable::OnDestroy() {
@@ -223,11 +230,11 @@ void Draggable::OnBeginDrag(const engine::PointerEventData& eventData) {
 
     tilt_ = Tweens::LocalRotate(transform(), Constants::rotationZ0, Constants::QUICK_ANIM_TIME);
     placeholderParent = cardDestination.parentToReturnTo;
-    if (cardShadow != nullptr) cardShadow->cardOnMove = true;
+    if (cardShadow != nullptr) cardShadow->StartShadowAnimation();
     Tweens::LocalMoveZ(transform(), Constants::DRAG_CARD_Z_DISTANCE,
                        Constants::DRAG_CARD_Z_ANIM_TIME);
 
-    isOnDrag = true;
+    SetOnDrag(true);
     GrowCard();
     screenPoint = transform().position();
     lastPosition = screenPoint;
@@ -250,7 +257,7 @@ void Draggable::OnDrag(const engine::PointerEventData& eventData) {
 
 void Draggable::OnEndDrag(const engine::PointerEventData&) {
     if (!canDrag || !isOnDrag) return;
-    isOnDrag = false;
+    SetOnDrag(false);
     tilt_.Kill();
     ShrinkCard();
     DestroyPlaceHolder();
@@ -379,7 +386,7 @@ void Draggable::MoveCard(float animTime) {
     StopLayout();
     UnlockCard(true);
     Unzoom(nullptr);
-    if (cardShadow != nullptr) cardShadow->cardOnMove = true;
+    if (cardShadow != nullptr) cardShadow->StartShadowAnimation();
     RotateCard(cardDestination.cardRotationZAngle, animTime);
     flightMove_ = Tweens::Move(transform(), cardDestination.position, animTime).OnComplete([this] {
         FinishCardAnim();
@@ -420,7 +427,7 @@ bool Draggable::CheckIfCardShouldBeReversed(const engine::GameObject* container)
 
 void Draggable::FinishCardAnim() {
     if (cardShadow != nullptr) {
-        cardShadow->cardOnMove = false;
+        cardShadow->StopShadowAnimation();
         cardShadow->RefreshShadow();
     }
     SetNewParent();

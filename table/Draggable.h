@@ -58,6 +58,7 @@ public:
     engine::Vector3 clickOffset{};
     // The current drag was accepted.
     bool canDrag = false;
+    // Set through SetOnDrag, which wakes the frame step for the drag.
     bool isOnDrag = false;
     // The empty slot in the origin container, only during a drag.
     engine::GameObject* placeHolder = nullptr;
@@ -134,6 +135,7 @@ protected:
     // Touch group, card holder, empty destination, shadow; the "ForceStopDrag" message.
     void Awake() override;
     void Update() override;
+    void SetOnDrag(bool onDrag);
     void OnDestroy() override;
 
     // Face down. Read and written through Card::isReversed, which also swaps the picture.
