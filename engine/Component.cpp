@@ -20,7 +20,6 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (gameObject_) gameObject_->scene().MarkHierarchyChanged();
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (enabled) {
         CallOnEnable();
@@ -47,7 +46,7 @@ void Component::CallOnEnable() {
 void Component::CallOnDisable() {
     if (!enabledCalled_) return;
     enabledCalled_ = false;
-    scene().frameList().MarkStale();
+    scene().frameList().OnMemberMayLeave();
     OnDisable();
 }
 
@@ -58,7 +57,7 @@ void Component::SetUpdateWanted(bool wanted) {
     if (wanted) {
         scene().frameList().OnUpdateWanted(*this);
     } else {
-        scene().frameList().MarkStale();
+        scene().frameList().OnMemberMayLeave();
     }
 }
 

@@ -12,7 +12,7 @@ void FrameList::Join(Component& component) {
     if (component.inFrameList_) return;
     component.inFrameList_ = true;
     members_.push_back(&component);
-    stale_ = true;
+    orderStale_ = true;
 }
 
 void FrameList::OnEnabled(Component& component) {
@@ -30,6 +30,9 @@ void FrameList::InsertIntoRunningPass(Component& component) {
     // called in it; one switched on during the pass waits for the next frame.
     if (!component.started_ || component.enabledInPass_ >= passCount_ || InOrder(component))
         return;
+    // The tree may have moved since the order was made; the members' order still holds, their
+    // places are read again so that the newcomer is compared with where they are now.
+    RefreshKeys();
     const Entry entry = MakeEntry(component);
     const auto at = std::upper_bound(order_.begin(), order_.end(), entry,
                                      [this](const Entry& a, const Entry& b) { return Before(a, b); });
@@ -47,6 +50,16 @@ void FrameList::Forget(Component& component) {
         order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(i));
         if (static_cast<std::ptrdiff_t>(i) <= cursor_) --cursor_;
         break;
+    }
+}
+
+void FrameList::OnTreeMove(const Transform& moved) {
+    if (orderStale_) return;
+    for (const Entry& entry : order_) {
+        if (entry.component->transform().IsChildOf(&moved)) {
+            orderStale_ = true;
+            return;
+        }
     }
 }
 
@@ -75,15 +88,26 @@ bool FrameList::Before(const Entry& a, const Entry& b) const {
                                         bBegin, bBegin + static_cast<std::ptrdiff_t>(b.keyLength));
 }
 
-void FrameList::Rebuild() {
-    stale_ = false;
+void FrameList::Prune() {
+    prune_ = false;
+    auto leaves = [](Component* c) { return !c->isActiveAndEnabled() || c->NeedsNoFrameCall(); };
+    std::erase_if(members_, [&leaves](Component* c) {
+        const bool leaving = leaves(c);
+        if (leaving) c->inFrameList_ = false;
+        return leaving;
+    });
+    std::erase_if(order_, [&leaves](const Entry& e) { return leaves(e.component); });
+}
+
+void FrameList::RefreshKeys() {
+    keys_.clear();
+    for (Entry& entry : order_) entry = MakeEntry(*entry.component);
+}
+
+void FrameList::Reorder() {
+    orderStale_ = false;
     order_.clear();
     keys_.clear();
-    std::erase_if(members_, [](Component* c) {
-        const bool stays = c->isActiveAndEnabled() && !c->NeedsNoFrameCall();
-        if (!stays) c->inFrameList_ = false;
-        return !stays;
-    });
     for (Component* c : members_) order_.push_back(MakeEntry(*c));
     std::sort(order_.begin(), order_.end(),
               [this](const Entry& a, const Entry& b) { return Before(a, b); });
@@ -91,7 +115,8 @@ void FrameList::Rebuild() {
 
 void FrameList::Run() {
     ++passCount_;
-    if (stale_) Rebuild();
+    if (prune_) Prune();
+    if (orderStale_) Reorder();
     running_ = true;
     // Index loops: a step may change the tree, which only marks the order for the next frame;
     // a component asking for its Update during the pass is put into place (and moves the
@@ -100,7 +125,7 @@ void FrameList::Run() {
         Component* c = order_[static_cast<size_t>(cursor_)].component;
         if (!c->NeedsNoFrameCall() && c->isActiveAndEnabled()) {
             c->CallStart();
-            if (c->NeedsNoFrameCall()) stale_ = true;  // started at rest: leaves the list
+            if (c->NeedsNoFrameCall()) prune_ = true;  // started at rest: leaves the list
         }
     }
     for (cursor_ = 0; cursor_ < static_cast<std::ptrdiff_t>(order_.size()); ++cursor_) {
@@ -110,7 +135,7 @@ void FrameList::Run() {
             // Unless the step destroyed its own component (the cursor then moved back).
             const bool stillHere =
                 cursor_ >= 0 && order_[static_cast<size_t>(cursor_)].component == c;
-            if (stillHere && c->NeedsNoFrameCall()) stale_ = true;
+            if (stillHere && c->NeedsNoFrameCall()) prune_ = true;
         }
     }
     running_ = false;

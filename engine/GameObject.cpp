@@ -27,7 +27,6 @@ void GameObject::SetActive(bool active) {
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
     RefreshHierarchyFlags();
-    scene_->MarkHierarchyChanged();
     PropagateActivation(wasActive);
 }
 
@@ -63,7 +62,6 @@ Component* GameObject::AdoptComponent(std::unique_ptr<Component> component) {
     raw->Attach(this);
     components_.push_back(std::move(component));
     ForgetLookups();
-    scene_->MarkHierarchyChanged();
     if (!scene_->buildingCopy() && activeInHierarchy()) {
         raw->CallAwake();
         if (raw->enabled() && activeInHierarchy()) raw->CallOnEnable();

@@ -39,7 +39,6 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     objects_.push_back(std::move(owned));
     object->transform().AttachTo(parent, parent ? parent->childCount() : -1);
     object->RefreshHierarchyFlags();
-    MarkHierarchyChanged();
     return object;
 }
 
@@ -155,8 +154,7 @@ void Scene::FlushDestroyed() {
             frameList_.Forget(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
             owner.ForgetLookups();
-            MarkHierarchyChanged();
-        }
+                }
         auto objects = std::move(pendingDestroy_);
         pendingDestroy_.clear();
         for (GameObject* obj : objects)
@@ -171,7 +169,6 @@ void Scene::DestroyNow(GameObject* object) {
     for (Transform* child : children) DestroyNow(&child->gameObject());
     for (const auto& c : object->components()) c->CallOnDestroy();
     object->MarkDestroyed();
-    MarkHierarchyChanged();
     for (const auto& c : object->components()) frameList_.Forget(*c);
     tweens_->OnObjectDestroyed(*object);
     events_->OnObjectDestroyed(*object);

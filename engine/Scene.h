@@ -75,9 +75,6 @@ public:
     TweenManager& tweens() { return *tweens_; }
     EventSystem& events() { return *events_; }
 
-    // The tree, an active flag or an enabled flag changed: the frame loop works out the order
-    // of its calls again.
-    void MarkHierarchyChanged() { frameList_.MarkStale(); }
     FrameList& frameList() { return frameList_; }
 
     // True while objects are being copied: components are attached without lifecycle calls.

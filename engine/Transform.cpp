@@ -11,6 +11,7 @@ Transform::Transform(const Transform& other)
     : Cloneable(other),
       localPosition_(other.localPosition_),
       localEuler_(other.localEuler_),
+      localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
 Transform::~Transform() = default;
@@ -40,8 +41,24 @@ void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
+void Transform::SetLocalEulerAngles(Vector3 degrees) {
+    localEuler_ = degrees;
+    localRotation_ = Quaternion::Euler(degrees);
+    ForgetWorldRotation();
+}
+
+void Transform::ForgetWorldRotation() {
+    if (worldRotationStale_) return;
+    worldRotationStale_ = true;
+    for (Transform* child : children_) child->ForgetWorldRotation();
+}
+
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation() : localRotation();
+    if (worldRotationStale_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        worldRotationStale_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& world) {
@@ -76,7 +93,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::DetachFromParent() {
-    scene().MarkHierarchyChanged();
+    scene().frameList().OnTreeMove(*this);
     if (parent_) {
         std::erase(parent_->children_, this);
     } else {
@@ -87,6 +104,7 @@ void Transform::DetachFromParent() {
 
 void Transform::AttachTo(Transform* newParent, int index) {
     parent_ = newParent;
+    ForgetWorldRotation();
     if (newParent) {
         auto& siblings = newParent->children_;
         const auto at = std::clamp(index, 0, static_cast<int>(siblings.size()));

@@ -21,9 +21,10 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) { localPosition_ = p; }
     Vector3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vector3 degrees) { localEuler_ = degrees; }
-    Quaternion localRotation() const { return Quaternion::Euler(localEuler_); }
-    void SetLocalRotation(const Quaternion& q) { localEuler_ = q.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees);
+    // Kept beside the Euler angles it is made from, so that reading it costs nothing.
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& q) { SetLocalEulerAngles(q.EulerAngles()); }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) { localScale_ = s; }
 
@@ -68,9 +69,17 @@ private:
 
     void DetachFromParent();
     void AttachTo(Transform* parent, int index);
+    // The world rotation of this transform and of everything below it has to be worked out
+    // again. A transform whose cache is stale has stale ones below it, so the walk stops at
+    // the first one already marked.
+    void ForgetWorldRotation();
 
     Vector3 localPosition_{};
     Vector3 localEuler_{};
+    Quaternion localRotation_{};
+    // The product of the local rotations from the root down, while worldRotationStale_ is off.
+    mutable Quaternion worldRotation_{};
+    mutable bool worldRotationStale_ = true;
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
