@@ -4,6 +4,7 @@
 
 #include "rules/Card.h"
 #include "rules/Constants.h"
+#include "rules/Layoffs.h"
 
 CardsSequence::CardsSequence(const std::vector<Card*>& cards, engine::Color color,
                              TypeOfSequence sequenceType)
@@ -49,16 +50,15 @@ bool CardsSequence::TryFitThisCardToSequence(const Card* card, Card*& sequenceFi
     if (card == nullptr || cardsInSequence_.empty()) return false;
     Card* first = cardsInSequence_.front();
     Card* last = cardsInSequence_.back();
-    const auto rank = static_cast<int32_t>(card->cardValue);
-    if (sequenceType_ == TypeOfSequence::Run) {
-        if (card->cardColor != first->cardColor) return false;
-        if (rank == static_cast<int32_t>(first->cardValue) - 1) {
+    switch (rules::FitToMeld({sequenceType_, first->face(), last->face()}, card->face())) {
+        case rules::MeldEnd::First:
             sequenceFittedCard = first;
-        } else if (rank == static_cast<int32_t>(last->cardValue) + 1) {
+            break;
+        case rules::MeldEnd::Last:
             sequenceFittedCard = last;
-        }
-    } else if (card->cardValue == first->cardValue) {
-        sequenceFittedCard = first;
+            break;
+        case rules::MeldEnd::None:
+            break;
     }
     return sequenceFittedCard != nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -11,6 +12,7 @@
 #include "rules/Card.h"
 #include "rules/CardsSequence.h"
 #include "rules/Constants.h"
+#include "rules/Layoffs.h"
 #include "scoring/DeadwoodArea.h"
 #include "scoring/Layoff.h"
 #include "scoring/RoundEndTimeline.h"
@@ -45,8 +47,12 @@ void MeldArea::ClearOldGaps() {
 }
 
 std::vector<const CardsSequence*> MeldArea::GetSequences() const {
+    return SequencesOf(GetMyCards());
+}
+
+std::vector<const CardsSequence*> MeldArea::SequencesOf(const std::vector<Card*>& cards) {
     std::vector<const CardsSequence*> melds;
-    for (const Card* card : GetMyCards()) {
+    for (const Card* card : cards) {
         const CardsSequence* meld = card->inSequence();
         if (meld != nullptr && std::find(melds.begin(), melds.end(), meld) == melds.end())
             melds.push_back(meld);
@@ -60,28 +66,47 @@ engine::Routine MeldArea::CalculateLayoff(DeadwoodArea* deadwood) {
 }
 
 engine::Routine MeldArea::CalculateLayoff(DeadwoodArea* deadwood, RoundEndTimeline& timeline) {
-    lastLayoff_.clear();
+    if (deadwood == nullptr) {
+        lastLayoff_.clear();
+        co_return;
+    }
+    co_await LayOff(PlanLayoffs(GetSequences(), deadwood->GetMyCards()), deadwood, timeline);
+}
+
+engine::Routine MeldArea::LayOff(LayoffPlan plan, DeadwoodArea* deadwood,
+                                 RoundEndTimeline& timeline) {
+    lastLayoff_ = std::move(plan);
     if (deadwood == nullptr) co_return;
-    lastLayoff_ = PlanLayoffs(GetSequences(), deadwood->GetMyCards());
     OnDeadwoodAnimationStarted.Set([deadwood] { deadwood->ReorderChildren(); },
                                    {deadwood, "ReorderChildren"});
     if (lastLayoff_.empty()) co_return;
     co_await AnimateLayoffCards(lastLayoff_, timeline);
 }
 
-// One pass: a card laid off does not extend its meld for the cards after it, and a card that
-// fits several melds goes to the first.
 MeldArea::LayoffPlan MeldArea::PlanLayoffs(const std::vector<const CardsSequence*>& melds,
-                                           std::vector<Card*> candidates) {
-    LayoffPlan plan;
+                                           const std::vector<Card*>& candidates) {
+    // A meld without cards takes no card.
+    std::vector<const CardsSequence*> used;
+    std::vector<rules::MeldEnds> ends;
     for (const CardsSequence* meld : melds) {
-        for (size_t i = candidates.size(); i-- > 0;) {
-            Card* fitted = nullptr;
-            if (!meld->TryFitThisCardToSequence(candidates[i], fitted) || fitted == nullptr)
-                continue;
-            plan.emplace_back(candidates[i], fitted);
-            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+        const std::vector<Card*>& cards = meld->cardsInSequence();
+        if (cards.empty()) continue;
+        used.push_back(meld);
+        ends.push_back({meld->sequenceType(), cards.front()->face(), cards.back()->face()});
+    }
+    std::vector<CardFace> deadwood;
+    for (const Card* card : candidates) deadwood.push_back(card->face());
+    rules::LayoffPlan planned;
+    if (!rules::PlanLayoffs(ends, deadwood, planned)) {
+        engine::Log::Error("Layoffs: too many cards to plan (" + std::to_string(deadwood.size()) +
+                           " deadwood cards, " + std::to_string(ends.size()) + " melds)");
+        return {};
+    }
+    LayoffPlan plan;
+    for (const rules::Layoff& layoff : planned.Layoffs()) {
+        const std::vector<Card*>& cards = used[layoff.meld]->cardsInSequence();
+        Card* fitted = layoff.end == rules::MeldEnd::First ? cards.front() : cards.back();
+        plan.emplace_back(candidates[layoff.card], fitted);
     }
     return plan;
 }

@@ -43,8 +43,16 @@ public:
     // Plans which of `deadwood`'s cards fit this row's melds and flies them over.
     engine::Routine CalculateLayoff(DeadwoodArea* deadwood);
     engine::Routine CalculateLayoff(DeadwoodArea* deadwood, RoundEndTimeline& timeline);
+    // Flies the cards of a plan made beforehand from `deadwood` into this row's melds.
+    engine::Routine LayOff(LayoffPlan plan, DeadwoodArea* deadwood, RoundEndTimeline& timeline);
+    // The rules' layoff plan for these melds and the defender's deadwood (highest rank first),
+    // as card objects: each laid-off card with the meld card it goes next to.
+    static LayoffPlan PlanLayoffs(const std::vector<const CardsSequence*>& melds,
+                                  const std::vector<Card*>& candidates);
     // The distinct melds of the row's cards, in the order their first card stands in the row.
     std::vector<const CardsSequence*> GetSequences() const;
+    // The same for a list of cards, in list order.
+    static std::vector<const CardsSequence*> SequencesOf(const std::vector<Card*>& cards);
     // Each laid-off card goes out of the defender's row at once, pauses on the staging row and
     // joins the meld; 0.1 s between cards, 1.5 s after the last one is sent.
     engine::Routine AnimateLayoffCards(LayoffPlan cardsToLayoff, RoundEndTimeline& timeline);
@@ -62,8 +70,6 @@ private:
     // Destroys every object the last round left in the row (its cards have gone back to the
     // stock; the 52 cards themselves are never destroyed).
     void ClearOldGaps();
-    static LayoffPlan PlanLayoffs(const std::vector<const CardsSequence*>& melds,
-                                  std::vector<Card*> candidates);
     void SendLayoffCard(Card* card, Card* fittedCard, int cardIndex);
     engine::GameObject* CreatePlaceholder(const Card& card, int index);
     void JoinMeld(Card* card, Card* fittedCard, engine::GameObject* placeholder);

@@ -1,11 +1,9 @@
 #include "scoring/RoundEndScreen.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 #include "account/Cloud_DataBase.h"
-#include "account/CoinText.h"
 #include "account/StatsGold.h"
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
@@ -17,6 +15,7 @@
 #include "match/GameManager.h"
 #include "players/Player.h"
 #include "rules/Bid.h"
+#include "rules/Card.h"
 #include "rules/Constants.h"
 #include "rules/GameData.h"
 #include "rules/Hand.h"
@@ -34,11 +33,6 @@ constexpr float kBannerTime = 2.0f;
 constexpr float kBeforeScoringPause = 0.5f;
 constexpr float kAfterPointsPause = 3.0f;
 constexpr float kAfterBonusPause = 3.0f;
-
-std::optional<int32_t> ReadWholeNumber(const engine::Text* label) {
-    if (label == nullptr) return std::nullopt;
-    return CoinText::ParseInt(label->text);
-}
 
 }  // namespace
 
@@ -122,20 +116,26 @@ engine::Routine RoundEndScreen::EndRoundAnimation(std::array<Hand*, 2> playersHa
     ResetBalls();
     ShowPlayers(playersHand);
 
+    // Both lists before any card leaves, so that the hand's state cannot shift under them.
+    std::array<std::vector<Card*>, 2> melded;
+    std::array<std::vector<Card*>, 2> unmatched;
+    for (size_t j = 0; j < playersHand.size(); ++j) {
+        melded[j] = playersHand[j]->GetSequencedCards();
+        unmatched[j] = playersHand[j]->GetNotSequencedCards();
+    }
+    DecideRound(melded, unmatched);
+
     for (size_t j = 0; j < playersHand.size(); ++j) {
         PlayerCardsArea& area = playerCardsAreas[j];
-        // Both lists before any card leaves, so that the hand's state cannot shift under them.
-        const std::vector<Card*> melded = playersHand[j]->GetSequencedCards();
-        const std::vector<Card*> unmatched = playersHand[j]->GetNotSequencedCards();
-        co_await area.meldArea->AnimateCardToArea(melded, area.startAnimPoint, timeline);
-        co_await area.deadwoodArea->AnimateCardToArea(unmatched, area.startAnimPoint, timeline);
+        co_await area.meldArea->AnimateCardToArea(melded[j], area.startAnimPoint, timeline);
+        co_await area.deadwoodArea->AnimateCardToArea(unmatched[j], area.startAnimPoint, timeline);
     }
 
     co_await timeline.Wait(kBeforeScoringPause);
     AssignWinnerAndLoserOfTheMatch(playerCardsAreas[0].player);
     if (winner == nullptr) co_return;
     if (result_.winType == WinType::Knock)
-        co_await winner->meldArea->CalculateLayoff(loser->deadwoodArea, timeline);
+        co_await winner->meldArea->LayOff(layoffs_, loser->deadwoodArea, timeline);
 
     co_await winner->deadwoodArea->AnimateDeadwoodCards(timeline);
     co_await loser->deadwoodArea->AnimateDeadwoodCards(timeline);
@@ -234,42 +234,75 @@ void RoundEndScreen::SwapPlayers() {
     std::swap(winner, loser);
 }
 
+void RoundEndScreen::DecideRound(const std::array<std::vector<Card*>, 2>& melded,
+                                 const std::array<std::vector<Card*>, 2>& unmatched) {
+    const bool humanDeclared = gameManager != nullptr && playerCardsAreas[0].player != nullptr &&
+                               playerCardsAreas[0].player == gameManager->roundWinner;
+    const size_t declarer = humanDeclared ? 0 : 1;
+    const size_t defender = 1 - declarer;
+
+    rules::RoundScoreInput input;
+    input.declarer = humanDeclared ? rules::Seat::Human : rules::Seat::Opponent;
+    input.declared = result_.winType;
+    for (size_t j = 0; j < unmatched.size(); ++j) {
+        for (const Card* card : unmatched[j]) input.deadwood[j] += card->GetCardPointsValue();
+        input.scoresBefore[j] = playerCardsAreas[j].player->GetScore();
+    }
+    layoffs_.clear();
+    if (result_.winType == WinType::Knock) {
+        layoffs_ =
+            MeldArea::PlanLayoffs(MeldArea::SequencesOf(melded[declarer]), unmatched[defender]);
+        for (const auto& [card, fitted] : layoffs_)
+            input.deadwood[defender] -= card->GetCardPointsValue();
+    }
+    input.bonusPoints =
+        gameManager != nullptr && gameManager->bid() ? gameManager->bid()->bonusPoints() : 0;
+    outcome_ = rules::ScoreRound(input);
+    OnRoundDecidedCB.Invoke(outcome_);
+}
+
 void RoundEndScreen::CalculatePoints() {
     if (winner == nullptr || loser == nullptr) return;
-    const int32_t winnerDeadwood = winner->deadwoodArea->CalculateDeadwood();
-    const int32_t loserDeadwood = loser->deadwoodArea->CalculateDeadwood();
-    totalScore = loserDeadwood - winnerDeadwood;
-    result_.winnerDeadwood = winnerDeadwood;
-    result_.loserDeadwood = loserDeadwood;
-    switch (result_.winType) {
+    // The balls count the rows; the score is the one decided when the round end began.
+    int32_t winnerRow = winner->deadwoodArea->CalculateDeadwood();
+    int32_t loserRow = loser->deadwoodArea->CalculateDeadwood();
+    totalScore = outcome_.points;
+    switch (outcome_.winType) {
         case WinType::BigGin:
-            totalScore += Constants::BIG_GIN_SCORE;
             ShowBanner("BIG GIN +" + std::to_string(Constants::BIG_GIN_SCORE) + " score");
             break;
         case WinType::Gin:
-            totalScore += Constants::GIN_SCORE;
             ShowBanner("GIN +" + std::to_string(Constants::GIN_SCORE) + " score");
             break;
-        case WinType::Knock:
         case WinType::Undercut:
-            if (!CheckIfIsItUndercut(totalScore)) break;
-            totalScore = Constants::UNDERCUT_SCORE - totalScore;
             ShowBanner("UNDERCUT +" + std::to_string(Constants::UNDERCUT_SCORE) + " score");
             SwapPlayers();
+            std::swap(winnerRow, loserRow);
             result_.undercut = true;
-            std::swap(result_.winnerDeadwood, result_.loserDeadwood);
+            break;
+        case WinType::Knock:
             break;
     }
+    CheckRowsAgree(winnerRow, loserRow);
+    result_.winnerDeadwood = outcome_.winnerDeadwood;
+    result_.loserDeadwood = outcome_.loserDeadwood;
     result_.roundPoints = totalScore;
     winner->player->AddScore(totalScore);
     engine::Log::Info("Round points: " + std::to_string(totalScore) + " to " +
                       (winner == &playerCardsAreas[0] ? "the player" : "the opponent"));
 }
 
+void RoundEndScreen::CheckRowsAgree(int32_t winnerRow, int32_t loserRow) const {
+    if (winnerRow == outcome_.winnerDeadwood && loserRow == outcome_.loserDeadwood) return;
+    engine::Log::Error("Round end: the rows show deadwood " + std::to_string(winnerRow) + " and " +
+                       std::to_string(loserRow) + ", the round was decided on " +
+                       std::to_string(outcome_.winnerDeadwood) + " and " +
+                       std::to_string(outcome_.loserDeadwood));
+}
+
 void RoundEndScreen::AddAndShowBonusRoundPoints() {
     if (winner == nullptr) return;
-    const int32_t bonus =
-        gameManager != nullptr && gameManager->bid() ? gameManager->bid()->bonusPoints() : 0;
+    const int32_t bonus = outcome_.bonus;
     if (bonus > 0) ShowBanner("ROUND BONUS  +" + std::to_string(bonus) + " score");
     winner->player->AddScore(bonus);
     result_.bonus = bonus;
@@ -297,28 +330,28 @@ bool RoundEndScreen::CheckIfMatchIsOver() const {
 }
 
 void RoundEndScreen::calculateResult() {
-    const std::optional<int32_t> human = ReadWholeNumber(playerCardsAreas[0].playerScore);
-    const std::optional<int32_t> opponent = ReadWholeNumber(playerCardsAreas[1].playerScore);
+    SettleCoins(outcome_.coinChange);
+}
+
+void RoundEndScreen::SettleCoins(int64_t coinChange) {
     StatsGold* wallet = StatsGold::instance;
     const std::optional<int32_t> balance = wallet ? wallet->AmountTxtInt() : std::nullopt;
     result_.coinsBefore = balance;
     result_.coinsAfter = balance;
-    if (!human || !opponent || !balance) {
+    if (!balance) {
         engine::Log::Error("calculateResult error!");
         return;
     }
-    const int64_t difference = static_cast<int64_t>(*human) - *opponent;
-    if (difference == 0) return;
-    const int64_t newBalance = *balance + difference;
+    if (coinChange == 0) return;
     // Past the range of whole-coin text the balance could never be read back.
-    if (newBalance < std::numeric_limits<int32_t>::min() ||
-        newBalance > std::numeric_limits<int32_t>::max()) {
+    const std::optional<int32_t> settled = rules::SettleCoins(*balance, coinChange);
+    if (!settled) {
         engine::Log::Error("calculateResult error!");
         return;
     }
-    wallet->SetAmountTxtInt(static_cast<int32_t>(newBalance));
+    wallet->SetAmountTxtInt(*settled);
     wallet->ifUPdateAmountTxt = true;
-    result_.coinsAfter = static_cast<int32_t>(newBalance);
+    result_.coinsAfter = *settled;
     engine::Log::Info("Coins settled: " + std::to_string(*balance) + " -> " + wallet->AmountTxt());
     if (Cloud_DataBase::instance == nullptr) {
         engine::Log::Error("calculateResult: there is no player record to save the balance in");

@@ -8,6 +8,8 @@
 #include "engine/CallbackList.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
+#include "rules/RoundScore.h"
+#include "scoring/MeldArea.h"
 #include "scoring/PlayerCardsArea.h"
 #include "scoring/RoundEndTimeline.h"
 #include "scoring/RoundResult.h"
@@ -17,15 +19,17 @@ namespace engine {
 class CloneMap;
 class GameObject;
 }  // namespace engine
+class Card;
 class Hand;
 class Player;
 class ScoreBall;
 
-// The screen shown when a round has been ended by a knock, a gin or a big gin. It lays both
-// hands out as melds and deadwood, lets the defender lay cards off after a knock, scores the
-// round (knock, undercut, gin, big gin, the stake's round bonus), and then has the match
-// controller deal the next round or closes the game and settles the coin balance by the
-// difference of the final scores. Opens by itself when the match controller asks for it.
+// The screen shown when a round has been ended by a knock, a gin or a big gin. It asks the rules
+// for the round's result first (the layoffs and the score, from the hands as they stand), then
+// shows it: lays both hands out as melds and deadwood, flies the defender's layoffs after a
+// knock, shows the points (knock, undercut, gin, big gin, the stake's round bonus), and then has
+// the match controller deal the next round or closes the game and settles the coin balance by
+// the difference of the final scores. Opens by itself when the match controller asks for it.
 class RoundEndScreen : public engine::Cloneable<RoundEndScreen, IHUD> {
 public:
     RoundEndScreen() = default;
@@ -50,6 +54,11 @@ public:
     // Raised once a round is settled: after the coin settlement at the end of a game, or just
     // before the next round is dealt.
     engine::CallbackList<const RoundResult&> OnRoundScoredCB;
+    // Raised when a round end has been decided, before any of it is shown.
+    engine::CallbackList<const rules::RoundOutcome&> OnRoundDecidedCB;
+
+    // The result of the round being shown, as the rules decided it when the round end began.
+    const rules::RoundOutcome& outcome() const { return outcome_; }
 
     // Shows the screen and plays the round end of the hands [human, opponent].
     void EndRound(std::array<Hand*, 2> playersHand);
@@ -63,10 +72,12 @@ public:
     // `ball` carries totalScore to the winner's label in 1 s and refreshes it there.
     void TransferPoints(ScoreBall* ball);
     bool CheckIfMatchIsOver() const;
-    // The coin settlement at the end of a game: the balance moves by the human's total less
-    // the opponent's, and is saved with the player record. "calculateResult error!" and no
-    // change when a number cannot be read.
+    // The coin settlement at the end of a game: SettleCoins by the round's coin change.
     void calculateResult();
+    // The balance (the wallet's text) moves by `coinChange` (the human's total less the
+    // opponent's) and is saved with the player record. "calculateResult error!" and no change
+    // when the balance cannot be read or would leave the range of a whole-coin balance.
+    void SettleCoins(int64_t coinChange);
     // The two buttons, 0.5 s from now.
     void endSHowButton();
 
@@ -90,6 +101,12 @@ private:
     engine::Routine EndRoundAnimation(std::array<Hand*, 2> playersHand);
     engine::Routine endSHowButtonIEnumerator(RoundEndTimeline timeline);
     void ShowPlayers(const std::array<Hand*, 2>& playersHand);
+    // The layoffs and the score of the round from the hands' melded and unmatched cards, by
+    // slot; the match controller's round winner is the declarer.
+    void DecideRound(const std::array<std::vector<Card*>, 2>& melded,
+                     const std::array<std::vector<Card*>, 2>& unmatched);
+    // Logs a fault when the rows' deadwood differs from what the round was decided on.
+    void CheckRowsAgree(int32_t winnerRow, int32_t loserRow) const;
     void FinishRound(const RoundEndTimeline& timeline);
     void ShowButtons(bool visible);
     void ResetBalls();
@@ -103,6 +120,8 @@ private:
 
     engine::RoutineHandle roundEnd_;
     RoundResult result_;
+    rules::RoundOutcome outcome_;
+    MeldArea::LayoffPlan layoffs_;
     GameManager* subscribedManager_ = nullptr;
     std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
 };

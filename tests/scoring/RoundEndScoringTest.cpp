@@ -107,3 +107,34 @@ TEST(RoundEndScoringTest, ScoresEachWayOfEndingTheRoundAndSettlesTheCoins) {
         EXPECT_FALSE(t.h.log.Contains("calculateResult error!"));
     }
 }
+
+TEST(RoundEndScoringTest, TheOutcomeIsDecidedBeforeAnyCardIsShownAndIsWhatTheScreenShows) {
+    RoundEndTable t;
+    t.Arrange(kHumanDeadwood9, kBotDeadwood4);
+    if (::testing::Test::HasFatalFailure()) return;
+    std::vector<rules::RoundOutcome> decided;
+    size_t cardsInRowsWhenDecided = 0;
+    t.screen->OnRoundDecidedCB.Add([&](const rules::RoundOutcome& outcome) {
+        decided.push_back(outcome);
+        for (const PlayerCardsArea& area : t.screen->playerCardsAreas)
+            cardsInRowsWhenDecided +=
+                area.meldArea->GetMyCards().size() + area.deadwoodArea->GetMyCards().size();
+    });
+    t.DeclareAs(Declare::Knock);
+    ASSERT_TRUE(t.PlayRoundEnd());
+
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(cardsInRowsWhenDecided, 0u);
+    const rules::RoundOutcome& outcome = decided.front();
+    EXPECT_EQ(outcome.winner, rules::Seat::Opponent);
+    EXPECT_EQ(outcome.winType, WinType::Undercut);
+    EXPECT_EQ(outcome.winnerDeadwood, 4);
+    EXPECT_EQ(outcome.loserDeadwood, 9);
+    EXPECT_EQ(outcome.points, 30);
+    EXPECT_EQ(outcome.scores, (std::array<int32_t, 2>{0, 30}));
+    EXPECT_EQ(outcome.coinChange, -30);
+    const RoundResult& shown = t.results.front();
+    EXPECT_EQ(shown.roundPoints, outcome.points);
+    EXPECT_EQ(shown.coinsAfter, 200 + outcome.coinChange);
+    EXPECT_FALSE(t.h.log.Contains("Round end: the rows show"));
+}

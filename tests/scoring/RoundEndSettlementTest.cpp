@@ -1,7 +1,7 @@
 // The coin settlement at the end of a game: the balance moves by the human's final score less
-// the opponent's, read from the round end screen's score labels, and is written to the wallet
-// (with its refresh flag) and to the player record, which is saved once. Unreadable numbers
-// change nothing and save nothing.
+// the opponent's, as the round's outcome gives it, and is written to the wallet (with its
+// refresh flag) and to the player record, which is saved once. A balance that cannot be read or
+// would leave the whole-coin range changes nothing and saves nothing.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,7 @@ namespace {
 
 struct SettlementCase {
     const char* name;
-    const char* humanScore;
-    const char* opponentScore;
+    int64_t coinChange;
     const char* balance;
     const char* balanceAfter;
     bool saved;
@@ -25,22 +24,20 @@ struct SettlementCase {
 
 TEST(RoundEndSettlementTest, MovesTheBalanceByTheScoreDifference) {
     const SettlementCase cases[] = {
-        {"the human wins by 40", "40", "0", "200", "240", true, false},
-        {"the opponent wins by 40", "0", "40", "200", "160", true, false},
-        {"the balance may fall below zero", "0", "40", "20", "-20", true, false},
-        {"a tie changes nothing", "40", "40", "200", "200", false, false},
-        {"a balance with a fraction", "40", "0", "250.5", "250.5", false, true},
-        {"a score that is no number", "forty", "0", "200", "200", false, true},
-        {"a balance past the whole-coin range", "40", "0", "2147483640", "2147483640", false, true},
+        {"the human wins by 40", 40, "200", "240", true, false},
+        {"the opponent wins by 40", -40, "200", "160", true, false},
+        {"the balance may fall below zero", -40, "20", "-20", true, false},
+        {"a tie changes nothing", 0, "200", "200", false, false},
+        {"a balance with a fraction", 40, "250.5", "250.5", false, true},
+        {"a balance that is no number", 40, "lots", "lots", false, true},
+        {"a balance past the whole-coin range", 40, "2147483640", "2147483640", false, true},
     };
     for (const SettlementCase& c : cases) {
         SCOPED_TRACE(c.name);
         RoundEndTable t(TableHarness::kFrame, c.balance);
-        t.screen->playerCardsAreas[0].playerScore->text = c.humanScore;
-        t.screen->playerCardsAreas[1].playerScore->text = c.opponentScore;
         t.cloud->Current_Coin = "untouched";
 
-        t.screen->calculateResult();
+        t.screen->SettleCoins(c.coinChange);
         EXPECT_EQ(t.gold->amountTxt, c.balanceAfter);
         EXPECT_EQ(t.gold->ifUPdateAmountTxt, c.saved);
         EXPECT_EQ(t.cloud->Current_Coin, c.saved ? c.balanceAfter : "untouched");
