@@ -1,0 +1,134 @@
+#include "server/GinServer.h"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <utility>
+
+#include "server/MerchantAuthService.h"
+#include "server/MerchantTokens.h"
+#include "server/PaymentPage.h"
+#include "server/PaymentService.h"
+#include "server/RequestLog.h"
+#include "server/ServerContext.h"
+#include "server/ServerRouter.h"
+#include "server/SqliteServerStore.h"
+#include "server/StoreError.h"
+
+namespace server {
+
+namespace {
+
+std::int64_t SystemNowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// A keep-alive connection is one worker's while it is open; the game polls every 5 seconds.
+constexpr int kKeepAliveSeconds = 5;
+constexpr int kKeepAliveRequests = 1000;
+constexpr int kReadTimeoutSeconds = 10;
+constexpr int kWriteTimeoutSeconds = 10;
+
+std::optional<std::string> CheckOptions(const GinServerOptions& options) {
+    if (options.appId.empty() || options.appKey.empty())
+        return "the application id and key must not be empty";
+    if (options.databasePath.empty()) return "no database file was given";
+    if (options.port < 0 || options.port > 65535)
+        return "the port " + std::to_string(options.port) + " is not between 0 and 65535";
+    if (options.threads < 1) return "the server needs at least one worker thread";
+    return std::nullopt;
+}
+
+}  // namespace
+
+GinServer::GinServer(GinServerOptions options) : options_(std::move(options)) {
+    if (!options_.clock) options_.clock = SystemNowMs;
+}
+
+GinServer::~GinServer() {
+    Stop();
+}
+
+std::string GinServer::BaseUrl() const {
+    const bool v6 = options_.host.find(':') != std::string::npos;
+    return "http://" + (v6 ? "[" + options_.host + "]" : options_.host) + ":" +
+           std::to_string(port_);
+}
+
+std::optional<std::string> GinServer::Start() {
+    if (http_) return "the server is running already";
+    if (auto problem = CheckOptions(options_)) return problem;
+    log_ = std::make_unique<RequestLog>(options_.log);
+    try {
+        store_ = std::make_unique<SqliteServerStore>(options_.databasePath);
+    } catch (const StoreError& e) {
+        return std::string(e.what());
+    }
+    tokens_ =
+        std::make_unique<MerchantTokens>(options_.accessTokenSeconds, options_.refreshTokenSeconds);
+    context_ = std::make_unique<ServerContext>(ServerContext{options_, *store_, *tokens_, *log_});
+    http_ = std::make_unique<httplib::Server>();
+    const int threads = options_.threads;
+    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    http_->set_keep_alive_timeout(kKeepAliveSeconds);
+    http_->set_keep_alive_max_count(kKeepAliveRequests);
+    http_->set_read_timeout(kReadTimeoutSeconds);
+    http_->set_write_timeout(kWriteTimeoutSeconds);
+    // httplib's default adds SO_REUSEPORT, which lets a second server bind the same port and
+    // silently take half of the requests; only a port left in TIME_WAIT may be taken again.
+    http_->set_socket_options([](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    router_ = std::make_unique<ServerRouter>(*http_, *log_, options_.maxBodyBytes);
+    MountServices();
+
+    port_ = options_.port == 0
+                ? http_->bind_to_any_port(options_.host)
+                : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    if (port_ <= 0) {
+        const std::string where = options_.host + ":" + std::to_string(options_.port);
+        port_ = 0;
+        Stop();
+        return "cannot listen on " + where + " (address in use or not available)";
+    }
+    if (options_.publicUrl.empty()) options_.publicUrl = BaseUrl();
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    serving_ = std::thread([http = http_.get(), returned] {
+        http->listen_after_bind();
+        *returned = true;
+    });
+    // stop() only takes effect once the accept loop runs, so Stop() right after Start() must
+    // not race it.
+    while (!http_->is_running() && !*returned) std::this_thread::yield();
+    if (*returned) {
+        Stop();
+        return "the server stopped as soon as it started";
+    }
+    log_->Line("serving on " + BaseUrl());
+    return std::nullopt;
+}
+
+void GinServer::MountServices() {
+    services_.push_back(std::make_unique<MerchantAuthService>(*context_));
+    services_.push_back(std::make_unique<PaymentService>(*context_));
+    services_.push_back(std::make_unique<PaymentPage>(*context_));
+    for (auto& service : services_) service->Mount(*router_);
+}
+
+void GinServer::Stop() {
+    if (http_) http_->stop();
+    if (serving_.joinable()) serving_.join();
+    services_.clear();
+    router_.reset();
+    http_.reset();
+    context_.reset();
+    tokens_.reset();
+    store_.reset();
+    port_ = 0;
+}
+
+}  // namespace server

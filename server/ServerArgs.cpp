@@ -1,0 +1,102 @@
+#include "server/ServerArgs.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+#include "engine/LogQuote.h"
+
+namespace server {
+
+namespace {
+
+bool ParseListen(const std::string& text, GinServerOptions& options) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+    std::string host = text.substr(0, colon);
+    if (host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    const std::string port = text.substr(colon + 1);
+    int value = -1;
+    const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
+    if (ec != std::errc() || end != port.data() + port.size() || value < 0 || value > 65535)
+        return false;
+    options.host = host;
+    options.port = value;
+    return true;
+}
+
+// The key is read from a file so that it never shows in the process list; one trailing line
+// break is not part of it.
+std::optional<std::string> ReadKeyFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string key(std::istreambuf_iterator<char>(in), {});
+    while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) key.pop_back();
+    return key;
+}
+
+}  // namespace
+
+ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const std::string& appId,
+                                     const std::string& appKey, const Environment& environment) {
+    Result result;
+    GinServerOptions& options = result.options;
+    options.port = 8080;
+    options.databasePath = "gin-server.sqlite";
+    options.appId = environment("GIN_APP_ID").value_or(appId);
+    options.appKey = environment("GIN_APP_KEY").value_or(appKey);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            result.help = true;
+            return result;
+        }
+        const bool takesValue = arg == "--listen" || arg == "--db" || arg == "--app-id" ||
+                                arg == "--app-key-file" || arg == "--public-url";
+        if (!takesValue) {
+            result.error = "unknown argument " + engine::LogQuote(arg);
+            return result;
+        }
+        if (i + 1 == args.size()) {
+            result.error = arg + " needs a value";
+            return result;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--listen" && !ParseListen(value, options)) {
+            result.error = "--listen takes HOST:PORT with a port from 0 to 65535, not " +
+                           engine::LogQuote(value);
+            return result;
+        }
+        if (arg == "--db") options.databasePath = value;
+        if (arg == "--app-id") options.appId = value;
+        if (arg == "--public-url") options.publicUrl = value;
+        if (arg == "--app-key-file") {
+            auto key = ReadKeyFile(value);
+            if (!key) {
+                result.error = "cannot read the key file " + engine::LogQuote(value);
+                return result;
+            }
+            options.appKey = *key;
+        }
+    }
+    if (options.databasePath.empty()) result.error = "--db needs a file name";
+    if (!options.publicUrl.empty() && options.publicUrl.back() == '/') options.publicUrl.pop_back();
+    if (options.appId.empty() || options.appKey.empty())
+        result.error = "the application id and key must not be empty";
+    return result;
+}
+
+std::string ServerArgs::Usage() {
+    return "usage: gin-server [--listen HOST:PORT] [--db FILE] [--app-id ID] "
+           "[--app-key-file FILE] [--public-url URL]\n"
+           "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a "
+           "free one)\n"
+           "  --db FILE            SQLite file of tokens and orders (default gin-server.sqlite)\n"
+           "  --app-id ID          application id (default: GIN_APP_ID, else the build's)\n"
+           "  --app-key-file FILE  file holding the application key (default: GIN_APP_KEY, "
+           "else the build's)\n"
+           "  --public-url URL     base address of the payment pages in replies (default "
+           "http://HOST:PORT)\n";
+}
+
+}  // namespace server

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include "server/OrderTable.h"
+#include "server/TokenTable.h"
+
+namespace server {
+
+// The tables of every service, inside one transaction. A new service adds its table here.
+class StoreTransaction {
+public:
+    virtual ~StoreTransaction() = default;
+    virtual TokenTable& Tokens() = 0;
+    virtual OrderTable& Orders() = 0;
+};
+
+// Where the server keeps its state. Each request does its work in one transaction; it is
+// committed when `work` returns and rolled back when it throws. Safe to call from many threads.
+class ServerStore {
+public:
+    virtual ~ServerStore() = default;
+    virtual void InTransaction(const std::function<void(StoreTransaction&)>& work) = 0;
+};
+
+}  // namespace server

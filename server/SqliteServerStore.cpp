@@ -1,0 +1,49 @@
+#include "server/SqliteServerStore.h"
+
+#include "server/SqliteDatabase.h"
+#include "server/SqliteOrderTable.h"
+#include "server/SqliteTokenTable.h"
+
+namespace server {
+
+class SqliteServerStore::Transaction : public StoreTransaction {
+public:
+    explicit Transaction(SqliteServerStore& store) : store_(store) {}
+    TokenTable& Tokens() override { return *store_.tokens_; }
+    OrderTable& Orders() override { return *store_.orders_; }
+
+private:
+    SqliteServerStore& store_;
+};
+
+SqliteServerStore::SqliteServerStore(const std::filesystem::path& file)
+    : db_(std::make_unique<SqliteDatabase>(file)) {
+    // Write-ahead logging lets a reader of the file (a backup, a second look) not block us;
+    // FULL keeps every committed payment through a power cut.
+    db_->Execute("PRAGMA journal_mode = WAL");
+    db_->Execute("PRAGMA synchronous = FULL");
+    tokens_ = std::make_unique<SqliteTokenTable>(*db_);
+    orders_ = std::make_unique<SqliteOrderTable>(*db_);
+}
+
+SqliteServerStore::~SqliteServerStore() = default;
+
+void SqliteServerStore::InTransaction(const std::function<void(StoreTransaction&)>& work) {
+    std::lock_guard lock(mutex_);
+    // IMMEDIATE: a request that reads and then writes never finds its read outdated.
+    db_->Execute("BEGIN IMMEDIATE");
+    try {
+        Transaction transaction(*this);
+        work(transaction);
+        db_->Execute("COMMIT");
+    } catch (...) {
+        try {
+            db_->Execute("ROLLBACK");
+        } catch (...) {
+            // Nothing to roll back when SQLite has already done it for a failed COMMIT.
+        }
+        throw;
+    }
+}
+
+}  // namespace server
