@@ -39,12 +39,12 @@ public:
     Sampler(const MipImage::Level& level, Region region, Edge edge)
         : level_(level), region_(region), edge_(edge) {}
 
-    uint32_t At(int32_t fx, int32_t fy) const {
-        const int x = fx >> 16;
-        const int y = fy >> 16;
+    uint32_t At(int64_t fx, int64_t fy) const {
+        const int x = static_cast<int>(fx >> 16);
+        const int y = static_cast<int>(fy >> 16);
         const uint32_t wx = static_cast<uint32_t>(fx >> 8 & 0xFF);
         const uint32_t wy = static_cast<uint32_t>(fy >> 8 & 0xFF);
-        if (x >= region_.x0 && y >= region_.y0 && x + 1 < region_.x1 && y + 1 < region_.y1) {
+        if (HasAllFourInside(x, y)) {
             const uint32_t* p = level_.pixels.data() + static_cast<size_t>(y) * level_.width + x;
             return Inside(p, p + level_.width, wx, wy);
         }
@@ -53,11 +53,17 @@ public:
     }
 
     // At, for positions known to have all four texels inside the part.
-    uint32_t AtInside(int32_t fx, int32_t fy) const {
-        const uint32_t* p =
-            level_.pixels.data() + static_cast<size_t>(fy >> 16) * level_.width + (fx >> 16);
+    uint32_t AtInside(int64_t fx, int64_t fy) const {
+        const uint32_t* p = level_.pixels.data() +
+                            static_cast<size_t>(fy >> 16) * level_.width +
+                            static_cast<size_t>(fx >> 16);
         return Inside(p, p + level_.width, static_cast<uint32_t>(fx >> 8 & 0xFF),
                       static_cast<uint32_t>(fy >> 8 & 0xFF));
+    }
+
+    // Whether the texels (x, y) to (x + 1, y + 1) all belong to the part.
+    bool HasAllFourInside(int x, int y) const {
+        return x >= region_.x0 && y >= region_.y0 && x + 1 < region_.x1 && y + 1 < region_.y1;
     }
 
 private:
@@ -108,6 +114,26 @@ private:
     Edge edge_;
 };
 
+// A Sampler that checks what the unchecked reads are promised: counts the fast-path samples
+// whose four texels are not all inside the part, and samples those the checked way.
+class CountingSampler {
+public:
+    explicit CountingSampler(const Sampler& sampler) : sampler_(sampler) {}
+
+    uint32_t At(int64_t fx, int64_t fy) const { return sampler_.At(fx, fy); }
+    uint32_t AtInside(int64_t fx, int64_t fy) const {
+        if (sampler_.HasAllFourInside(static_cast<int>(fx >> 16), static_cast<int>(fy >> 16)))
+            return sampler_.AtInside(fx, fy);
+        ++outside_;
+        return sampler_.At(fx, fy);
+    }
+    size_t outside() const { return outside_; }
+
+private:
+    const Sampler& sampler_;
+    mutable size_t outside_ = 0;
+};
+
 // From a premultiplied sample to the straight, tinted word the frame is blended with.
 class Finisher {
 public:
@@ -144,36 +170,41 @@ private:
     uint32_t blue_[256];
 };
 
-// The steps k in [0, count) at which start + k * step lies strictly between low and high,
-// widened by one on each side (the caller's sampler decides the edge pixels).
-void Span(double start, double step, double low, double high, int count, int& first, int& end) {
-    if (std::fabs(step) < 1e-12) {
-        if (start <= low || start >= high) first = end = 0;
-        return;
-    }
-    const double k0 = (low - start) / step;
-    const double k1 = (high - start) / step;
-    first = std::max(first, static_cast<int>(std::floor(std::min(k0, k1))) - 1);
-    end = std::min(end, static_cast<int>(std::ceil(std::max(k0, k1))) + 2);
-    end = std::min(end, count);
-    first = std::max(first, 0);
+// Integer division rounded down and up (C++ rounds towards zero).
+int64_t FloorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return q * b != a && (a < 0) != (b < 0) ? q - 1 : q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return q * b != a && (a < 0) == (b < 0) ? q + 1 : q;
 }
 
-// Narrows [first, end) to the steps k at which start + k * step lies in [low, high), less one
-// step at each end for the rounding of fixed-point positions; an empty result sits at `end`.
-void InnerSpan(double start, double step, double low, double high, int& first, int& end) {
-    if (std::fabs(step) < 1e-12) {
-        if (start < low + 0.01 || start >= high - 0.01) first = end;
+// Narrows [first, end) to the steps k at which the fixed-point position start + k * step lies
+// in [low, high). Worked out on the very integers the row loop adds up, so a rounded step
+// cannot drift a sample past the bounds however long the row; an empty result sits at `end`.
+void FixedSpan(int64_t start, int64_t step, int64_t low, int64_t high, int& first, int& end) {
+    int64_t lo = first;
+    int64_t hi = end;  // one past the last step
+    if (step > 0) {
+        lo = std::max(lo, CeilDiv(low - start, step));
+        hi = std::min(hi, FloorDiv(high - 1 - start, step) + 1);
+    } else if (step < 0) {
+        lo = std::max(lo, CeilDiv(start - high + 1, -step));
+        hi = std::min(hi, FloorDiv(start - low, -step) + 1);
+    } else if (start < low || start >= high) {
+        lo = hi;
+    }
+    if (lo >= hi) {
+        first = end;
         return;
     }
-    const double k0 = (low - start) / step;
-    const double k1 = (high - start) / step;
-    const double lo = std::ceil(std::min(k0, k1)) + 1;
-    const double hi = std::floor(std::max(k0, k1));
-    const int newFirst = static_cast<int>(std::clamp(lo, double(first), double(end)));
-    const int newEnd = static_cast<int>(std::clamp(hi, double(newFirst), double(end)));
-    first = newEnd > newFirst ? newFirst : end;
-    end = newEnd > newFirst ? newEnd : end;
+    first = static_cast<int>(lo);
+    end = static_cast<int>(hi);
+}
+
+int64_t Fixed(double texels) {
+    return std::llround(texels * kFixedOne);
 }
 
 int RoundedEdge(double value, int limit) {
@@ -209,6 +240,78 @@ bool Derivatives(const Placement& p, double width, double height, Mapping& m) {
 
 float Footprint(const Mapping& m) {
     return static_cast<float>(std::max(std::hypot(m.xPerX, m.yPerX), std::hypot(m.xPerY, m.yPerY)));
+}
+
+// Picks the level for the placement, maps window pixels to its texels and sizes `out` (all
+// pixels transparent); nullptr, with `out` empty, when the placement draws nothing.
+const MipImage::Level* Prepare(MipImage& source, const Rect& picture, const Placement& placement,
+                               Edge edge, Mapping& m, Raster& out) {
+    out.x = out.y = out.width = out.height = 0;
+    out.pixels.clear();
+    if (source.empty() || picture.width <= 0 || picture.height <= 0) return nullptr;
+
+    const int levelIndex = LevelFor(source, picture, placement);
+    if (levelIndex < 0) return nullptr;
+    const MipImage::Level& level = source.level(levelIndex);
+    if (level.width <= 0 || level.height <= 0) return nullptr;
+
+    const double left = double{picture.x} * level.width;
+    const double right = (double{picture.x} + picture.width) * level.width;
+    const double top = (1.0 - picture.y - picture.height) * level.height;
+    const double bottom = (1.0 - picture.y) * level.height;
+    Derivatives(placement, right - left, bottom - top, m);
+    m.originX = left;
+    m.originY = bottom;
+    m.region = {RoundedEdge(left, level.width - 1), RoundedEdge(top, level.height - 1),
+                RoundedEdge(right, level.width), RoundedEdge(bottom, level.height)};
+    m.region.x1 = std::max(m.region.x1, m.region.x0 + 1);
+    m.region.y1 = std::max(m.region.y1, m.region.y0 + 1);
+
+    int x0, y0, x1, y1;
+    Bounds(placement, edge, x0, y0, x1, y1);
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    out.x = x0;
+    out.y = y0;
+    out.width = x1 - x0;
+    out.height = y1 - y0;
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
+    return &level;
+}
+
+// Samples every pixel of `out` that the picture may reach: through the unchecked fast path
+// where the row's own fixed-point positions keep all four texels inside the part.
+template <class SamplerType>
+void FillRows(const SamplerType& sampler, const Mapping& m, const Placement& placement, Edge edge,
+              const Finisher& finish, Raster& out) {
+    const Region& r = m.region;
+    const int64_t stepX = Fixed(m.xPerX);
+    const int64_t stepY = Fixed(m.yPerX);
+    for (int row = 0; row < out.height; ++row) {
+        // The first pixel's centre, relative to the placement's origin.
+        const double dx = out.x + 0.5 - placement.origin.x;
+        const double dy = out.y + row + 0.5 - placement.origin.y;
+        const int64_t startX = Fixed(m.originX + m.xPerX * dx + m.xPerY * dy - 0.5);
+        const int64_t startY = Fixed(m.originY + m.yPerX * dx + m.yPerY * dy - 0.5);
+        int first = 0;
+        int end = out.width;
+        if (edge == Edge::Transparent) {
+            // Beyond these, all four texels lie outside the part: the pixel stays transparent.
+            FixedSpan(startX, stepX, int64_t{r.x0 - 1} << 16, int64_t{r.x1} << 16, first, end);
+            FixedSpan(startY, stepY, int64_t{r.y0 - 1} << 16, int64_t{r.y1} << 16, first, end);
+        }
+        int innerFirst = first;
+        int innerEnd = end;
+        FixedSpan(startX, stepX, int64_t{r.x0} << 16, int64_t{r.x1 - 1} << 16, innerFirst, innerEnd);
+        FixedSpan(startY, stepY, int64_t{r.y0} << 16, int64_t{r.y1 - 1} << 16, innerFirst, innerEnd);
+        uint32_t* line = out.pixels.data() + static_cast<size_t>(row) * out.width;
+        int k = first;
+        int64_t fx = startX + stepX * k;
+        int64_t fy = startY + stepY * k;
+        for (; k < innerFirst; ++k, fx += stepX, fy += stepY) line[k] = finish(sampler.At(fx, fy));
+        for (; k < innerEnd; ++k, fx += stepX, fy += stepY)
+            line[k] = finish(sampler.AtInside(fx, fy));
+        for (; k < end; ++k, fx += stepX, fy += stepY) line[k] = finish(sampler.At(fx, fy));
+    }
 }
 
 }  // namespace
@@ -331,67 +434,22 @@ Raster Draw(MipImage& source, const Rect& picture, const Placement& placement, T
 
 void Draw(MipImage& source, const Rect& picture, const Placement& placement, Tint tint, Edge edge,
           Raster& out) {
-    out.x = out.y = out.width = out.height = 0;
-    out.pixels.clear();
-    if (source.empty() || picture.width <= 0 || picture.height <= 0) return;
-
-    const int levelIndex = LevelFor(source, picture, placement);
-    if (levelIndex < 0) return;
-    const MipImage::Level& level = source.level(levelIndex);
-    if (level.width <= 0 || level.height <= 0) return;
-
     Mapping m;
-    const double left = double{picture.x} * level.width;
-    const double right = (double{picture.x} + picture.width) * level.width;
-    const double top = (1.0 - picture.y - picture.height) * level.height;
-    const double bottom = (1.0 - picture.y) * level.height;
-    Derivatives(placement, right - left, bottom - top, m);
-    m.originX = left;
-    m.originY = bottom;
-    m.region = {RoundedEdge(left, level.width - 1), RoundedEdge(top, level.height - 1),
-                RoundedEdge(right, level.width), RoundedEdge(bottom, level.height)};
-    m.region.x1 = std::max(m.region.x1, m.region.x0 + 1);
-    m.region.y1 = std::max(m.region.y1, m.region.y0 + 1);
+    const MipImage::Level* level = Prepare(source, picture, placement, edge, m, out);
+    if (!level) return;
+    FillRows(Sampler(*level, m.region, edge), m, placement, edge, Finisher(tint), out);
+}
 
-    int x0, y0, x1, y1;
-    Bounds(placement, edge, x0, y0, x1, y1);
-    if (x1 <= x0 || y1 <= y0) return;
-    out.x = x0;
-    out.y = y0;
-    out.width = x1 - x0;
-    out.height = y1 - y0;
-    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
-
-    const Sampler sampler(level, m.region, edge);
-    const Finisher finish(tint);
-    const int32_t stepX = static_cast<int32_t>(std::lround(m.xPerX * kFixedOne));
-    const int32_t stepY = static_cast<int32_t>(std::lround(m.yPerX * kFixedOne));
-    for (int row = 0; row < out.height; ++row) {
-        // The first pixel's centre, relative to the placement's origin.
-        const double dx = x0 + 0.5 - placement.origin.x;
-        const double dy = y0 + row + 0.5 - placement.origin.y;
-        const double sx = m.originX + m.xPerX * dx + m.xPerY * dy - 0.5;
-        const double sy = m.originY + m.yPerX * dx + m.yPerY * dy - 0.5;
-        int first = 0;
-        int end = out.width;
-        if (edge == Edge::Transparent) {
-            Span(sx, m.xPerX, m.region.x0 - 1.0, m.region.x1, out.width, first, end);
-            Span(sy, m.yPerX, m.region.y0 - 1.0, m.region.y1, out.width, first, end);
-        }
-        // Where all four texels of a sample lie inside the part, no pixel needs a check.
-        int innerFirst = first;
-        int innerEnd = end;
-        InnerSpan(sx, m.xPerX, m.region.x0, m.region.x1 - 1.0, innerFirst, innerEnd);
-        InnerSpan(sy, m.yPerX, m.region.y0, m.region.y1 - 1.0, innerFirst, innerEnd);
-        int32_t fx = static_cast<int32_t>(std::lround((sx + m.xPerX * first) * kFixedOne));
-        int32_t fy = static_cast<int32_t>(std::lround((sy + m.yPerX * first) * kFixedOne));
-        uint32_t* line = out.pixels.data() + static_cast<size_t>(row) * out.width;
-        int k = first;
-        for (; k < innerFirst; ++k, fx += stepX, fy += stepY) line[k] = finish(sampler.At(fx, fy));
-        for (; k < innerEnd; ++k, fx += stepX, fy += stepY)
-            line[k] = finish(sampler.AtInside(fx, fy));
-        for (; k < end; ++k, fx += stepX, fy += stepY) line[k] = finish(sampler.At(fx, fy));
-    }
+size_t FastReadsOutsidePart(MipImage& source, const Rect& picture, const Placement& placement,
+                            Edge edge) {
+    Mapping m;
+    Raster out;
+    const MipImage::Level* level = Prepare(source, picture, placement, edge, m, out);
+    if (!level) return 0;
+    const Sampler sampler(*level, m.region, edge);
+    const CountingSampler counting(sampler);
+    FillRows(counting, m, placement, edge, Finisher({}), out);
+    return counting.outside();
 }
 
 }  // namespace engine::SpriteRaster

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,11 @@ int LevelFor(const MipImage& source, const Rect& picture, const Placement& place
 // The same into `out`, whose memory is reused: a card in motion is drawn anew every frame.
 void Draw(MipImage& source, const Rect& picture, const Placement& placement, Tint tint, Edge edge,
           Raster& out);
+
+// How many of the samples Draw takes without checking the part's bounds would have reached
+// outside it (none, if Draw is right): the same drawing through a sampler that checks them.
+size_t FastReadsOutsidePart(MipImage& source, const Rect& picture, const Placement& placement,
+                            Edge edge);
 
 // `base` (drawn untinted) tinted afterwards: the same as drawing with the tint, to a level of
 // rounding. A card's shadow is its own picture tinted, so it costs one pass over the card's

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -220,6 +224,110 @@ TEST(SpriteRasterTest, StraightBoundsLandWhereAStraightCopyLands) {
     EXPECT_EQ(y0, 19);
     EXPECT_EQ(x1, 17);
     EXPECT_EQ(y1, 27);
+}
+
+
+TEST(SpriteRasterTest, ARowOfRoundedStepsNeverSamplesPastTheLastRowOfAHalvedLevel) {
+    // A card turned by a hair: the texel step down each row (-2.48 in 16.16 fixed point) is
+    // rounded to -2, an error that over 41 pixels used to carry the last sample of a row onto
+    // the row below the picture's last, past the end of the level's pixels.
+    MipImage image = Solid(125, 71, 0xFFFFFFFFu);
+    const Rect bottomHalf{0, 0, 0.6f, 0.5f};
+    const Placement placement{{10.2516642f, 40.2902336f},
+                              {37.9489555f, 0.00113470212f},
+                              {-0.000850700308f, -28.4508057f}};
+    const int level = SpriteRaster::LevelFor(image, bottomHalf, placement);
+    ASSERT_EQ(level, 1);
+    ASSERT_EQ(image.level(level).width, 63);
+    ASSERT_EQ(image.level(level).height, 36);
+    EXPECT_EQ(SpriteRaster::FastReadsOutsidePart(image, bottomHalf, placement, Edge::Transparent),
+              0u);
+    const auto raster =
+        SpriteRaster::Draw(image, bottomHalf, placement, {}, Edge::Transparent);
+    EXPECT_EQ(raster.At(raster.width / 2, raster.height / 2), 0xFFFFFFFFu);
+}
+
+// A random picture part of a random image, placed turned, scaled and mirrored at random.
+struct RandomCase {
+    int width = 0;
+    int height = 0;
+    Rect part;
+    Placement placement;
+    Edge edge = Edge::Clamp;
+
+    std::string Describe() const {
+        std::ostringstream text;
+        text.precision(9);
+        text << width << "x" << height << " part (" << part.x << ", " << part.y << ", "
+             << part.width << ", " << part.height << ") origin (" << placement.origin.x << ", "
+             << placement.origin.y << ") across (" << placement.across.x << ", "
+             << placement.across.y << ") up (" << placement.up.x << ", " << placement.up.y
+             << ") " << (edge == Edge::Clamp ? "clamp" : "transparent");
+        return text.str();
+    }
+};
+
+RandomCase MakeRandomCase(std::mt19937& random) {
+    const auto uniform = [&random](double low, double high) {
+        return static_cast<float>(std::uniform_real_distribution<double>(low, high)(random));
+    };
+    const auto whole = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    RandomCase c;
+    c.width = whole(1, 130);
+    c.height = whole(1, 130);
+    c.edge = random() % 2 == 0 ? Edge::Clamp : Edge::Transparent;
+    float degrees = 0;
+    float across = 0;
+    float up = 0;
+    if (random() % 2 == 0) {
+        // The worst case for fixed-point steps: a part on whole texels, drawn at one, two or
+        // half a pixel per texel, its samples within a hair of texel edges and turned by a
+        // hair, so each row creeps towards an edge by less than a unit per pixel.
+        const int x0 = whole(0, c.width - 1);
+        const int x1 = whole(x0 + 1, c.width);
+        const int y0 = whole(0, c.height - 1);
+        const int y1 = whole(y0 + 1, c.height);
+        const float w = static_cast<float>(c.width);
+        const float h = static_cast<float>(c.height);
+        c.part = {x0 / w, 1 - y1 / h, (x1 - x0) / w, (y1 - y0) / h};
+        const float scale = std::array{1.0f, 2.0f, 0.5f}[random() % 3];
+        across = static_cast<float>(x1 - x0) * scale;
+        up = static_cast<float>(y1 - y0) * scale;
+        degrees = uniform(-0.003, 0.003);
+        c.placement.origin = {static_cast<float>(whole(-40, 120)) / 2 + uniform(-2e-5, 2e-5),
+                              static_cast<float>(whole(0, 160)) / 2 + uniform(-2e-5, 2e-5)};
+    } else {
+        // Any part at any place, turned a little as a fanned hand or a tilted discard, or at
+        // any angle.
+        const float partWidth = uniform(0.05, 1);
+        const float partHeight = uniform(0.05, 1);
+        c.part = {uniform(0, 1 - partWidth), uniform(0, 1 - partHeight), partWidth, partHeight};
+        degrees = random() % 2 == 0 ? uniform(-180, 180) : uniform(-3, 3);
+        across = uniform(2, 80);
+        up = across * uniform(0.5, 2);
+        c.placement.origin = {uniform(-20, 60), uniform(0, 80)};
+    }
+    if (random() % 8 == 0) up = -up;  // mirrored
+    const float radians = degrees * 3.14159265f / 180;
+    c.placement.across = Vector2{std::cos(radians), -std::sin(radians)} * across;
+    c.placement.up = Vector2{-std::sin(radians), -std::cos(radians)} * up;
+    return c;
+}
+
+TEST(SpriteRasterTest, RandomPlacementsReadOnlyInsideTheirPart) {
+    std::mt19937 random(20261225);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const RandomCase c = MakeRandomCase(random);
+        MipImage image = Solid(c.width, c.height, 0xFF8040C0u);
+        ASSERT_EQ(SpriteRaster::FastReadsOutsidePart(image, c.part, c.placement, c.edge), 0u)
+            << "trial " << trial << ": " << c.Describe();
+        // Drawn for real too, so that a sanitizer sees every read of the level.
+        const auto raster = SpriteRaster::Draw(image, c.part, c.placement, {}, c.edge);
+        ASSERT_EQ(raster.pixels.size(), static_cast<size_t>(std::max(0, raster.width)) *
+                                            static_cast<size_t>(std::max(0, raster.height)));
+    }
 }
 
 }  // namespace
