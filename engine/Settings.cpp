@@ -1,183 +1,17 @@
 #include "engine/Settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <charconv>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string_view>
-#include <system_error>
-#include <vector>
 
 #include "engine/Log.h"
+#include "engine/LogQuote.h"
 
 namespace engine {
 
 namespace {
 
-// File layout: a header line, then one line per entry: type letter, key, value, separated by
-// tabs. Backslash, tab, newline and carriage return are escaped so any text round-trips.
-constexpr std::string_view kHeader = "gin-rummy settings 1";
-
-std::string Escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> Unescape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size()) return std::nullopt;
-        switch (text[i]) {
-            case '\\':
-                out += '\\';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            default:
-                return std::nullopt;
-        }
-    }
-    return out;
-}
-
-template <typename Number>
-std::optional<Number> ParseNumber(std::string_view text) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-    return value;
-}
-
-template <typename Number>
-std::string FormatNumber(Number value) {
-    char buffer[64];
-    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, ec == std::errc() ? ptr : buffer);
-}
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// One entry line; nullopt when it is not well formed.
-template <typename Value>
-std::optional<std::pair<std::string, Value>> ParseEntry(std::string_view line) {
-    const size_t firstTab = line.find('\t');
-    const size_t secondTab =
-        firstTab == std::string_view::npos ? firstTab : line.find('\t', firstTab + 1);
-    if (firstTab != 1 || secondTab == std::string_view::npos) return std::nullopt;
-    auto key = Unescape(line.substr(2, secondTab - 2));
-    const std::string_view rawValue = line.substr(secondTab + 1);
-    if (!key) return std::nullopt;
-    switch (line[0]) {
-        case 'i':
-            if (auto n = ParseNumber<int>(rawValue)) return std::pair{*key, Value{*n}};
-            return std::nullopt;
-        case 'f':
-            if (auto f = ParseNumber<float>(rawValue)) return std::pair{*key, Value{*f}};
-            return std::nullopt;
-        case 's':
-            if (auto s = Unescape(rawValue)) return std::pair{*key, Value{*s}};
-            return std::nullopt;
-        default:
-            return std::nullopt;
-    }
-}
-
-std::string ErrnoText() {
-    return std::strerror(errno);
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-// Writes `text` to a temporary file beside `file`, flushes it to the disk and renames it over
-// `file`, so readers see either the old or the new content, never a mixture.
-bool ReplaceFile(const std::filesystem::path& file, std::string_view text, std::string& error) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) {
-        error = "cannot create folder: " + ec.message();
-        return false;
-    }
-    const std::string temp = file.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "cannot create " + temp + ": " + ErrnoText();
-        return false;
-    }
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (!written) error = "cannot write " + temp + ": " + ErrnoText();
-    if (::close(fd) != 0 && written) error = "cannot close " + temp + ": " + ErrnoText();
-    if (!error.empty() || ::rename(temp.c_str(), file.c_str()) != 0) {
-        if (error.empty()) error = "cannot rename " + temp + ": " + ErrnoText();
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-}
+// Problems of a damaged file logged one by one; the rest are counted.
+constexpr size_t kMaxProblemLines = 10;
 
 std::unique_ptr<Settings>& RunningStore() {
     static std::unique_ptr<Settings> store;
@@ -212,69 +46,97 @@ Settings& Settings::OpenInstance(const std::filesystem::path& file) {
     return *store;
 }
 
+std::filesystem::path Settings::DamagedCopy(const std::filesystem::path& file) {
+    return file.string() + ".damaged";
+}
+
 Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
     Load();
 }
 
 void Settings::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec) && !ec) return;  // first launch: nothing stored yet
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream content;
-    if (in) content << in.rdbuf();
-    const char* problem = !in || in.bad() ? "it cannot be read" : Parse(content.str());
-    if (!problem) return;
-    values_.clear();
-    held_ = true;
-    Log::Error("Settings: ignoring " + file_.string() + " because " + problem +
-               "; starting with empty settings and leaving the file as it is until the next Save");
+    const SettingsFile::ReadResult read = SettingsFile::Read(file_);
+    switch (read.status) {
+        case SettingsFile::ReadStatus::Missing:
+            return;  // first launch: nothing stored yet
+        case SettingsFile::ReadStatus::Unreadable:
+            held_ = true;
+            Log::Error("Settings: cannot read " + LogQuote(file_.string()) + ": " + read.problem +
+                       "; starting with empty settings and leaving the file as it is until the "
+                       "next Save");
+            return;
+        case SettingsFile::ReadStatus::NotAFile:
+            Heal(read.problem, {});
+            return;
+        case SettingsFile::ReadStatus::Read:
+            break;
+    }
+    SettingsFile::Contents contents = SettingsFile::Parse(read.text);
+    values_ = std::move(contents.values);
+    if (contents.problems.empty()) return;
+    if (contents.problems.size() == 1) {
+        Heal(contents.problems.front(), {});
+        return;
+    }
+    Heal(std::to_string(contents.problems.size()) + " lines are damaged", contents.problems);
 }
 
-const char* Settings::Parse(const std::string& text) {
-    const auto lines = SplitLines(text);
-    if (lines.empty() || lines.front() != kHeader) return "it is not a settings file";
-    for (size_t i = 1; i < lines.size(); ++i) {
-        auto entry = ParseEntry<Value>(lines[i]);
-        if (!entry) return "an entry is damaged";
-        values_[entry->first] = std::move(entry->second);
-    }
-    return nullptr;
+// One line about the file, with `problems` (when there are several) one line each before it.
+void Settings::Heal(const std::string& what, const std::vector<std::string>& problems) {
+    const std::string file = LogQuote(file_.string());
+    for (size_t i = 0; i < problems.size() && i < kMaxProblemLines; ++i)
+        Log::Error("Settings: " + file + ": " + problems[i]);
+    if (problems.size() > kMaxProblemLines)
+        Log::Error("Settings: " + file + ": and " +
+                   std::to_string(problems.size() - kMaxProblemLines) + " more damaged lines");
+    const size_t kept = values_.size();
+    Log::Error("Settings: " + file + " is damaged (" + what + "); keeping the " +
+               std::to_string(kept) + (kept == 1 ? " value" : " values") +
+               " that could be read and writing the file anew, the original kept as " +
+               LogQuote(DamagedCopy(file_).string()));
+    damagedOnDisk_ = true;
+    Save();
 }
 
 template <typename T>
-const T* Settings::Find(const std::string& key) const {
+const T* Settings::Find(const std::string& key, const char* wanted) const {
     auto it = values_.find(key);
-    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+    if (it == values_.end()) return nullptr;
+    if (const T* value = std::get_if<T>(&it->second)) return value;
+    if (reportedKeys_.insert(key).second)
+        Log::Error("Settings: " + LogQuote(key) + " holds " + SettingsFile::TypeName(it->second) +
+                   ", not " + wanted + "; using the default");
+    return nullptr;
 }
 
 int Settings::GetInt(const std::string& key, int defaultValue) const {
-    const int* value = Find<int>(key);
+    const int* value = Find<int>(key, "a whole number");
     return value ? *value : defaultValue;
 }
 
 float Settings::GetFloat(const std::string& key, float defaultValue) const {
-    const float* value = Find<float>(key);
+    const float* value = Find<float>(key, "a number");
     return value ? *value : defaultValue;
 }
 
 std::string Settings::GetString(const std::string& key, const std::string& defaultValue) const {
-    const std::string* value = Find<std::string>(key);
+    const std::string* value = Find<std::string>(key, "text");
     return value ? *value : defaultValue;
 }
 
 void Settings::SetInt(const std::string& key, int value) {
     values_[key] = value;
-    Changed();
+    Stored(key);
 }
 
 void Settings::SetFloat(const std::string& key, float value) {
     values_[key] = value;
-    Changed();
+    Stored(key);
 }
 
 void Settings::SetString(const std::string& key, const std::string& value) {
     values_[key] = value;
-    Changed();
+    Stored(key);
 }
 
 bool Settings::HasKey(const std::string& key) const {
@@ -282,11 +144,17 @@ bool Settings::HasKey(const std::string& key) const {
 }
 
 void Settings::DeleteKey(const std::string& key) {
-    if (values_.erase(key) != 0) Changed();
+    if (values_.erase(key) != 0) Stored(key);
 }
 
 void Settings::DeleteAll() {
     values_.clear();
+    reportedKeys_.clear();
+    Changed();
+}
+
+void Settings::Stored(const std::string& key) {
+    reportedKeys_.erase(key);  // a value of another type set later is reported anew
     Changed();
 }
 
@@ -295,29 +163,21 @@ void Settings::Changed() {
 }
 
 bool Settings::Save() {
-    std::string text(kHeader);
-    text += '\n';
-    for (const auto& [key, value] : values_) {
-        std::string stored;
-        char type = 's';
-        if (const int* n = std::get_if<int>(&value)) {
-            type = 'i';
-            stored = FormatNumber(*n);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            type = 'f';
-            stored = FormatNumber(*f);
-        } else {
-            stored = Escape(std::get<std::string>(value));
-        }
-        text += type;
-        text += '\t' + Escape(key) + '\t' + stored + '\n';
+    const std::string text = SettingsFile::Format(values_);
+    const std::string file = LogQuote(file_.string());
+    if (text.size() > SettingsFile::kMaxBytes) {
+        Log::Error("Settings: could not save " + file + ": the settings would take more than " +
+                   std::to_string(SettingsFile::kMaxBytes >> 20) + " MiB");
+        return false;
     }
+    const std::filesystem::path aside = DamagedCopy(file_);
     std::string error;
-    if (!ReplaceFile(file_, text, error)) {
-        Log::Error("Settings: could not save " + file_.string() + ": " + error);
+    if (!SettingsFile::Replace(file_, text, damagedOnDisk_ ? &aside : nullptr, error)) {
+        Log::Error("Settings: could not save " + file + ": " + error);
         return false;
     }
     held_ = false;
+    damagedOnDisk_ = false;
     return true;
 }
 

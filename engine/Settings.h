@@ -1,26 +1,33 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <set>
 #include <string>
-#include <variant>
+#include <vector>
+
+#include "engine/SettingsFile.h"
 
 namespace engine {
 
 // The device's key-value store for settings. Values are typed (int, float, text); reading a key
-// that is absent or holds another type gives the caller's default.
+// that is absent or holds another type gives the caller's default (the latter logged once).
 //
 // Every change is written through to the file at once by atomic replace, so a crash never
-// leaves a half-written file and nothing set is lost. When the file on disk could not be read,
-// the store starts empty and is "held": changes stay in memory and the unreadable file is left
-// untouched until the next explicit Save(), so a damaged file is never replaced silently.
+// leaves a half-written file and nothing set is lost. A damaged file is reported once, the
+// values that could be read are kept, and it is written anew at once with the original kept
+// aside beside it (DamagedCopy), so one bad line never costs the rest nor returns at every
+// launch. Only a file that exists but could not be read at all (permissions, a disk error) is
+// "held": the store starts empty, changes stay in memory and the file is left untouched until
+// the next explicit Save().
 class Settings {
 public:
     // The file of a store opened without a path: <data folder>/gin-rummy/settings.txt, where the
     // data folder is $XDG_DATA_HOME, else ~/.local/share.
     static std::filesystem::path DefaultFolder();
     static std::filesystem::path DefaultFile();
+    // Where the original of a damaged `file` is kept when it is written anew.
+    static std::filesystem::path DamagedCopy(const std::filesystem::path& file);
 
     // The store of the running game, opened on DefaultFile() on first use.
     static Settings& Instance();
@@ -51,18 +58,22 @@ public:
     bool held() const { return held_; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
-
     void Load();
-    // Fills the store from the file's text; the reason when the text is not a valid store.
-    const char* Parse(const std::string& text);
+    // Reports a damaged file and writes it anew from what could be read.
+    void Heal(const std::string& what, const std::vector<std::string>& problems);
     void Changed();
+    // The key's value if it holds a T; `wanted` names T for the log line about another type.
     template <typename T>
-    const T* Find(const std::string& key) const;
+    const T* Find(const std::string& key, const char* wanted) const;
+    void Stored(const std::string& key);
 
     std::filesystem::path file_;
-    std::map<std::string, Value> values_;
+    SettingsFile::Values values_;
     bool held_ = false;
+    // The damaged file is still on disk: the next write keeps it aside first.
+    bool damagedOnDisk_ = false;
+    // Keys whose value of another type was reported, so each is logged once.
+    mutable std::set<std::string> reportedKeys_;
 };
 
 }  // namespace engine
