@@ -12,7 +12,7 @@
 int RunDealCommand(const ToolArgs& args) {
     if (args.size() != 1) return BadArguments("deal takes SEED");
     const std::optional<int32_t> seed = ParseInt32(args[0]);
-    if (!seed) return BadArguments("deal: SEED must be a 32-bit integer, got '" + args[0] + "'");
+    if (!seed) return BadArguments("deal: SEED must be a 32-bit integer, got " + Quoted(args[0]));
     const std::string json = CardCodesJson(rules::DealOrder(*seed));
     std::printf("%s\n", json.c_str());
     return 0;

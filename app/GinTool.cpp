@@ -20,9 +20,10 @@ const char* kUsage =
     "                    line per game and a summary:\n"
     "                    --games N  --seed S  --coins C  --opponent easy|medium|hard\n"
     "                    --human timeout|smart-touch|random-touch  --player-starts true|false\n"
-    "                    --dt SECONDS  --check\n"
+    "                    --dt SECONDS (0.001 to 1)  --check\n"
     "                    --repro (the default: every draw follows the game's seed, so the\n"
-    "                    same command plays the same games)  --free-draws (unpredictable)\n";
+    "                    same command plays the same games)  --free-draws (unpredictable)\n"
+    "                    (an option's value also as --name=value)\n";
 }
 
 int main(int argc, char** argv) {
@@ -39,6 +40,6 @@ int main(int argc, char** argv) {
         return kBadArgumentsStatus;
     }
     const auto command = commands.find(argv[1]);
-    if (command == commands.end()) return BadArguments(std::string("unknown command ") + argv[1]);
+    if (command == commands.end()) return BadArguments("unknown command " + Quoted(argv[1]));
     return command->second(ToolArgs(argv + 2, argv + argc));
 }

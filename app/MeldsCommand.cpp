@@ -22,7 +22,7 @@ std::optional<std::string> ParseFaces(const ToolArgs& args, std::vector<CardFace
     }
     for (const std::string& code : args) {
         const std::optional<CardFace> face = rules::ParseFaceCode(code);
-        if (!face) return "melds: unknown card code '" + code + "'";
+        if (!face) return "melds: unknown card code " + Quoted(code);
         if (std::find(faces.begin(), faces.end(), *face) != faces.end())
             return "melds: card " + rules::FaceCode(*face) + " given twice";
         faces.push_back(*face);

@@ -27,11 +27,11 @@ std::string ToJsonArray(const std::vector<int32_t>& values) {
 int RunPermCommand(const ToolArgs& args) {
     if (args.size() != 2) return BadArguments("perm takes SEED N");
     const std::optional<int32_t> seed = ParseInt32(args[0]);
-    if (!seed) return BadArguments("perm: SEED must be a 32-bit integer, got '" + args[0] + "'");
+    if (!seed) return BadArguments("perm: SEED must be a 32-bit integer, got " + Quoted(args[0]));
     const std::optional<int32_t> count = ParseInt32(args[1]);
     if (!count || *count < 0 || *count > kMaxElements) {
         return BadArguments("perm: N must be an integer from 0 to " + std::to_string(kMaxElements) +
-                            ", got '" + args[1] + "'");
+                            ", got " + Quoted(args[1]));
     }
     const std::string json = ToJsonArray(Randomizer::GetRandomDeckFromSeed(*seed, *count));
     std::printf("%s\n", json.c_str());

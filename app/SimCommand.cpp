@@ -2,10 +2,8 @@
 // screen, one JSON line per game and a summary line.
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,77 +21,127 @@
 namespace {
 
 constexpr int kMaxGames = 10000000;
+// A balance a game can start from with room for what it wins.
+constexpr int32_t kMaxCoins = 1000000000;
+// Below a millisecond a frame, a game's hour of game time would take hours of wall time.
+constexpr double kMinDt = 0.001;
+constexpr double kMaxDt = 1;
 constexpr int kFailedStatus = 1;
 
-std::optional<float> ParseSeconds(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return static_cast<float>(value);
+// Reads one option's value into `options`; an error message when it cannot be used.
+using OptionReader = std::optional<std::string> (*)(const std::string& value, SimOptions& options);
+
+template <typename Choice>
+std::optional<std::string> ReadChoice(const std::string& name, const std::string& value,
+                                      const std::map<std::string, Choice>& choices,
+                                      const char* allowed, Choice& out) {
+    const auto found = choices.find(value);
+    if (found == choices.end())
+        return "sim: " + name + " must be " + allowed + ", got " + Quoted(value);
+    out = found->second;
+    return std::nullopt;
 }
 
-// Fills `options` from the arguments; an error message when they cannot be used.
+const std::map<std::string, OptionReader>& OptionReaders() {
+    static const std::map<std::string, OptionReader> readers = {
+        {"--games",
+         [](const std::string& value, SimOptions& options) -> std::optional<std::string> {
+             const auto games = ParseInt32(value);
+             if (!games || *games < 1 || *games > kMaxGames)
+                 return "sim: --games must be a whole number from 1 to " +
+                        std::to_string(kMaxGames) + ", got " + Quoted(value);
+             options.games = *games;
+             return std::nullopt;
+         }},
+        {"--seed",
+         [](const std::string& value, SimOptions& options) -> std::optional<std::string> {
+             const auto seed = ParseInt32(value);
+             if (!seed) return "sim: --seed must be a 32-bit integer, got " + Quoted(value);
+             options.seed = *seed;
+             return std::nullopt;
+         }},
+        {"--coins",
+         [](const std::string& value, SimOptions& options) -> std::optional<std::string> {
+             const auto coins = ParseInt32(value);
+             if (!coins || *coins < 0 || *coins > kMaxCoins)
+                 return "sim: --coins must be a whole number of coins from 0 to " +
+                        std::to_string(kMaxCoins) + ", got " + Quoted(value);
+             options.coins = *coins;
+             return std::nullopt;
+         }},
+        {"--opponent",
+         [](const std::string& value, SimOptions& options) {
+             static const std::map<std::string, SimOptions::Opponent> opponents = {
+                 {"easy", SimOptions::Opponent::Easy},
+                 {"medium", SimOptions::Opponent::Medium},
+                 {"hard", SimOptions::Opponent::Hard}};
+             return ReadChoice("--opponent", value, opponents, "easy, medium or hard",
+                               options.opponent);
+         }},
+        {"--human",
+         [](const std::string& value, SimOptions& options) {
+             static const std::map<std::string, SimOptions::Human> humans = {
+                 {"timeout", SimOptions::Human::Timeout},
+                 {"smart-touch", SimOptions::Human::SmartTouch},
+                 {"random-touch", SimOptions::Human::RandomTouch}};
+             return ReadChoice("--human", value, humans, "timeout, smart-touch or random-touch",
+                               options.human);
+         }},
+        {"--player-starts",
+         [](const std::string& value, SimOptions& options) {
+             static const std::map<std::string, bool> answers = {{"true", true},
+                                                                 {"false", false}};
+             return ReadChoice("--player-starts", value, answers, "true or false",
+                               options.playerStarts);
+         }},
+        {"--dt",
+         [](const std::string& value, SimOptions& options) -> std::optional<std::string> {
+             const auto dt = ParseFiniteNumber(value);
+             if (!dt || *dt < kMinDt || *dt > kMaxDt)
+                 return "sim: --dt must be a frame time in seconds from 0.001 to 1, got " +
+                        Quoted(value);
+             options.dt = static_cast<float>(*dt);
+             return std::nullopt;
+         }},
+    };
+    return readers;
+}
+
+// The options that take no value.
+using FlagSetter = void (*)(SimOptions& options);
+
+const std::map<std::string, FlagSetter>& Flags() {
+    static const std::map<std::string, FlagSetter> flags = {
+        {"--check", [](SimOptions& options) { options.check = true; }},
+        {"--repro", [](SimOptions& options) { options.seededDraws = true; }},
+        {"--free-draws", [](SimOptions& options) { options.seededDraws = false; }},
+    };
+    return flags;
+}
+
+// Fills `options` from the arguments, each option as "--name value" or "--name=value"; an
+// error message when they cannot be used.
 std::optional<std::string> ParseOptions(const ToolArgs& args, SimOptions& options) {
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "--check") {
-            options.check = true;
+        std::string name = args[i];
+        if (name.rfind("--", 0) != 0) return "sim: unexpected argument " + Quoted(name);
+        std::optional<std::string> value;
+        if (const size_t equals = name.find('='); equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        if (const auto flag = Flags().find(name); flag != Flags().end()) {
+            if (value) return "sim: " + name + " takes no value, got " + Quoted(args[i]);
+            flag->second(options);
             continue;
         }
-        if (name == "--repro" || name == "--free-draws") {
-            options.seededDraws = name == "--repro";
-            continue;
+        const auto reader = OptionReaders().find(name);
+        if (reader == OptionReaders().end()) return "sim: unknown option " + Quoted(name);
+        if (!value) {
+            if (i + 1 >= args.size()) return "sim: " + name + " needs a value";
+            value = args[++i];
         }
-        if (i + 1 >= args.size()) return "sim: " + name + " needs a value";
-        const std::string& value = args[++i];
-        if (name == "--games") {
-            const auto games = ParseInt32(value);
-            if (!games || *games < 1 || *games > kMaxGames)
-                return "sim: --games must be a whole number from 1 to " +
-                       std::to_string(kMaxGames) + ", got '" + value + "'";
-            options.games = *games;
-        } else if (name == "--seed") {
-            const auto seed = ParseInt32(value);
-            if (!seed) return "sim: --seed must be a 32-bit integer, got '" + value + "'";
-            options.seed = *seed;
-        } else if (name == "--coins") {
-            const auto coins = ParseInt32(value);
-            if (!coins)
-                return "sim: --coins must be a whole number of coins (32-bit), got '" + value + "'";
-            options.coins = *coins;
-        } else if (name == "--opponent") {
-            static const std::map<std::string, SimOptions::Opponent> opponents = {
-                {"easy", SimOptions::Opponent::Easy},
-                {"medium", SimOptions::Opponent::Medium},
-                {"hard", SimOptions::Opponent::Hard}};
-            const auto found = opponents.find(value);
-            if (found == opponents.end())
-                return "sim: --opponent must be easy, medium or hard, got '" + value + "'";
-            options.opponent = found->second;
-        } else if (name == "--human") {
-            static const std::map<std::string, SimOptions::Human> humans = {
-                {"timeout", SimOptions::Human::Timeout},
-                {"smart-touch", SimOptions::Human::SmartTouch},
-                {"random-touch", SimOptions::Human::RandomTouch}};
-            const auto found = humans.find(value);
-            if (found == humans.end())
-                return "sim: --human must be timeout, smart-touch or random-touch, got '" + value +
-                       "'";
-            options.human = found->second;
-        } else if (name == "--player-starts") {
-            if (value != "true" && value != "false")
-                return "sim: --player-starts must be true or false, got '" + value + "'";
-            options.playerStarts = value == "true";
-        } else if (name == "--dt") {
-            const auto dt = ParseSeconds(value);
-            if (!dt || *dt <= 0 || *dt > 1)
-                return "sim: --dt must be a frame time in seconds above 0 and at most 1, got '" +
-                       value + "'";
-            options.dt = *dt;
-        } else {
-            return "sim: unknown option '" + name + "'";
-        }
+        if (auto error = reader->second(*value, options)) return error;
     }
     return std::nullopt;
 }

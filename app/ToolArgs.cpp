@@ -1,20 +1,51 @@
 #include "app/ToolArgs.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <string_view>
+
+#include "engine/LogQuote.h"
+
+namespace {
+
+// The text without a leading plus sign (from_chars takes a minus sign only); none when what is
+// left is empty or starts with another sign.
+std::optional<std::string_view> Unsigned(const std::string& text) {
+    std::string_view rest = text;
+    if (!rest.empty() && rest.front() == '+') rest.remove_prefix(1);
+    if (rest.empty() || (text.front() == '+' && rest.front() == '-')) return std::nullopt;
+    return rest;
+}
+
+template <typename Number>
+std::optional<Number> ParseSigned(const std::string& text) {
+    const std::optional<std::string_view> digits = Unsigned(text);
+    if (!digits) return std::nullopt;
+    Number value{};
+    const char* last = digits->data() + digits->size();
+    auto [end, ec] = std::from_chars(digits->data(), last, value);
+    if (ec != std::errc() || end != last) return std::nullopt;
+    return value;
+}
+
+}  // namespace
 
 int BadArguments(const std::string& message) {
     std::fprintf(stderr, "gin-tool: %s\n", message.c_str());
     return kBadArgumentsStatus;
 }
 
+std::string Quoted(const std::string& text) {
+    return engine::LogQuote(text);
+}
+
 std::optional<int32_t> ParseInt32(const std::string& text) {
-    int32_t value = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+') ++first;  // from_chars takes no plus sign
-    if (first == last) return std::nullopt;
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last) return std::nullopt;
+    return ParseSigned<int32_t>(text);
+}
+
+std::optional<double> ParseFiniteNumber(const std::string& text) {
+    const std::optional<double> value = ParseSigned<double>(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }

@@ -5,6 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -48,6 +51,17 @@ double Percentile(std::vector<double> values, double share) {
     return values[index];
 }
 
+// The name the program was started by, for its messages; "game" when it holds anything but
+// plain letters, digits and - _ . (it comes from outside like every argument).
+std::string ProgramName(int argc, char** argv) {
+    if (argc < 1 || argv[0] == nullptr) return "game";
+    const std::string name = std::filesystem::path(argv[0]).filename().string();
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+    });
+    return plain ? name : "game";
+}
+
 }  // namespace
 
 // Seconds spent in each part of a frame, one entry per frame.
@@ -67,7 +81,7 @@ SdlApp::~SdlApp() {
 int SdlApp::Main(int argc, char** argv, WindowOptions defaults, SceneBuilder firstScene) {
     std::string error;
     if (!defaults.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "game", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName(argc, argv).c_str(), error.c_str());
         return 2;
     }
     SdlApp app(std::move(defaults));
