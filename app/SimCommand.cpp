@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kMaxGames = 10000000;
-// A balance a game can start from with room for what it wins.
+// A balance a game can start from (a debt included) with room for what it wins or loses.
 constexpr int32_t kMaxCoins = 1000000000;
 // Below a millisecond a frame, a game's hour of game time would take hours of wall time.
 constexpr double kMinDt = 0.001;
@@ -63,9 +63,10 @@ const std::map<std::string, OptionReader>& OptionReaders() {
         {"--coins",
          [](const std::string& value, SimOptions& options) -> std::optional<std::string> {
              const auto coins = ParseInt32(value);
-             if (!coins || *coins < 0 || *coins > kMaxCoins)
-                 return "sim: --coins must be a whole number of coins from 0 to " +
-                        std::to_string(kMaxCoins) + ", got " + Quoted(value);
+             if (!coins || *coins < -kMaxCoins || *coins > kMaxCoins)
+                 return "sim: --coins must be a whole number of coins from " +
+                        std::to_string(-kMaxCoins) + " to " + std::to_string(kMaxCoins) +
+                        ", got " + Quoted(value);
              options.coins = *coins;
              return std::nullopt;
          }},

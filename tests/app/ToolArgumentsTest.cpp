@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"InfiniteFrameTime", {"sim", "--dt", "inf"}, "\"inf\""},
         BadArguments{"HexadecimalFrameTime", {"sim", "--dt", "0x1p-4"}, "\"0x1p-4\""},
         BadArguments{"FrameTimeWithSpace", {"sim", "--dt", " 0.5"}, "\" 0.5\""},
-        BadArguments{"NegativeCoins", {"sim", "--coins", "-5"}, "--coins"},
+        BadArguments{"CoinsBeyondABillion", {"sim", "--coins", "-1000000001"}, "--coins"},
         BadArguments{"TwoSignsSeed", {"sim", "--seed", "+-5"}, "\"+-5\""},
         // Unknown options are named, with or without a value after an equals sign.
         BadArguments{"UnknownOption", {"sim", "--bogus"}, "unknown option \"--bogus\""},
