@@ -1,18 +1,39 @@
 #include "account/Cloud_DataBase.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "account/AvatarSelectionManager.h"
 #include "account/PlayerManager.h"
 #include "account/StatsGold.h"
 #include "engine/Log.h"
+#include "engine/LogQuote.h"
 #include "engine/Random.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/ui/Text.h"
 #include "services/CloudRequest.h"
 #include "services/DefaultCloudJsonDatabase.h"
 #include "services/ICloudJsonDatabase.h"
+
+namespace {
+
+std::string Join(const std::vector<std::string>& parts, const char* separator) {
+    std::string joined;
+    for (const std::string& part : parts) {
+        if (!joined.empty()) joined += separator;
+        joined += part;
+    }
+    return joined;
+}
+
+std::string JoinQuoted(const std::vector<std::string>& names) {
+    std::vector<std::string> quoted;
+    for (const std::string& name : names) quoted.push_back(engine::LogQuote(name));
+    return Join(quoted, ", ");
+}
+
+}  // namespace
 
 void Cloud_DataBase::Awake() {
     instance = this;
@@ -43,6 +64,13 @@ void Cloud_DataBase::ReportFinishedWrites() {
 
 CloudPath Cloud_DataBase::RecordPath(const std::string& userId) {
     return CloudPath::Root().Child(kRecordsKey).Child(userId);
+}
+
+// One key per kept original, so that a later one never replaces an earlier one.
+CloudPath Cloud_DataBase::BackupPath(const std::string& userId) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    return CloudPath::Root().Child(kBackupsKey).Child(userId).Child(std::to_string(milliseconds));
 }
 
 void Cloud_DataBase::SetSignedInUser(SignedInUser user) {
@@ -79,6 +107,15 @@ void Cloud_DataBase::Load_Data() {
     StartCoroutine(Load_Data_Async());
 }
 
+// Applying (or, for a new record, saving) another account's result would mix two records.
+bool Cloud_DataBase::AccountChangedFrom(const SignedInUser& user) const {
+    if (user_ && user_->userId == user.userId) return false;
+    engine::Log::Info(
+        "Load_Data_Async: the signed-in account changed during the load; its result is not "
+        "used");
+    return true;
+}
+
 engine::Routine Cloud_DataBase::Load_Data_Async() {
     if (!user_) {
         engine::Log::Error("Load_Data_Async: nobody is signed in, there is no record to load");
@@ -92,36 +129,52 @@ engine::Routine Cloud_DataBase::Load_Data_Async() {
     std::shared_ptr<CloudRequest> request = Database_Reference->Read(RecordPath(user.userId));
     co_await *request;
 
-    // Applying (or, for a new record, saving) another account's result would mix two records.
-    if (!user_ || user_->userId != user.userId) {
-        engine::Log::Info(
-            "Load_Data_Async: the signed-in account changed during the load; its "
-            "result is not used");
-        co_return;
-    }
+    if (AccountChangedFrom(user)) co_return;
     if (request->failed()) {
         engine::Log::Error("Loading the player record failed: " + request->error() +
                            ". The record is left as it is and nothing is saved.");
         co_return;
     }
-    if (request->status() == CloudRequest::Status::Found) {
-        ApplyStoredRecord(request->json(), user);
-    } else {
+    if (request->status() != CloudRequest::Status::Found) {
         CreateDefaultRecord(user);
+        co_return;
     }
+
+    const std::string where = "\"" + RecordPath(user.userId).ToString() + "\"";
+    Data_To_Save::Reading reading = Data_To_Save::FromJsonValue(*request->value());
+    if (!reading.record) {
+        engine::Log::Error("Loading the player record failed: the stored record at " + where +
+                           " is damaged (" + reading.error +
+                           "). The record is left as it is and nothing is saved.");
+        co_return;
+    }
+    if (!reading.missing.empty())
+        engine::Log::Info("The stored player record at " + where + " has no " +
+                          JoinQuoted(reading.missing) + "; the defaults are used");
+    if (!reading.dropped.empty()) {
+        // The next save writes the record whole, without these values: the original goes
+        // aside first, and the record counts as loaded only once it is safe.
+        const CloudPath backup = BackupPath(user.userId);
+        engine::Log::Error("The stored player record at " + where +
+                           " holds values the game cannot take: " + Join(reading.dropped, "; ") +
+                           ". Its original is kept at \"" + backup.ToString() +
+                           "\" before anything is written.");
+        std::shared_ptr<CloudRequest> keep = Database_Reference->Write(backup, request->json());
+        co_await *keep;
+        if (AccountChangedFrom(user)) co_return;
+        if (keep->failed()) {
+            engine::Log::Error("Loading the player record failed: its original could not be "
+                               "kept aside (" +
+                               keep->error() + "). The record is left as it is and nothing is saved.");
+            co_return;
+        }
+    }
+    ApplyStoredRecord(*reading.record, user);
 }
 
-void Cloud_DataBase::ApplyStoredRecord(const std::string& json, const SignedInUser& user) {
-    std::string problem;
-    std::optional<Data_To_Save> record = Data_To_Save::FromJson(json, &problem);
-    if (!record) {
-        engine::Log::Error("Loading the player record failed: the stored record at \"" +
-                           RecordPath(user.userId).ToString() + "\" is damaged (" + problem +
-                           "). The record is left as it is and nothing is saved.");
-        return;
-    }
+void Cloud_DataBase::ApplyStoredRecord(const Data_To_Save& record, const SignedInUser& user) {
     engine::Log::Info("Server Data Found");
-    User_Server_Data = *record;
+    User_Server_Data = record;
     loadedUserId_ = user.userId;
 
     Current_Coin = User_Server_Data.Player_Coins.value_or(kDefaultCoins);
@@ -184,7 +237,7 @@ void Cloud_DataBase::ShowNumber(std::string number) {
 
 void Cloud_DataBase::Save_Data() {
     User_Server_Data.Player_Coins = Current_Coin;
-    engine::Log::Info("Current Coin Saved : " + Current_Coin);
+    engine::Log::Info("Current Coin Saved : " + engine::LogQuote(Current_Coin));
     if (StatsGold* wallet = Wallet()) wallet->ShowAmount(Current_Coin);
     User_Server_Data.Player_Name = Current_Player_Name;
     User_Server_Data.Phone_Number = Current_Number;

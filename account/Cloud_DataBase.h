@@ -21,9 +21,12 @@ class StatsGold;
 // Save_Data(). The working copy (Current_...) and User_Server_Data are the truth in memory.
 //
 // A record is never replaced by one that was not loaded: when the load fails (unreadable
-// store, damaged record) nothing is applied and nothing is written, and Save_Data() keeps its
-// changes in memory until a load of the signed-in account has succeeded. A guest, or a game
-// with nobody signed in, lives in memory only.
+// store, a stored text that is no record) nothing is applied and nothing is written, and
+// Save_Data() keeps its changes in memory until a load of the signed-in account has succeeded.
+// A stored record with values the game cannot take (wrong types, out of range, unknown keys)
+// is used with defaults for those, but only after its original text is written to
+// "Rummy_Data_Backup" / user id / time, since the next save would not write those values back.
+// A guest, or a game with nobody signed in, lives in memory only.
 //
 // The database is polled from this component's per-frame step.
 class Cloud_DataBase : public engine::Cloneable<Cloud_DataBase> {
@@ -45,6 +48,7 @@ public:
     std::string Default_Phone = "+91-9876543210";
     static constexpr const char* kDefaultCoins = "200";
     static constexpr const char* kRecordsKey = "Rummy_Data";
+    static constexpr const char* kBackupsKey = "Rummy_Data_Backup";
 
     // The account that the sign-in part reports; none while nobody is signed in. Switching to
     // another account forgets that the record in memory was loaded.
@@ -62,6 +66,8 @@ public:
     void Save_Data();
 
     static CloudPath RecordPath(const std::string& userId);
+    // Where the original of a record that was not taken as stored is kept, one key per time.
+    static CloudPath BackupPath(const std::string& userId);
 
 protected:
     void Awake() override;
@@ -70,7 +76,8 @@ protected:
 
 private:
     StatsGold* Wallet() const;
-    void ApplyStoredRecord(const std::string& json, const SignedInUser& user);
+    bool AccountChangedFrom(const SignedInUser& user) const;
+    void ApplyStoredRecord(const Data_To_Save& record, const SignedInUser& user);
     void CreateDefaultRecord(const SignedInUser& user);
     void ShowName(std::string name);
     void ShowEmail(std::string email);

@@ -9,6 +9,7 @@
 #include "account/StatsGold.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/LogQuote.h"
 #include "engine/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -93,8 +94,8 @@ void Game_Manager::StopGame() {
         const auto coins = CoinText::ParseInt(record->Current_Coin);
         const int64_t lowered = coins ? int64_t{*coins} - kStopGamePenalty : 0;
         if (!coins || lowered < std::numeric_limits<int32_t>::min()) {
-            engine::Log::Error("StopGame: the balance \"" + record->Current_Coin +
-                               "\" is not a whole number of coins; the game goes on");
+            engine::Log::Error("StopGame: the balance " + engine::LogQuote(record->Current_Coin) +
+                               " is not a whole number of coins; the game goes on");
             return;
         }
         record->Current_Coin = CoinText::FormatInt(static_cast<int32_t>(lowered));

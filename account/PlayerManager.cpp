@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "account/Cloud_DataBase.h"
 #include "engine/GameObject.h"
@@ -23,6 +24,16 @@ Data_To_Save* Record() {
 
 void Show(engine::Text* text, const std::string& value) {
     if (text) text->text = value;
+}
+
+// The count stops at its largest value: past it, it would wrap (a signed overflow). The float
+// totals need no such stop: an int32 score or an average deadwood added to the largest float
+// rounds back to it.
+int32_t CountOneMore(int32_t count, const char* what) {
+    if (count < std::numeric_limits<int32_t>::max()) return count + 1;
+    engine::Log::Error(std::string("SaveGameStatsData: the count of ") + what +
+                       " is at its largest value and stays there");
+    return count;
 }
 
 }  // namespace
@@ -70,7 +81,7 @@ void PlayerManager::SaveGameStatsData(float lastGameAverageDeadwood, int32_t las
             "counted");
         return;
     }
-    record->Total_Game_Played += 1;
+    record->Total_Game_Played = CountOneMore(record->Total_Game_Played, "games played");
     record->Total_Deadwood += lastGameAverageDeadwood;
     record->Total_Points += static_cast<float>(lastGameScore);
     // A larger average replaces the best, and the comparisons are with this run's bests.

@@ -3,6 +3,7 @@
 #include "account/CoinText.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/LogQuote.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 
@@ -36,9 +37,9 @@ bool StatsGold::addAmount(std::string_view value) {
     }
     const auto sum = CoinText::AddFloat(wallet->amountTxt, value);
     if (!sum) {
-        engine::Log::Error("addAmount: cannot add \"" + std::string(value) +
-                           "\" to the balance \"" + wallet->amountTxt +
-                           "\": not a number; the balance is unchanged");
+        engine::Log::Error("addAmount: cannot add " + engine::LogQuote(value) + " to the balance " +
+                           engine::LogQuote(wallet->amountTxt) +
+                           ": not a number; the balance is unchanged");
         return false;
     }
     wallet->amountTxt = *sum;

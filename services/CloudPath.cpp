@@ -1,6 +1,6 @@
 #include "services/CloudPath.h"
 
-#include "services/JsonWriter.h"
+#include "engine/LogQuote.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ CloudPath CloudPath::Child(std::string_view key) const {
     CloudPath child = *this;
     if (!child.error_.empty()) return child;
     if (auto problem = CheckKey(key)) {
-        // Quoted through the JSON writer and shortened, so that a hostile key cannot put control
-        // bytes or a flood of text into the log.
-        child.error_ = "bad key " + JsonWriter::Quote(key.substr(0, 40)) + " after \"" +
+        // Quoted and shortened, so that a hostile key cannot put control bytes or a flood of
+        // text into the log.
+        child.error_ = "bad key " + engine::LogQuote(key.substr(0, 40)) + " after \"" +
                        ToString() + "\": " + *problem;
         return child;
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
 #include <string>
 
 class ICloudJsonDatabase;
@@ -9,7 +12,8 @@ class ICloudJsonDatabase;
 //   auto request = database.Read(path);
 //   co_await *request;
 // A failed read (unreadable store, damaged data, bad path) is Failed, never Absent: only Absent
-// means that nothing is stored at the path.
+// means that nothing is stored at the path. A found value comes both as its stored text and
+// already parsed (on the store's worker thread where it has one), so nobody parses it again.
 class CloudRequest {
 public:
     enum class Kind { Read, Write };
@@ -29,6 +33,10 @@ public:
     bool IsDone() const { return status_ != Status::Pending; }
     bool failed() const { return status_ == Status::Failed; }
     const std::string& json() const { return status_ == Status::Found ? text_ : empty_; }
+    // The stored value, parsed; nullptr unless Found.
+    const nlohmann::ordered_json* value() const {
+        return status_ == Status::Found ? value_.get() : nullptr;
+    }
     const std::string& error() const { return status_ == Status::Failed ? text_ : empty_; }
 
 private:
@@ -38,5 +46,6 @@ private:
     std::string path_;
     Status status_ = Status::Pending;
     std::string text_;  // the JSON when found, the reason when failed
+    std::shared_ptr<const nlohmann::ordered_json> value_;
     static inline const std::string empty_;
 };

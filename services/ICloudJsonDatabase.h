@@ -9,6 +9,7 @@
 
 #include "services/CloudPath.h"
 #include "services/CloudRequest.h"
+#include "services/Json.h"
 
 // The hosted realtime JSON database: raw JSON text read from and written at a path.
 //
@@ -20,11 +21,14 @@
 // made after a write sees that write.
 //
 // This base checks every request before an implementation sees it: a path with a bad key fails
-// (see CloudPath), and so does a write of text that is not JSON (nothing is written then).
-// Writing JSON null removes what is stored, so a read never finds a stored null. A stored value
-// that is not JSON (damaged data) is read as a failure.
+// (see CloudPath), and so does a write of text that is not JSON or longer than kMaxValueBytes
+// (nothing is written then). Writing JSON null removes what is stored, so a read never finds a
+// stored null. A stored value that is not JSON (damaged data) or too long is read as a failure.
 class ICloudJsonDatabase {
 public:
+    // Far above any record (a few hundred bytes), far below what would strain the memory.
+    static constexpr size_t kMaxValueBytes = 1024 * 1024;
+
     ICloudJsonDatabase() = default;
     ICloudJsonDatabase(const ICloudJsonDatabase&) = delete;
     ICloudJsonDatabase& operator=(const ICloudJsonDatabase&) = delete;
@@ -48,7 +52,17 @@ protected:
     // Called by Poll() first: report the requests that finished since the last poll.
     virtual void CollectFinished() = 0;
 
-    void Finish(const CloudRequest& request, CloudRequest::Status status, std::string text);
+    // A stored text as a read hands it out: parsed, or the reason it is refused. Pure, so a
+    // worker thread can do it.
+    struct StoredValue {
+        std::shared_ptr<const Json> value;
+        std::string refusal;  // when value is null
+    };
+    static StoredValue CheckStored(const std::string& path, std::string_view text);
+
+    // A Found result without `value` is checked here, on the main thread.
+    void Finish(const CloudRequest& request, CloudRequest::Status status, std::string text,
+                std::shared_ptr<const Json> value = nullptr);
 
 private:
     struct Pending {
@@ -57,6 +71,7 @@ private:
         bool finished = false;
         CloudRequest::Status status = CloudRequest::Status::Pending;
         std::string text;
+        std::shared_ptr<const Json> value;
     };
 
     std::shared_ptr<CloudRequest> Make(CloudRequest::Kind kind, const CloudPath& path);

@@ -8,6 +8,15 @@ std::optional<std::string> InMemoryCloudJsonDatabase::Stored(const std::string& 
     return it->second;
 }
 
+std::vector<std::string> InMemoryCloudJsonDatabase::PathsUnder(const std::string& path) const {
+    const std::string prefix = path + "/";
+    std::vector<std::string> paths;
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix);
+         ++it)
+        paths.push_back(it->first);
+    return paths;
+}
+
 void InMemoryCloudJsonDatabase::BeginRead(std::shared_ptr<CloudRequest> request, std::string key) {
     jobs_.push_back({std::move(request), std::move(key), std::nullopt});
 }
@@ -36,6 +45,10 @@ void InMemoryCloudJsonDatabase::Run(const Job& job) {
         } else {
             Finish(*job.request, Status::Found, it->second);
         }
+        return;
+    }
+    if (writeFailure_) {
+        Finish(*job.request, Status::Failed, *writeFailure_);
         return;
     }
     if (job.json) {

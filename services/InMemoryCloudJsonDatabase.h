@@ -15,11 +15,18 @@ class InMemoryCloudJsonDatabase : public ICloudJsonDatabase {
 public:
     // What is stored at "a/b", if anything.
     std::optional<std::string> Stored(const std::string& path) const;
+    // The paths stored under "a/b" ("a/b/c", ...), in order.
+    std::vector<std::string> PathsUnder(const std::string& path) const;
     // Seeds the store directly, unchecked (a test can plant damaged data this way).
     void Store(const std::string& path, std::string json) { values_[path] = std::move(json); }
     // Every request done from now on fails with `reason`, until Recover().
     void FailWith(std::string reason) { failure_ = std::move(reason); }
-    void Recover() { failure_.reset(); }
+    // Only writes fail, reads still answer (a store that has run out of room).
+    void FailWritesWith(std::string reason) { writeFailure_ = std::move(reason); }
+    void Recover() {
+        failure_.reset();
+        writeFailure_.reset();
+    }
     // Writes that changed the store.
     int writesStored() const { return writesStored_; }
 
@@ -41,5 +48,6 @@ private:
     std::map<std::string, std::string> values_;
     std::vector<Job> jobs_;
     std::optional<std::string> failure_;
+    std::optional<std::string> writeFailure_;
     int writesStored_ = 0;
 };

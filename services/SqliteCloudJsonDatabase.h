@@ -18,8 +18,11 @@
 // path and the text bound as values, never pasted into SQL.
 //
 // The file is opened on the worker with the first request, and opened again after a failure, so
-// a store that was unreadable for a while is used again once it is readable. An unreadable or
-// damaged file fails every request with the reason and is never replaced or rewritten.
+// a store that was unreadable for a while is used again once it is readable. A new store is
+// made only where no file is: it is built under a temporary name and linked into place, so the
+// file is never seen half made. Any file that is there and is no store (empty, not SQLite, an
+// SQLite file without the table or with another table of that name) fails every request with
+// the reason and is never replaced or rewritten. Found values are parsed on the worker.
 class SqliteCloudJsonDatabase : public ICloudJsonDatabase {
 public:
     // <data folder>/gin-rummy/cloud.sqlite, beside the settings store.
@@ -52,6 +55,7 @@ private:
         const CloudRequest* request;
         CloudRequest::Status status;
         std::string text;
+        std::shared_ptr<const Json> value;
     };
 
     void Enqueue(Job job);

@@ -7,6 +7,7 @@
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/LogQuote.h"
 #include "engine/ui/Text.h"
 #include "match/GameManager.h"
 #include "rules/Bid.h"
@@ -70,8 +71,8 @@ bool GameAreaMainScreen::BalanceAllowsPlay() const {
         return *coins >= kMinimumBalance;
     if (const std::optional<float> amount = CoinText::ParseFloat(text))
         return *amount >= static_cast<float>(kMinimumBalance);
-    engine::Log::Error("GameAreaMainScreen: the balance \"" + text +
-                       "\" is not a number; it counts as less than 100");
+    engine::Log::Error("GameAreaMainScreen: the balance " + engine::LogQuote(text) +
+                       " is not a number; it counts as less than 100");
     return false;
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 
 #include "engine/Log.h"
 #include "services/SqliteCloudJsonDatabase.h"
 #include "tests/account/AccountScene.h"
+#include "tests/support/LogLines.h"
 #include "tests/services/TempFolder.h"
 
 namespace {
@@ -215,32 +218,128 @@ TEST(Cloud_DataBase, TheRecordRoundTripsThroughTheFileStore) {
     EXPECT_EQ(next.players->totalPointsText->text, "40.00");
 }
 
-TEST(Cloud_DataBase, ACorruptFileStoreIsAnErrorAndTheFileIsLeftAsItWas) {
-    TempFolder folder;
-    const auto file = folder / "cloud.sqlite";
-    {
-        SqliteCloudJsonDatabase db(file);
-        db.Write(Cloud_DataBase::RecordPath("u1"), kStoredRecord);
-        db.WaitUntilIdle();
-    }
-    std::string bytes = TempFolder::ReadBytes(file);
-    bytes.replace(0, 16, std::string(16, '\x7f'));
-    TempFolder::WriteBytes(file, bytes);
+// A store file that is there but holds no store is an error, never "no record yet": no record
+// of defaults is made over it and the file is left as it was.
+TEST(Cloud_DataBase, ADamagedFileStoreIsAFailedLoadAndTheFileIsLeftAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"corrupt header",
+         [](const std::filesystem::path& file) {
+             {
+                 SqliteCloudJsonDatabase db(file);
+                 db.Write(Cloud_DataBase::RecordPath("u1"), kStoredRecord);
+                 db.WaitUntilIdle();
+             }
+             std::string bytes = TempFolder::ReadBytes(file);
+             bytes.replace(0, 16, std::string(16, '\x7f'));
+             TempFolder::WriteBytes(file, bytes);
+         },
+         "not a database"},
+        {"empty file", [](const std::filesystem::path& file) { TempFolder::WriteBytes(file, ""); },
+         "empty (0 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto file = folder / "cloud.sqlite";
+        c.damage(file);
+        const std::string bytes = TempFolder::ReadBytes(file);
 
-    auto store = std::make_shared<SqliteCloudJsonDatabase>(file);
-    AccountScene s(store);
+        auto store = std::make_shared<SqliteCloudJsonDatabase>(file);
+        AccountScene s(store);
+        engine::LogCapture log;
+        s.SignIn("u1");
+        s.cloud->Load_Data();
+        for (int i = 0; i < 6; ++i) {
+            store->WaitUntilIdle();
+            s.Frames(1);
+        }
+        ASSERT_EQ(log.Count("Loading the player record failed"), 1);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_FALSE(log.Contains("No Data Available"));
+        EXPECT_NE(s.gold->amountTxt, "200");
+        s.cloud->Save_Data();
+        store->WaitUntilIdle();
+        s.Frames(3);
+        EXPECT_EQ(TempFolder::ReadBytes(file), bytes);
+        EXPECT_EQ(FirstForgeableLine(log), "");
+    }
+}
+
+// The next save writes the record whole: values the game cannot take would be lost with it, so
+// the original is kept aside first and the log says where.
+TEST(Cloud_DataBase, ARecordWithValuesTheGameCannotTakeIsKeptAsideBeforeItIsWritten) {
+    const std::string stored =
+        R"({"Player_Coins":{"x":1},"Player_Name":"Ann","Phone_Number":"+44-1",)"
+        R"("Email_ID":"a@b.test","Player_DP":0,"Total_Game_Played":4,"Total_Deadwood":1e300,)"
+        R"("Best_Deadwood":9.5,"Total_Points":120,"Best_Points":55})";
+    AccountScene s;
+    s.memory().Store("Rummy_Data/u1", stored);
     engine::LogCapture log;
     s.SignIn("u1");
-    s.cloud->Load_Data();
-    for (int i = 0; i < 6; ++i) {
-        store->WaitUntilIdle();
-        s.Frames(1);
-    }
-    ASSERT_EQ(log.Count("Loading the player record failed"), 1);
-    EXPECT_TRUE(log.Contains("not a database"));
-    EXPECT_FALSE(log.Contains("No Data Available"));
+    s.Load(6);
+    const std::vector<std::string> backups = s.memory().PathsUnder("Rummy_Data_Backup/u1");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(s.memory().Stored(backups[0]), stored);
+    EXPECT_TRUE(log.Contains("\"Player_Coins\" holds a value of the wrong type (object)"));
+    EXPECT_TRUE(log.Contains("\"Total_Deadwood\" holds a number out of range"));
+    EXPECT_TRUE(log.Contains("kept at \"" + backups[0] + "\""));
+    EXPECT_TRUE(s.cloud->recordLoaded());
+    EXPECT_EQ(s.cloud->Current_Coin, "200");
+    EXPECT_EQ(s.players->totalGamesPlayedText->text, "4");
+
     s.cloud->Save_Data();
-    store->WaitUntilIdle();
     s.Frames(3);
-    EXPECT_EQ(TempFolder::ReadBytes(file), bytes);
+    EXPECT_NE(s.memory().Stored("Rummy_Data/u1")->find(R"("Player_Name":"Ann")"),
+              std::string::npos);
+    EXPECT_EQ(s.memory().Stored(backups[0]), stored);
+}
+
+TEST(Cloud_DataBase, WhenTheOriginalCannotBeKeptAsideTheLoadFails) {
+    const std::string stored = R"({"Player_Coins":"350","Player_DP":-3})";
+    AccountScene s;
+    s.memory().Store("Rummy_Data/u1", stored);
+    engine::LogCapture log;
+    s.SignIn("u1");
+    s.memory().FailWritesWith("disk full");
+    s.Load(6);
+    s.memory().Recover();
+    EXPECT_TRUE(log.Contains("its original could not be kept aside"));
+    EXPECT_FALSE(s.cloud->recordLoaded());
+    s.cloud->Save_Data();
+    s.Frames(3);
+    EXPECT_EQ(s.memory().Stored("Rummy_Data/u1"), stored);
+}
+
+TEST(Cloud_DataBase, MissingFieldsAreNamedAndNeedNoBackup) {
+    AccountScene s;
+    s.memory().Store("Rummy_Data/u1", "{}");
+    engine::LogCapture log;
+    s.SignIn("u1");
+    s.Load();
+    EXPECT_TRUE(log.Contains(R"(has no "Player_Coins", "Player_Name")"));
+    EXPECT_TRUE(s.memory().PathsUnder("Rummy_Data_Backup").empty());
+    EXPECT_TRUE(s.cloud->recordLoaded());
+}
+
+TEST(Cloud_DataBase, StoredTextCannotForgeALogLine) {
+    AccountScene s;
+    s.memory().Store(
+        "Rummy_Data/u1",
+        R"({"Player_Coins":"350
+[error] Settings: forged line","Player_Name":"A[2J",)"
+        R"("Player_DP":"1
+[error] again","x
+[error] key":1})");
+    engine::LogCapture log;
+    s.SignIn("u1");
+    s.Load(6);
+    s.cloud->Save_Data();
+    s.Frames(3);
+    ASSERT_TRUE(log.Contains("Current Coin Saved : "));
+    EXPECT_EQ(FirstForgeableLine(log), "");
 }

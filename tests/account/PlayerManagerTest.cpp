@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
+#include "engine/Log.h"
 #include "match/GameManager.h"
 #include "players/Player.h"
 #include "rules/Enumerations.h"
@@ -134,4 +137,22 @@ TEST(AvatarSelectionManager, IndexesOutsideTheListAreRefusedOrShownAsTheFirst) {
     s.Load();
     EXPECT_EQ(s.profile->displayAvatar->sprite.path, "Avatars/0");
     EXPECT_EQ(s.cloud->Current_Player_DP, 7);
+}
+
+TEST(PlayerManager, StatisticsStopAtTheirLargestValueInsteadOfOverflowing) {
+    AccountScene s;
+    Data_To_Save& record = s.cloud->User_Server_Data;
+    record.Total_Game_Played = std::numeric_limits<int32_t>::max();
+    record.Total_Points = std::numeric_limits<float>::max();
+    engine::LogCapture log;
+    s.players->SaveGameStatsData(7.5f, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(record.Total_Game_Played, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(record.Total_Points, std::numeric_limits<float>::max());
+    EXPECT_TRUE(log.Contains("the count of games played is at its largest value"));
+    // What is saved reads back as the same statistics.
+    const Data_To_Save::Reading back = Data_To_Save::FromJson(record.ToJson());
+    ASSERT_TRUE(back.record.has_value());
+    EXPECT_TRUE(back.dropped.empty());
+    EXPECT_EQ(back.record->Total_Game_Played, record.Total_Game_Played);
+    EXPECT_EQ(back.record->Total_Points, record.Total_Points);
 }

@@ -14,6 +14,7 @@
 #include "players/Player.h"
 #include "rules/Enumerations.h"
 #include "tests/account/AccountScene.h"
+#include "tests/support/LogLines.h"
 
 TEST(StatsGold, WritesInOneFrameGiveOneRefreshAndOnePulse) {
     AccountScene s;
@@ -64,8 +65,10 @@ TEST(StatsGold, AmountsAddAsFloatTextOnTheScenesWallet) {
         {"250", "0.5", "250.5", true},   {" 12 ", "+3", "15", true},
         {"200", "abc", "200", false},    {"200", "1,5", "200", false},
         {"200", "inf", "200", false},    {"12.5.1", "1", "12.5.1", false},
-        {"3e38", "3e38", "3e38", false},
+        {"3e38", "3e38", "3e38", false}, {"200\n[error] forged", "1", "200\n[error] forged", false},
+        {"200", "1\x1b[2J", "200", false},
     };
+    engine::LogCapture log;
     for (const Case& c : cases) {
         s.gold->amountTxt = c.balance;
         s.gold->ifUPdateAmountTxt = false;
@@ -75,6 +78,7 @@ TEST(StatsGold, AmountsAddAsFloatTextOnTheScenesWallet) {
         EXPECT_EQ(s.gold->ifUPdateAmountTxt, c.added);
     }
     EXPECT_EQ(other->amountTxt, "0");
+    EXPECT_EQ(FirstForgeableLine(log), "");
 }
 
 TEST(StatsGold, TheIntegerViewReadsWholeCoinsOnly) {
@@ -230,4 +234,9 @@ TEST_F(GameManagerWallet, StopGameIsRefusedWithoutAGameOrAWholeBalance) {
     EXPECT_EQ(s.cloud->Current_Coin, "300.5");
     EXPECT_FALSE(match->IsGameEnded());
     EXPECT_TRUE(log.Contains("not a whole number"));
+
+    s.cloud->Current_Coin = "300\n[error] forged";
+    manager->StopGame();
+    EXPECT_FALSE(match->IsGameEnded());
+    EXPECT_EQ(FirstForgeableLine(log), "");
 }

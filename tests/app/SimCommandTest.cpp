@@ -19,33 +19,33 @@ std::multiset<std::string> AsSet(const std::vector<std::string>& codes) {
 
 // Plays the reported moves on the dealt table (the deal order from `gin-tool deal`) and checks
 // that each one is possible and that they lead to the reported final hands.
-void ReplayGame(const JsonValue& game) {
-    const int64_t dealSeed = Member(game, "deal_seed").AsInt();
+void ReplayGame(const Json& game) {
+    const int64_t dealSeed = Member(game, "deal_seed").get<int64_t>();
     const ToolRun deal = ToolStdout("deal " + std::to_string(dealSeed));
-    const std::vector<JsonValue> dealLines = JsonLines(deal.output);
+    const std::vector<Json> dealLines = JsonLines(deal.output);
     ASSERT_EQ(dealLines.size(), 1u);
     const std::vector<std::string> order = Strings(dealLines[0]);
     ASSERT_EQ(order.size(), 52u);
 
-    const bool humanFirst = Member(game, "player_starts").AsBool();
+    const bool humanFirst = Member(game, "player_starts").get<bool>();
     std::vector<std::string> dealtFirst, dealtSecond;
     for (size_t i = 0; i < 20; ++i) (i % 2 == 0 ? dealtFirst : dealtSecond).push_back(order[i]);
     const std::vector<std::string> human = Strings(Member(game, "human_hand"));
     const std::vector<std::string> bot = Strings(Member(game, "bot_hand"));
     EXPECT_EQ(human, humanFirst ? dealtFirst : dealtSecond);
     EXPECT_EQ(bot, humanFirst ? dealtSecond : dealtFirst);
-    EXPECT_EQ(Member(game, "upcard").AsString(), order[20]);
+    EXPECT_EQ(Member(game, "upcard").get<std::string>(), order[20]);
 
     std::multiset<std::string> hands[2] = {AsSet(human), AsSet(bot)};
     std::vector<std::string> pile = {order[20]};
     std::vector<std::string> stock(order.begin() + 21, order.end());
-    const std::vector<JsonValue>& moves = Member(game, "moves").items();
+    const Json& moves = Member(game, "moves");
     ASSERT_FALSE(moves.empty());
     for (size_t i = 0; i < moves.size(); ++i) {
         SCOPED_TRACE("move " + std::to_string(i));
-        const JsonValue& move = moves[i];
-        if (move.Find("event") != nullptr) {
-            EXPECT_EQ(Member(move, "event").AsString(), "refill");
+        const Json& move = moves[i];
+        if (move.contains("event")) {
+            EXPECT_EQ(Member(move, "event").get<std::string>(), "refill");
             // Written right after the draw that emptied the stock.
             const std::vector<std::string> refill = Strings(Member(move, "order"));
             EXPECT_TRUE(stock.empty());
@@ -55,15 +55,15 @@ void ReplayGame(const JsonValue& game) {
             continue;
         }
         std::multiset<std::string>& hand =
-            hands[Member(move, "seat").AsString() == "human" ? 0 : 1];
-        const std::string action = Member(move, "action").AsString();
-        const JsonValue* card = move.Find("card");
+            hands[Member(move, "seat").get<std::string>() == "human" ? 0 : 1];
+        const std::string action = Member(move, "action").get<std::string>();
+        const Json* card = FindJsonMember(move, "card");
         if (action == "pass" || action == "big_gin") {
             EXPECT_EQ(card, nullptr);
             continue;
         }
         ASSERT_NE(card, nullptr) << action;
-        const std::string code = card->AsString();
+        const std::string code = card->get<std::string>();
         if (action == "take_stock" || action == "take_discard") {
             std::vector<std::string>& from = action == "take_stock" ? stock : pile;
             ASSERT_FALSE(from.empty()) << action;
@@ -91,48 +91,48 @@ TEST(SimCommandTest, PrintsAGameLineWhoseMovesAccountForEveryCardThenASummary) {
             ToolStdout(std::string("sim --games 3 --seed 2147483646 --human smart-touch ") +
                        "--dt 0.05 --player-starts " + (playerStarts ? "true" : "false"));
         ASSERT_EQ(run.status, 0);
-        const std::vector<JsonValue> lines = JsonLines(run.output);
+        const std::vector<Json> lines = JsonLines(run.output);
         ASSERT_EQ(lines.size(), 4u);
         // Seeds follow one another past the top of the 32-bit range.
         const int64_t seeds[] = {2147483646, 2147483647, -2147483648LL};
         int humanWins = 0;
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE("game " + std::to_string(i));
-            const JsonValue& game = lines[static_cast<size_t>(i)];
-            EXPECT_EQ(Member(game, "game").AsInt(), i);
-            EXPECT_EQ(Member(game, "seed").AsInt(), seeds[i]);
-            EXPECT_EQ(Member(game, "deal_seed").AsInt(),
+            const Json& game = lines[static_cast<size_t>(i)];
+            EXPECT_EQ(Member(game, "game").get<int64_t>(), i);
+            EXPECT_EQ(Member(game, "seed").get<int64_t>(), seeds[i]);
+            EXPECT_EQ(Member(game, "deal_seed").get<int64_t>(),
                       static_cast<int32_t>(static_cast<uint32_t>(seeds[i]) + 100000u));
-            EXPECT_EQ(Member(game, "opponent").AsString(), "BotMedium");
-            EXPECT_EQ(Member(game, "human").AsString(), "smart-touch");
+            EXPECT_EQ(Member(game, "opponent").get<std::string>(), "BotMedium");
+            EXPECT_EQ(Member(game, "human").get<std::string>(), "smart-touch");
             const std::string& firstSeat =
-                Member(Member(game, "moves").items().front(), "seat").AsString();
+                Member(Member(game, "moves").front(), "seat").get<std::string>();
             EXPECT_EQ(firstSeat, playerStarts ? "human" : "bot");
-            const std::string winType = Member(game, "win_type").AsString();
+            const std::string winType = Member(game, "win_type").get<std::string>();
             EXPECT_TRUE(winType == "Knock" || winType == "Gin" || winType == "BigGin") << winType;
-            const std::string declarer = Member(game, "round_winner").AsString();
+            const std::string declarer = Member(game, "round_winner").get<std::string>();
             EXPECT_TRUE(declarer == "human" || declarer == "bot") << declarer;
             // The round end screen's winner is the declarer, unless the defender undercut it.
-            const std::string winner = Member(game, "winner").AsString();
-            EXPECT_EQ(winner == declarer, !Member(game, "undercut").AsBool()) << winner;
+            const std::string winner = Member(game, "winner").get<std::string>();
+            EXPECT_EQ(winner == declarer, !Member(game, "undercut").get<bool>()) << winner;
             humanWins += winner == "human";
-            EXPECT_EQ(Member(game, "coins_before").AsInt(), 1000);
-            EXPECT_GT(Member(game, "settled_seconds").AsDouble(),
-                      Member(game, "game_seconds").AsDouble());
-            EXPECT_GT(Member(game, "game_seconds").AsDouble(), 3.45);
-            EXPECT_GE(Member(game, "human_deadwood").AsInt(), 0);
+            EXPECT_EQ(Member(game, "coins_before").get<int64_t>(), 1000);
+            EXPECT_GT(Member(game, "settled_seconds").get<double>(),
+                      Member(game, "game_seconds").get<double>());
+            EXPECT_GT(Member(game, "game_seconds").get<double>(), 3.45);
+            EXPECT_GE(Member(game, "human_deadwood").get<int64_t>(), 0);
             ReplayGame(game);
         }
-        const JsonValue& summary = Member(lines[3], "summary");
-        EXPECT_EQ(Member(summary, "games").AsInt(), 3);
-        EXPECT_EQ(Member(summary, "human_round_wins").AsInt(), humanWins);
-        EXPECT_EQ(Member(summary, "bot_round_wins").AsInt(), 3 - humanWins);
-        const JsonValue& types = Member(summary, "win_types");
-        EXPECT_EQ(Member(types, "Knock").AsInt() + Member(types, "Gin").AsInt() +
-                      Member(types, "BigGin").AsInt(),
+        const Json& summary = Member(lines[3], "summary");
+        EXPECT_EQ(Member(summary, "games").get<int64_t>(), 3);
+        EXPECT_EQ(Member(summary, "human_round_wins").get<int64_t>(), humanWins);
+        EXPECT_EQ(Member(summary, "bot_round_wins").get<int64_t>(), 3 - humanWins);
+        const Json& types = Member(summary, "win_types");
+        EXPECT_EQ(Member(types, "Knock").get<int64_t>() + Member(types, "Gin").get<int64_t>() +
+                      Member(types, "BigGin").get<int64_t>(),
                   3);
-        EXPECT_GT(Member(summary, "mean_turns").AsDouble(), 0);
-        EXPECT_GT(Member(summary, "games_per_second").AsDouble(), 0);
+        EXPECT_GT(Member(summary, "mean_turns").get<double>(), 0);
+        EXPECT_GT(Member(summary, "games_per_second").get<double>(), 0);
     }
 }
 

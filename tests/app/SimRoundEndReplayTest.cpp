@@ -56,14 +56,14 @@ struct Scored {
     rules::RoundOutcome outcome;
 };
 
-Scored ScoreRound(const JsonValue& game) {
-    const bool humanDeclared = Member(game, "round_winner").AsString() == "human";
-    const std::string winType = Member(game, "win_type").AsString();
+Scored ScoreRound(const Json& game) {
+    const bool humanDeclared = Member(game, "round_winner").get<std::string>() == "human";
+    const std::string winType = Member(game, "win_type").get<std::string>();
     const LaidOutHand human = LayOut(Strings(Member(game, "human_final")));
     const LaidOutHand bot = LayOut(Strings(Member(game, "bot_final")));
     // The finder's deadwood is the one the sim reported before any layoff.
-    EXPECT_EQ(human.split.deadwoodPoints, Member(game, "human_deadwood").AsInt());
-    EXPECT_EQ(bot.split.deadwoodPoints, Member(game, "bot_deadwood").AsInt());
+    EXPECT_EQ(human.split.deadwoodPoints, Member(game, "human_deadwood").get<int64_t>());
+    EXPECT_EQ(bot.split.deadwoodPoints, Member(game, "bot_deadwood").get<int64_t>());
 
     const LaidOutHand& knocker = humanDeclared ? human : bot;
     std::vector<CardFace> defenderDeadwood = humanDeclared ? bot.deadwood : human.deadwood;
@@ -102,23 +102,23 @@ struct Sample {
     int undercuts = 0;
 };
 
-void CheckGame(const JsonValue& game, int coins, Sample& sample) {
+void CheckGame(const Json& game, int coins, Sample& sample) {
     const Scored expected = ScoreRound(game);
     const rules::RoundOutcome& outcome = expected.outcome;
     const bool humanWon = outcome.winner == rules::Seat::Human;
     const bool undercut = outcome.winType == WinType::Undercut;
     EXPECT_EQ(Strings(Member(game, "layoffs")), expected.layoffs);
-    EXPECT_EQ(Member(game, "winner").AsString(), humanWon ? "human" : "bot");
-    EXPECT_EQ(Member(game, "undercut").AsBool(), undercut);
-    EXPECT_EQ(Member(game, "winner_deadwood").AsInt(), outcome.winnerDeadwood);
-    EXPECT_EQ(Member(game, "loser_deadwood").AsInt(), outcome.loserDeadwood);
-    EXPECT_EQ(Member(game, "points").AsInt(), outcome.points);
-    EXPECT_EQ(Member(game, "bonus").AsInt(), 0);
-    EXPECT_EQ(Member(game, "human_score").AsInt(), outcome.scores[0]);
-    EXPECT_EQ(Member(game, "bot_score").AsInt(), outcome.scores[1]);
+    EXPECT_EQ(Member(game, "winner").get<std::string>(), humanWon ? "human" : "bot");
+    EXPECT_EQ(Member(game, "undercut").get<bool>(), undercut);
+    EXPECT_EQ(Member(game, "winner_deadwood").get<int64_t>(), outcome.winnerDeadwood);
+    EXPECT_EQ(Member(game, "loser_deadwood").get<int64_t>(), outcome.loserDeadwood);
+    EXPECT_EQ(Member(game, "points").get<int64_t>(), outcome.points);
+    EXPECT_EQ(Member(game, "bonus").get<int64_t>(), 0);
+    EXPECT_EQ(Member(game, "human_score").get<int64_t>(), outcome.scores[0]);
+    EXPECT_EQ(Member(game, "bot_score").get<int64_t>(), outcome.scores[1]);
     // The settlement moves the balance by the difference of the final scores.
-    EXPECT_EQ(Member(game, "coins_before").AsInt(), coins);
-    EXPECT_EQ(Member(game, "coins_after").AsInt(), coins + outcome.coinChange);
+    EXPECT_EQ(Member(game, "coins_before").get<int64_t>(), coins);
+    EXPECT_EQ(Member(game, "coins_after").get<int64_t>(), coins + outcome.coinChange);
     ++sample.games;
     sample.withLayoffs += expected.layoffs.empty() ? 0 : 1;
     sample.humanWins += humanWon ? 1 : 0;
@@ -146,12 +146,12 @@ TEST(SimRoundEndReplayTest, EveryReportedRoundScoresTheSameFromItsFinalHands) {
         const std::string arguments = "sim --dt 0.05 " + run.arguments;
         const ToolRun tool = ToolStdout(arguments);
         ASSERT_EQ(tool.status, 0) << tool.output;
-        std::vector<JsonValue> lines = JsonLines(tool.output);
+        std::vector<Json> lines = JsonLines(tool.output);
         ASSERT_GE(lines.size(), 2u);
         lines.pop_back();  // the summary
-        for (const JsonValue& game : lines) {
-            SCOPED_TRACE("seed " + std::to_string(Member(game, "seed").AsInt()));
-            EXPECT_EQ(Member(game, "opponent").AsString(), run.opponent);
+        for (const Json& game : lines) {
+            SCOPED_TRACE("seed " + std::to_string(Member(game, "seed").get<int64_t>()));
+            EXPECT_EQ(Member(game, "opponent").get<std::string>(), run.opponent);
             CheckGame(game, run.coins, sample);
         }
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,29 @@ void Finish(SqliteCloudJsonDatabase& db, const CloudRequest& request) {
     PollUntilDone(db, request);
     ASSERT_TRUE(request.IsDone());
 }
+
+// Runs SQL on a file of its own making, as another program would have.
+void MakeSqliteFile(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> FileNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+struct DamagedStore {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+};
+
+class SqliteDamagedStore : public testing::TestWithParam<DamagedStore> {};
 
 }  // namespace
 
@@ -206,4 +231,104 @@ TEST(SqliteCloudJsonDatabase, ABadRowIsAFailure) {
     Finish(db, *read);
     EXPECT_EQ(read->status(), Status::Failed);
     EXPECT_NE(read->error().find("damaged"), std::string::npos) << read->error();
+}
+
+TEST(SqliteCloudJsonDatabase, ANewStoreIsMadeWhereNoFileIsAndNothingIsLeftBeside) {
+    TempFolder folder;
+    const auto file = folder / "cloud.sqlite";
+    SqliteCloudJsonDatabase db(file);
+    auto read = db.Read(Path("u1"));
+    Finish(db, *read);
+    EXPECT_EQ(read->status(), Status::Absent) << read->error();
+    EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{"cloud.sqlite"});
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+}
+
+// Any file that is there and is no store is a failed request, never a new store over it.
+TEST_P(SqliteDamagedStore, FailsEveryRequestAndIsLeftAsItWas) {
+    TempFolder folder;
+    const auto file = folder / "cloud.sqlite";
+    GetParam().make(file);
+    const std::string bytes = TempFolder::ReadBytes(file);
+
+    SqliteCloudJsonDatabase db(file);
+    auto read = db.Read(Path("u1"));
+    auto write = db.Write(Path("u1"), R"({"Player_Coins":"200"})");
+    Finish(db, *write);
+    ASSERT_EQ(read->status(), Status::Failed);
+    EXPECT_NE(read->error().find(GetParam().reason), std::string::npos) << read->error();
+    EXPECT_NE(read->error().find(file.string()), std::string::npos) << read->error();
+    EXPECT_EQ(write->status(), Status::Failed);
+    EXPECT_EQ(TempFolder::ReadBytes(file), bytes);
+    EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{"cloud.sqlite"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqliteDamagedStore,
+    testing::Values(
+        DamagedStore{"EmptyFile", [](const auto& file) { TempFolder::WriteBytes(file, ""); },
+                     "empty (0 bytes)"},
+        DamagedStore{"NotSqlite",
+                     [](const auto& file) {
+                         TempFolder::WriteBytes(file, std::string(4096, 'x') + "\n");
+                     },
+                     "not a database"},
+        DamagedStore{"SqliteWithoutTables",
+                     [](const auto& file) { MakeSqliteFile(file, "PRAGMA user_version = 7"); },
+                     "without the cloud_json table"},
+        DamagedStore{"ForeignSqlite",
+                     [](const auto& file) {
+                         MakeSqliteFile(file, "CREATE TABLE notes (id INTEGER, body TEXT)");
+                     },
+                     "without the cloud_json table"},
+        DamagedStore{"ForeignTableOfTheSameName",
+                     [](const auto& file) {
+                         MakeSqliteFile(file, "CREATE TABLE cloud_json (key TEXT, data TEXT)");
+                     },
+                     "not that of a store"}),
+    [](const testing::TestParamInfo<DamagedStore>& info) { return std::string(info.param.name); });
+
+TEST(SqliteCloudJsonDatabase, RowsThatAreNoValueAreFailures) {
+    TempFolder folder;
+    const auto file = folder / "cloud.sqlite";
+    // The store's own table, filled by another program without its checks.
+    const std::string tooLong =
+        "'[" + std::string(ICloudJsonDatabase::kMaxValueBytes, ' ') + "]'";
+    MakeSqliteFile(file, ("CREATE TABLE cloud_json (path TEXT PRIMARY KEY, json);"
+                          "INSERT INTO cloud_json VALUES ('Rummy_Data/number', 12);"
+                          "INSERT INTO cloud_json VALUES ('Rummy_Data/long', " +
+                          tooLong + ");")
+                             .c_str());
+    SqliteCloudJsonDatabase db(file);
+    auto number = db.Read(Path("number"));
+    auto tooLarge = db.Read(Path("long"));
+    Finish(db, *tooLarge);
+    EXPECT_EQ(number->status(), Status::Failed);
+    EXPECT_NE(number->error().find("it is not text"), std::string::npos) << number->error();
+    EXPECT_EQ(tooLarge->status(), Status::Failed);
+    EXPECT_NE(tooLarge->error().find("over the 1048576 bytes"), std::string::npos)
+        << tooLarge->error();
+}
+
+TEST(CloudJsonDatabase, ValuesBeyondTheLimitAreNotWrittenOrRead) {
+    InMemoryCloudJsonDatabase db;
+    const std::string tooLong = "[" + std::string(ICloudJsonDatabase::kMaxValueBytes, ' ') + "]";
+    db.Store("Rummy_Data/planted", tooLong);
+    auto write = db.Write(Path("u1"), tooLong);
+    auto read = db.Read(Path("planted"));
+    PollUntilDone(db, *read);
+    EXPECT_EQ(write->status(), Status::Failed);
+    EXPECT_NE(write->error().find("over the 1048576 bytes"), std::string::npos) << write->error();
+    EXPECT_FALSE(db.Stored("Rummy_Data/u1").has_value());
+    EXPECT_EQ(read->status(), Status::Failed);
+    EXPECT_NE(read->error().find("over the 1048576 bytes"), std::string::npos) << read->error();
+}
+
+TEST(CloudJsonDatabase, AFoundValueComesParsed) {
+    InMemoryCloudJsonDatabase db;
+    db.Store("Rummy_Data/u1", R"({"b":[1,2.5],"a":"x"})");
+    auto read = db.Read(Path("u1"));
+    PollUntilDone(db, *read);
+    ASSERT_NE(read->value(), nullptr);
+    EXPECT_EQ(WriteJson(*read->value()), R"({"b":[1,2.5],"a":"x"})");
 }

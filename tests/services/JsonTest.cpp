@@ -1,154 +1,120 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
-#include "services/JsonReader.h"
-#include "services/JsonValue.h"
-#include "services/JsonWriter.h"
+#include "services/Json.h"
 
 namespace {
 
-JsonValue ParseOk(std::string_view text) {
-    JsonParseResult parsed = JsonReader::Parse(text);
-    EXPECT_TRUE(parsed.ok()) << text << ": " << parsed.error.Message();
-    return parsed.value.value_or(JsonValue());
+constexpr size_t kLimit = 1 << 20;
+
+Json ParseOk(std::string_view text) {
+    JsonParse parsed = ParseJson(text, kLimit);
+    EXPECT_TRUE(parsed.ok()) << text.substr(0, 80) << ": " << parsed.error;
+    return parsed.value.value_or(Json());
 }
 
 std::string RoundTrip(std::string_view text) {
-    return JsonWriter::Write(ParseOk(text));
+    return WriteJson(ParseOk(text));
 }
 
 }  // namespace
 
-TEST(Json, CompactTextRoundTripsUnchanged) {
+TEST(Json, CompactTextRoundTripsWithMemberOrderKept) {
     const char* texts[] = {
         R"({"b":1,"a":[true,false,null],"c":{"z":"x","y":-0.25}})",
-        R"([])",
-        R"({})",
-        R"("text")",
+        R"([[[[1]]],{"":""}])",
         R"(9223372036854775807)",
         R"(-9223372036854775808)",
         R"(1e+300)",
-        R"([[[[1]]],{"":""}])",
     };
     for (const char* text : texts) EXPECT_EQ(RoundTrip(text), text);
-}
-
-TEST(Json, WhiteSpaceIsDroppedAndMemberOrderKept) {
     EXPECT_EQ(RoundTrip(" {\n \"z\" : 1 ,\t\"a\" : [ 1 , 2 ] }\r\n"), R"({"z":1,"a":[1,2]})");
 }
 
-TEST(Json, NumbersKeepTheirKind) {
-    const JsonValue v = ParseOk(R"([7, 7.0, 7.5e1, 123456789012345678901, -0])");
-    EXPECT_TRUE(v.items()[0].IsInt());
-    EXPECT_EQ(v.items()[0].AsInt(), 7);
-    EXPECT_FALSE(v.items()[1].IsInt());
-    EXPECT_DOUBLE_EQ(v.items()[2].AsDouble(), 75.0);
-    // Too large for 64 bits: still a number, as a double.
-    EXPECT_FALSE(v.items()[3].IsInt());
-    EXPECT_DOUBLE_EQ(v.items()[3].AsDouble(), 123456789012345678901.0);
+TEST(Json, NumbersAtTheEdgesOfTheDoubleRange) {
+    // About 1e499: beyond every double, so it is refused rather than read as some other number.
+    const std::string huge = "1" + std::string(500, '0') + "e-1";
+    JsonParse refused = ParseJson(huge, kLimit);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error.find("overflow"), std::string::npos) << refused.error;
+    // A long fraction below the smallest double is that close to 0.
+    EXPECT_EQ(ParseOk("0." + std::string(400, '0') + "1").get<double>(), 0.0);
+    // A long fraction of ordinary size keeps its value.
+    EXPECT_DOUBLE_EQ(ParseOk("0.1" + std::string(300, '0') + "1").get<double>(), 0.1);
+    // Negative zero keeps its sign through writing and reading.
+    const Json negativeZero = ParseOk(WriteJson(Json(-0.0)));
+    EXPECT_TRUE(negativeZero.is_number_float());
+    EXPECT_TRUE(std::signbit(negativeZero.get<double>()));
+    // Whole numbers beyond 64 bits are still numbers.
+    EXPECT_DOUBLE_EQ(ParseOk("123456789012345678901").get<double>(), 123456789012345678901.0);
 }
 
-TEST(Json, FloatsAreWrittenWithTheirOwnShortestText) {
-    EXPECT_EQ(JsonWriter::Write(JsonValue::Float(0.1f)), "0.1");
-    EXPECT_EQ(JsonWriter::Write(JsonValue::Float(7.5f)), "7.5");
-    EXPECT_EQ(JsonWriter::Write(JsonValue::Float(40.0f)), "40");
-    EXPECT_EQ(JsonWriter::Write(JsonValue::Float(12.34f)), "12.34");
-    // The same float as a double shows its binary value.
-    EXPECT_EQ(JsonWriter::Write(JsonValue(static_cast<double>(0.1f))), "0.10000000149011612");
-    // And every float text reads back as the same float.
-    for (float f : {0.1f, 1.0f / 3.0f, 3.4028235e38f, 1e-45f, -123.456f}) {
-        const JsonValue back = ParseOk(JsonWriter::Write(JsonValue::Float(f)));
-        EXPECT_EQ(static_cast<float>(back.AsDouble()), f);
+TEST(Json, FloatTextIsTheShortestThatReadsBack) {
+    EXPECT_EQ(JsonFloatText(0.1f), "0.1");
+    EXPECT_EQ(JsonFloatText(7.5f), "7.5");
+    EXPECT_EQ(JsonFloatText(40.0f), "40");
+    EXPECT_EQ(JsonFloatText(-0.0f), "-0.0");
+    EXPECT_EQ(JsonFloatText(std::numeric_limits<float>::infinity()), "null");
+    EXPECT_EQ(JsonFloatText(std::numeric_limits<float>::quiet_NaN()), "null");
+    for (float f : {0.1f, 1.0f / 3.0f, 3.4028235e38f, 1e-45f, -123.456f, 1e-4f}) {
+        const Json back = ParseOk(JsonFloatText(f));
+        EXPECT_EQ(static_cast<float>(back.get<double>()), f) << JsonFloatText(f);
     }
 }
 
-TEST(Json, NumbersJsonCannotHoldAreWrittenAsNull) {
-    JsonValue v = JsonValue::MakeArray();
-    v.Push(JsonValue::Float(std::numeric_limits<float>::infinity()));
-    v.Push(JsonValue(std::numeric_limits<double>::quiet_NaN()));
-    EXPECT_EQ(JsonWriter::Write(v), "[null,null]");
+TEST(Json, TextsAreUtf8AndBadBytesAreReplacedOnWrite) {
+    const Json v = ParseOk(R"("q\" b\\ s\/ \n \u00e9 \ud83d\ude00 é")");
+    EXPECT_EQ(v.get<std::string>(), "q\" b\\ s/ \n \xC3\xA9 \xF0\x9F\x98\x80 \xC3\xA9");
+    EXPECT_EQ(WriteJson(v), "\"q\\\" b\\\\ s/ \\n \xC3\xA9 \xF0\x9F\x98\x80 \xC3\xA9\"");
+    EXPECT_EQ(QuoteJson(std::string("\x01\x1f", 2)), "\"\\u0001\\u001f\"");
+    const std::string written = QuoteJson("a\xFF" "b\xC3");
+    EXPECT_EQ(written, "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"");
+    EXPECT_TRUE(ParseJson(written, kLimit).ok());
 }
 
-TEST(Json, StringEscapesAndUtf8) {
-    // Escapes read as the characters, surrogate pairs as one character in UTF-8.
-    const JsonValue v = ParseOk(R"("q\" b\\ s\/ \b\f\n\r\t \u00e9 \u20AC \ud83d\ude00 é")");
-    EXPECT_EQ(v.AsString(),
-              "q\" b\\ s/ \b\f\n\r\t \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC3\xA9");
-    // Written back: UTF-8 passes through, only quote, backslash and controls are escaped.
-    EXPECT_EQ(JsonWriter::Write(v),
-              "\"q\\\" b\\\\ s/ \\b\\f\\n\\r\\t \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC3\xA9\"");
-    EXPECT_EQ(JsonWriter::Quote(std::string("\x01\x1f", 2)), "\"\\u0001\\u001f\"");
-}
-
-TEST(Json, InvalidUtf8IsReplacedOnWriteSoTheTextStaysReadable) {
-    const std::string broken =
-        "a\xFF"
-        "b\xC3";  // a stray byte and a cut sequence
-    const std::string written = JsonWriter::Write(JsonValue(broken));
-    EXPECT_EQ(written,
-              "\"a\xEF\xBF\xBD"
-              "b\xEF\xBF\xBD\"");
-    EXPECT_TRUE(JsonReader::Parse(written).ok());
-}
-
-TEST(Json, ObjectsFindTheLastOfRepeatedKeysAndSetReplaces) {
-    JsonValue v = ParseOk(R"({"a":1,"b":2,"a":3})");
-    EXPECT_EQ(v.size(), 3u);
-    EXPECT_EQ(v.Find("a")->AsInt(), 3);
-    EXPECT_EQ(v.Find("missing"), nullptr);
-    v.Set("b", "two");
-    v.Set("c", JsonValue());
-    EXPECT_EQ(JsonWriter::Write(v), R"({"a":1,"b":"two","a":3,"c":null})");
-}
-
-TEST(Json, ErrorsGivePositionAndReason) {
+TEST(Json, RefusalsSayWhereAndWhy) {
     struct Case {
-        const char* text;
-        size_t line, column;
+        std::string text;
         const char* reason;
     };
     const Case cases[] = {
-        {"", 1, 1, "empty text"},
-        {"{\"a\" 1}", 1, 6, "expected ':'"},
-        {"{\"a\":1,}", 1, 8, "member name"},
-        {"[1,2", 1, 5, "expected ',' or ']'"},
-        {"[1]x", 1, 4, "after the JSON value"},
-        {"{\n  \"a\": tru\n}", 2, 8, "'true'"},
-        {"01", 1, 2, "may not start with 0"},
-        {"1.", 1, 3, "after the decimal point"},
-        {"-", 1, 2, "expected a digit"},
-        {"1e400", 1, 1, "out of range"},
-        {"\"abc", 1, 5, "unterminated string"},
-        {"\"a\nb\"", 1, 3, "control character"},
-        {"\"\\x\"", 1, 2, "unknown escape"},
-        {"\"\\u12G4\"", 1, 2, "four hex digits"},
-        {"\"\\ud800\"", 1, 2, "unpaired surrogate"},
-        {"\"\\udc00\"", 1, 2, "unpaired surrogate"},
-        {"\"\xC0\xAF\"", 1, 2, "invalid UTF-8"},
-        {"\"\xED\xA0\x80\"", 1, 2, "invalid UTF-8"},
-        {"NaN", 1, 1, "expected a JSON value"},
-        {"{'a':1}", 1, 2, "member name"},
+        {"", "line 1, column 1"},
+        {"{\"a\" 1}", "line 1, column 6"},
+        {"{\"a\":1,}", "line 1, column 8"},
+        {"{\n  \"a\": tru\n}", "invalid literal"},
+        {"[1]x", "line 1, column 4"},
+        {"01", "line 1, column 2"},
+        {"NaN", "line 1, column 1"},
+        {"\"\\ud800\"", "surrogate"},
+        {"\"\xC0\xAF\"", "UTF-8"},
+        {"\"a\nb\"", "control character"},
+        {std::string(kMaxJsonDepth + 1, '['), "nested deeper than 256"},
+        {"[" + std::string(kLimit, ' ') + "]", "over the 1048576 bytes allowed"},
     };
     for (const Case& c : cases) {
-        JsonParseResult parsed = JsonReader::Parse(c.text);
-        ASSERT_FALSE(parsed.ok()) << c.text;
-        EXPECT_EQ(parsed.error.line, c.line) << c.text;
-        EXPECT_EQ(parsed.error.column, c.column) << c.text << ": " << parsed.error.Message();
-        EXPECT_NE(parsed.error.reason.find(c.reason), std::string::npos)
-            << c.text << ": " << parsed.error.Message();
+        JsonParse parsed = ParseJson(c.text, kLimit);
+        ASSERT_FALSE(parsed.ok()) << c.text.substr(0, 40);
+        EXPECT_NE(parsed.error.find(c.reason), std::string::npos)
+            << c.text.substr(0, 40) << ": " << parsed.error;
+        EXPECT_EQ(parsed.error.find("json.exception"), std::string::npos) << parsed.error;
     }
-    EXPECT_EQ(JsonReader::Parse("[1,]").error.Message(),
-              "line 1, column 4: expected a JSON value, found ']'");
+    // At the limits themselves the text is read.
+    EXPECT_TRUE(ParseJson(std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']'),
+                          kLimit)
+                    .ok());
+    EXPECT_TRUE(ParseJson("[\"[[[[\"]", 8).ok());  // brackets in a text do not nest
 }
 
-TEST(Json, DeepNestingIsRefusedNotACrash) {
-    const std::string deep(100000, '[');
-    JsonParseResult parsed = JsonReader::Parse(deep);
-    ASSERT_FALSE(parsed.ok());
-    EXPECT_NE(parsed.error.reason.find("nesting deeper"), std::string::npos);
-    std::string fine =
-        std::string(JsonReader::kMaxDepth, '[') + std::string(JsonReader::kMaxDepth, ']');
-    EXPECT_TRUE(JsonReader::Parse(fine).ok());
+TEST(Json, MembersAreFoundExactlyOrIgnoringCase) {
+    const Json object = ParseOk(R"({"Code":1,"code":2,"MSG":"x","a":1,"a":3})");
+    EXPECT_EQ(FindJsonMember(object, "a")->get<int>(), 3);  // a repeated key: the last one
+    EXPECT_EQ(FindJsonMember(object, "msg"), nullptr);
+    EXPECT_EQ(FindJsonMemberIgnoringCase(object, "code")->get<int>(), 2);  // exact first
+    EXPECT_EQ(FindJsonMemberIgnoringCase(object, "CODE")->get<int>(), 1);
+    EXPECT_EQ(FindJsonMemberIgnoringCase(object, "msg")->get<std::string>(), "x");
+    EXPECT_EQ(FindJsonMemberIgnoringCase(object, "missing"), nullptr);
+    EXPECT_EQ(FindJsonMemberIgnoringCase(Json::array({1}), "a"), nullptr);
 }

@@ -18,6 +18,7 @@
 #include "shell/UIManager.h"
 #include "shell/WindowBehaviour.h"
 #include "tests/match/MatchTable.h"
+#include "tests/support/LogLines.h"
 
 using engine::GameObject;
 using engine::LogCapture;
@@ -142,7 +143,7 @@ TEST_F(ScreensTest, TheLobbyStartsAGameOnlyFromABalanceOf100) {
     const BalanceCase cases[] = {
         {"100", true},   {"99", false},    {"0", false},      {"-250", false},
         {" 150 ", true}, {"300.5", true},  {"99.9", false},   {"5000000000", true},
-        {"", false},     {"a lot", false}, {"100abc", false},
+        {"", false},     {"a lot", false}, {"100abc", false}, {"100\n[error] forged", false},
     };
     for (const BalanceCase& c : cases) {
         SCOPED_TRACE(c.balance);
@@ -164,6 +165,7 @@ TEST_F(ScreensTest, TheLobbyStartsAGameOnlyFromABalanceOf100) {
                   c.starts ? "" : "The amount is not allowed for the game if it is less than 100");
         // The balance is only read, never rewritten.
         EXPECT_EQ(wallet->amountTxt, c.balance);
+        EXPECT_EQ(FirstForgeableLine(log), "");
     }
 }
 

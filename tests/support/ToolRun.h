@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "services/JsonReader.h"
+#include "services/Json.h"
 
 struct ToolRun {
     std::string output;
@@ -105,27 +105,27 @@ inline ToolOutputs RunToolWithArguments(const std::vector<std::string>& argument
 }
 
 // Each line parsed; a line that is not JSON fails the test.
-inline std::vector<JsonValue> JsonLines(const std::string& output) {
-    std::vector<JsonValue> lines;
+inline std::vector<Json> JsonLines(const std::string& output) {
+    std::vector<Json> lines;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) {
-        JsonParseResult parsed = JsonReader::Parse(line);
-        EXPECT_TRUE(parsed.ok()) << line << ": " << parsed.error.Message();
+        JsonParse parsed = ParseJson(line, line.size());
+        EXPECT_TRUE(parsed.ok()) << line << ": " << parsed.error;
         if (parsed.ok()) lines.push_back(std::move(*parsed.value));
     }
     return lines;
 }
 
 // The member, or a null value (and a failure) when it is missing.
-inline const JsonValue& Member(const JsonValue& object, const char* key) {
-    static const JsonValue none;
-    const JsonValue* found = object.Find(key);
+inline const Json& Member(const Json& object, const char* key) {
+    static const Json none;
+    const Json* found = FindJsonMember(object, key);
     EXPECT_NE(found, nullptr) << key;
     return found ? *found : none;
 }
 
-inline std::vector<std::string> Strings(const JsonValue& array) {
+inline std::vector<std::string> Strings(const Json& array) {
     std::vector<std::string> texts;
-    for (const JsonValue& item : array.items()) texts.push_back(item.AsString());
+    for (const Json& item : array) texts.push_back(item.get<std::string>());
     return texts;
 }

@@ -1,0 +1,108 @@
+#include "services/Json.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// Long enough for the position and the reason, short enough that a hostile token does not
+// flood the log line the error ends up in.
+constexpr size_t kMaxErrorLength = 200;
+
+// True when some array or object in the text is nested deeper than the limit. Brackets inside
+// strings do not count; the text need not be valid JSON.
+bool NestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." becomes
+// "line 1, column 5: syntax error ...".
+std::string Reason(const nlohmann::json::exception& error) {
+    std::string_view text = error.what();
+    if (const size_t close = text.find("] "); text.starts_with("[json.exception.") &&
+                                              close != std::string_view::npos)
+        text.remove_prefix(close + 2);
+    if (text.starts_with("parse error at ")) text.remove_prefix(15);
+    if (text.size() > kMaxErrorLength) return std::string(text.substr(0, kMaxErrorLength)) + "...";
+    return std::string(text);
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace
+
+JsonParse ParseJson(std::string_view text, size_t maxBytes) {
+    JsonParse result;
+    if (text.size() > maxBytes) {
+        result.error = "the text is " + std::to_string(text.size()) + " bytes long, over the " +
+                       std::to_string(maxBytes) + " bytes allowed";
+        return result;
+    }
+    if (NestsDeeperThan(text, kMaxJsonDepth)) {
+        result.error = "arrays and objects are nested deeper than " +
+                       std::to_string(kMaxJsonDepth) + " levels";
+        return result;
+    }
+    try {
+        result.value = Json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& error) {
+        result.error = Reason(error);
+    }
+    return result;
+}
+
+std::string WriteJson(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string QuoteJson(std::string_view text) {
+    return WriteJson(Json(std::string(text)));
+}
+
+std::string JsonFloatText(float value) {
+    if (!std::isfinite(value)) return "null";
+    if (value == 0 && std::signbit(value)) return "-0.0";
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc()) return "null";
+    return std::string(buffer, end);
+}
+
+const Json* FindJsonMember(const Json& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+const Json* FindJsonMemberIgnoringCase(const Json& object, std::string_view key) {
+    if (const Json* exact = FindJsonMember(object, key)) return exact;
+    if (!object.is_object()) return nullptr;
+    for (const auto& [name, value] : object.items())
+        if (EqualIgnoringAsciiCase(name, key)) return &value;
+    return nullptr;
+}
