@@ -485,6 +485,23 @@ void GameManager::OnBigGin() {
     EndThisGame();
 }
 
+void GameManager::Declare(WinType type) {
+    switch (type) {
+        case WinType::Knock:
+            OnKnock();
+            return;
+        case WinType::Gin:
+            OnGin();
+            return;
+        case WinType::BigGin:
+            OnBigGin();
+            return;
+        case WinType::Undercut:
+            engine::Log::Error("Declare: an undercut is a score, not a way to end the round");
+            return;
+    }
+}
+
 bool GameManager::CanEndRound(const char* operation) const {
     // Only the seat that has drawn may end the round, and only once; the human only while its
     // turn time lasts (after that the turn is played for it).

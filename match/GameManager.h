@@ -136,6 +136,8 @@ public:
     void OnKnock();
     void OnGin();
     void OnBigGin();
+    // The one of the three for `type`; Undercut is no declaration (logged and ignored).
+    void Declare(WinType type);
     void TryDiscardCard(Card* card);
     void TryAddThisCardAsThisPlayerZoomedCard(Card* card);
     // The move that fits the current phase for `player`, or none.

@@ -21,20 +21,6 @@ std::string CodeOf(const Card* card) {
     return card != nullptr ? CardCode::Format(*card) : std::string("none");
 }
 
-// The hand's melds from its own cards again, after a search that included a foreign card. A
-// hand out of play ignores AutomaticFindSequences, which would leave the foreign card marked
-// in one of its melds; the same two searches on its own cards take it out again.
-void RestoreOwnMelds(Hand& hand) {
-    if (hand.gameIsStarted) {
-        hand.AutomaticFindSequences();
-        return;
-    }
-    const std::vector<Card*> own = hand.GetCardsFromZone();
-    const int32_t setsFirst = hand.FindSequencesByValueFirst(own);
-    const int32_t runsFirst = hand.FindSequencesByColorFirst(own);
-    if (runsFirst < setsFirst) hand.FindSequencesByValueFirst(own);
-}
-
 }  // namespace
 
 BotHard::BotHard(Deck* deck) : BotMedium(deck) {
@@ -72,24 +58,16 @@ void BotHard::GetAndDiscardCard() {
     ZoomOrDiscardCard();
 }
 
-Card* BotHard::GetWasteCardToDiscard() {
-    if (myHand == nullptr) return nullptr;
-    const std::vector<Card*> unmatched = myHand->GetNotSequencedCards();
-    if (NothingToChooseAmong(unmatched)) return GetRandomCardFromHand();
+std::vector<Card*> BotHard::WasteCardsWhenEveryCardIsWorthKeeping(
+    const std::vector<Card*>& unmatched) {
+    SayBotDecision(
+        "BotHard: every free card pairs or helps the opponent, keeping back "
+        "only what helps the opponent");
     std::vector<Card*> cards = unmatched;
-    RemovePossibleWorthCards(cards);
-    if (NothingToChooseAmong(cards)) {
-        SayBotDecision(
-            "BotHard: every free card pairs or helps the opponent, keeping back "
-            "only what helps the opponent");
-        cards = unmatched;
-        RemoveWorthOpponentCards(cards);
-    }
-    if (NothingToChooseAmong(cards)) {
-        SayBotDecision("BotHard: every free card helps the opponent, any free card may go");
-        cards = unmatched;
-    }
-    return RandomValidCard(cards);
+    RemoveWorthOpponentCards(cards);
+    if (!NothingToChooseAmong(cards)) return cards;
+    SayBotDecision("BotHard: every free card helps the opponent, any free card may go");
+    return unmatched;
 }
 
 void BotHard::RemovePossibleWorthCards(std::vector<Card*>& cards) {
@@ -117,15 +95,11 @@ bool BotHard::IsItWorthCardForOpponent(Card* card) {
     Hand* opponent = OpponentHand();
     if (card == nullptr || opponent == nullptr) return false;
     const int32_t current = CardsExtensions::GetSequencesScore(opponent->sequencesList);
-    std::vector<Card*> cards = opponent->GetCardsFromZone();
-    cards.push_back(card);
-    const int32_t byColor = opponent->FindSequencesByColorFirst(cards);
-    const int32_t byValue = opponent->FindSequencesByValueFirst(cards);
-    RestoreOwnMelds(*opponent);
-    const bool worth = byColor > current || byValue > current;
+    const PassPoints with = MeldedPointsWith(*opponent, *card);
+    const bool worth = with.runsFirst > current || with.setsFirst > current;
     SayBotDecision("BotHard: " + CodeOf(card) + " for the opponent: melded now " +
-                   std::to_string(current) + ", runs first " + std::to_string(byColor) +
-                   ", sets first " + std::to_string(byValue) + " -> " +
+                   std::to_string(current) + ", runs first " + std::to_string(with.runsFirst) +
+                   ", sets first " + std::to_string(with.setsFirst) + " -> " +
                    (worth ? "helps the opponent" : "no help to the opponent"));
     return worth;
 }

@@ -24,8 +24,6 @@ public:
     // The pile whose top brings more melded points; ties go to denying the human the stock
     // card, then to a card worth something to the bot, then to the lower card.
     ITakeCard* GetPile() override;
-    // A free card that pairs with nothing and helps no meld of the human, when there is one.
-    Card* GetWasteCardToDiscard() override;
     // Removes every card that pairs with a free card of the hand or would raise the human's
     // melded points.
     void RemovePossibleWorthCards(std::vector<Card*>& cards) override;
@@ -39,8 +37,13 @@ public:
     // Removes every card that would raise the human's melded points.
     void RemoveWorthOpponentCards(std::vector<Card*>& cards);
     // Would adding `card` to the human's hand raise its melded points under either meld
-    // search? Leaves the human's melds as they were.
+    // search? The rules answer on the cards' faces; the human's hand is not touched.
     bool IsItWorthCardForOpponent(Card* card);
+
+protected:
+    // When every free card pairs or helps the human: those that only pair, else any.
+    std::vector<Card*> WasteCardsWhenEveryCardIsWorthKeeping(
+        const std::vector<Card*>& unmatched) override;
 
 private:
     // The match controller's human hand; none without a controller.

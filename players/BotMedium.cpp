@@ -11,6 +11,7 @@
 #include "rules/CardCode.h"
 #include "rules/CardsExtensions.h"
 #include "rules/Hand.h"
+#include "rules/Melds.h"
 
 namespace {
 
@@ -53,11 +54,14 @@ Card* BotMedium::GetWasteCardToDiscard() {
     if (NothingToChooseAmong(unmatched)) return GetRandomCardFromHand();
     std::vector<Card*> cards = unmatched;
     RemovePossibleWorthCards(cards);
-    if (NothingToChooseAmong(cards)) {
-        SayBotDecision("BotMedium: every free card pairs with another, any free card may go");
-        cards = unmatched;
-    }
+    if (NothingToChooseAmong(cards)) cards = WasteCardsWhenEveryCardIsWorthKeeping(unmatched);
     return RandomValidCard(cards);
+}
+
+std::vector<Card*> BotMedium::WasteCardsWhenEveryCardIsWorthKeeping(
+    const std::vector<Card*>& unmatched) {
+    SayBotDecision("BotMedium: every free card pairs with another, any free card may go");
+    return unmatched;
 }
 
 void BotMedium::RemovePossibleWorthCards(std::vector<Card*>& cards) {
@@ -72,19 +76,28 @@ bool BotMedium::IsItWorthCardForMe(Card* card, int32_t& possibleScore) {
     possibleScore = 0;
     if (card == nullptr || myHand == nullptr) return false;
     const int32_t current = MeldedPoints();
-    std::vector<Card*> cards = myHand->GetCardsFromZone();
-    cards.push_back(card);
-    const int32_t byColor = myHand->FindSequencesByColorFirst(cards);
-    const int32_t byValue = myHand->FindSequencesByValueFirst(cards);
-    RebuildOwnMelds();
-    possibleScore = std::max(byColor, byValue);
-    const bool raisesMelds = byColor > current || byValue > current;
+    const PassPoints with = MeldedPointsWith(*myHand, *card);
+    possibleScore = std::max(with.runsFirst, with.setsFirst);
+    const bool raisesMelds = with.runsFirst > current || with.setsFirst > current;
     const bool worth = raisesMelds || IsItPossibleWorthCard(card);
     SayBotDecision("BotMedium: " + CardCode::Format(*card) + " melded now " +
-                   std::to_string(current) + ", runs first " + std::to_string(byColor) +
-                   ", sets first " + std::to_string(byValue) + ", possible " +
+                   std::to_string(current) + ", runs first " + std::to_string(with.runsFirst) +
+                   ", sets first " + std::to_string(with.setsFirst) + ", possible " +
                    std::to_string(possibleScore) + " -> " + (worth ? "worth it" : "not worth it"));
     return worth;
+}
+
+BotMedium::PassPoints BotMedium::MeldedPointsWith(const Hand& hand, const Card& card) {
+    std::vector<CardFace> faces;
+    for (const Card* own : hand.GetCardsFromZone()) faces.push_back(own->face());
+    faces.push_back(card.face());
+    rules::MeldSplit split;
+    PassPoints points;
+    rules::FindMeldsOnePass(faces, rules::MeldPass::RunsFirst, split);
+    points.runsFirst = split.meldedPoints;
+    rules::FindMeldsOnePass(faces, rules::MeldPass::SetsFirst, split);
+    points.setsFirst = split.meldedPoints;
+    return points;
 }
 
 bool BotMedium::IsItPossibleWorthCard(const Card* card) const {
@@ -126,17 +139,4 @@ Card* BotMedium::RandomValidCard(const std::vector<Card*>& cards) const {
     std::vector<Card*> allowed = cards;
     std::erase_if(allowed, [this](const Card* card) { return !IsValidCardToDiscard(card); });
     return CardsExtensions::GetRandomElementFromList(allowed);
-}
-
-void BotMedium::RebuildOwnMelds() {
-    if (myHand->gameIsStarted) {
-        myHand->AutomaticFindSequences();
-        return;
-    }
-    // A hand out of play ignores AutomaticFindSequences, which would leave the judged card in
-    // one of its melds; the same two searches on its own cards take it out again.
-    const std::vector<Card*> own = myHand->GetCardsFromZone();
-    const int32_t setsFirst = myHand->FindSequencesByValueFirst(own);
-    const int32_t runsFirst = myHand->FindSequencesByColorFirst(own);
-    if (runsFirst < setsFirst) myHand->FindSequencesByValueFirst(own);
 }

@@ -6,6 +6,7 @@
 #include "players/AIPlayer.h"
 
 class Card;
+class Hand;
 
 // The medium strength judges cards by what they do for its melds. A card is worth taking when
 // adding it raises the points held in melds under either meld search, or when it pairs with an
@@ -31,7 +32,8 @@ public:
     // Removes every card that pairs with an unmatched card of the hand.
     virtual void RemovePossibleWorthCards(std::vector<Card*>& cards);
     // Would `card` raise the melded points (possibleScore: the better of the two searches
-    // with it), or pair with an unmatched card? Leaves the hand's melds as they were.
+    // with it), or pair with an unmatched card? The rules answer on the cards' faces; the
+    // hand is not touched.
     virtual bool IsItWorthCardForMe(Card* card, int32_t& possibleScore);
 
     // `card` pairs with an unmatched card of the hand other than itself.
@@ -51,6 +53,15 @@ protected:
     bool NothingToChooseAmong(const std::vector<Card*>& cards) const;
     // A random card of `cards` that passes the discard rule.
     Card* RandomValidCard(const std::vector<Card*>& cards) const;
-    // The hand's melds from its own cards again, after a search that included a pile card.
-    void RebuildOwnMelds();
+    // What GetWasteCardToDiscard may choose among when RemovePossibleWorthCards left nothing:
+    // here any unmatched card.
+    virtual std::vector<Card*> WasteCardsWhenEveryCardIsWorthKeeping(
+        const std::vector<Card*>& unmatched);
+
+    // The melded points of both meld searches over `hand`'s cards and `card`.
+    struct PassPoints {
+        int32_t runsFirst = 0;
+        int32_t setsFirst = 0;
+    };
+    static PassPoints MeldedPointsWith(const Hand& hand, const Card& card);
 };

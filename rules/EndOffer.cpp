@@ -1,29 +1,39 @@
 #include "rules/EndOffer.h"
 
+#include <array>
+
 #include "rules/RuleConstants.h"
 
 namespace rules {
 
-EndOffer OfferFor(std::span<const CardFace> hand, const MeldSplit& split) {
+EndOffer OfferForDeadwood(size_t handSize, std::span<const CardFace> deadwood) {
     EndOffer offer;
-    offer.deadwood = split.deadwoodPoints;
-    const std::span<const uint8_t> unmatched = split.Deadwood();
-    for (const uint8_t position : unmatched) {
+    for (size_t i = 0; i < deadwood.size(); ++i) {
+        offer.deadwood += CardPoints(deadwood[i]);
+        // Strictly higher: the first of equal ranks stays.
         if (offer.discard < 0 ||
-            hand[position].value > hand[static_cast<size_t>(offer.discard)].value)
-            offer.discard = position;
+            deadwood[i].value > deadwood[static_cast<size_t>(offer.discard)].value)
+            offer.discard = static_cast<int32_t>(i);
     }
-    // The deadwood lies in hand order, so the first of equal ranks is kept above.
     offer.knockScore =
         offer.deadwood -
-        (offer.discard < 0 ? 0 : CardPoints(hand[static_cast<size_t>(offer.discard)]));
-    if (unmatched.size() > 1) {
+        (offer.discard < 0 ? 0 : CardPoints(deadwood[static_cast<size_t>(offer.discard)]));
+    if (deadwood.size() > 1) {
         offer.winType = WinType::Knock;
     } else {
-        offer.winType = unmatched.size() == 1 ? WinType::Gin : WinType::BigGin;
+        offer.winType = deadwood.size() == 1 ? WinType::Gin : WinType::BigGin;
     }
-    offer.canDeclare = static_cast<int32_t>(hand.size()) == RuleConstants::MAX_CARDS_ON_HAND &&
+    offer.canDeclare = handSize == static_cast<size_t>(RuleConstants::MAX_CARDS_ON_HAND) &&
                        offer.knockScore <= RuleConstants::POINTS_REQUIRED_TO_KNOCK;
+    return offer;
+}
+
+EndOffer OfferFor(std::span<const CardFace> hand, const MeldSplit& split) {
+    std::array<CardFace, kMaxMeldCards> deadwood{};
+    const std::span<const uint8_t> positions = split.Deadwood();
+    for (size_t i = 0; i < positions.size(); ++i) deadwood[i] = hand[positions[i]];
+    EndOffer offer = OfferForDeadwood(hand.size(), {deadwood.data(), positions.size()});
+    if (offer.discard >= 0) offer.discard = positions[static_cast<size_t>(offer.discard)];
     return offer;
 }
 

@@ -26,6 +26,9 @@ struct EndOffer {
 };
 
 EndOffer OfferFor(std::span<const CardFace> hand, const MeldSplit& split);
+// The offer of a hand of `handSize` cards whose cards in no meld are `deadwood`, in hand order;
+// `discard` is then a position in `deadwood`.
+EndOffer OfferForDeadwood(size_t handSize, std::span<const CardFace> deadwood);
 // With the melds the finder gives the hand.
 EndOffer OfferFor(std::span<const CardFace> hand);
 

@@ -19,6 +19,7 @@
 #include "rules/Card.h"
 #include "rules/CardsExtensions.h"
 #include "rules/Constants.h"
+#include "rules/Melds.h"
 #include "rules/ResettableRegistry.h"
 #include "scoring/Deadwood.h"
 
@@ -430,103 +431,46 @@ void Hand::AutomaticFindSequences() {
 }
 
 void Hand::FindBestSequences() {
-    // Each pass starts from no melds and depends on the cards alone, so the order of the two
-    // passes does not matter; running the runs-first pass last leaves its melds in place for
-    // the common outcome (a tie keeps the runs-first melds) and only a strict win of the
-    // sets-first pass needs a third pass.
-    const int32_t setsFirst = FindSequencesByValueFirst(handCards_);
-    const int32_t runsFirst = FindSequencesByColorFirst(handCards_);
-    if (runsFirst < setsFirst) FindSequencesByValueFirst(handCards_);
+    CollectFaces(handCards_);
+    rules::FindMelds(faces_, split_);
+    MakeSequences(handCards_);
 }
 
 int32_t Hand::FindSequencesByColorFirst(const std::vector<Card*>& cards) {
-    // Copied first: `cards` may be the list of a meld that the kill below deletes.
-    searchCards_.assign(cards.begin(), cards.end());
-    CardsExtensions::KillSequences(sequencesList);
-    CardsExtensions::SortCardsByColorInPlace(searchCards_);
-    SearchForRunSequences(searchCards_);
-    // Stable, so cards of one rank stay in suit order.
-    CardsExtensions::SortCardsByValueInPlace(searchCards_);
-    SearchForSetSequences(searchCards_);
-    return GetSequencesScore();
+    return FindSequencesOnePass(cards, rules::MeldPass::RunsFirst);
 }
 
 int32_t Hand::FindSequencesByValueFirst(const std::vector<Card*>& cards) {
+    return FindSequencesOnePass(cards, rules::MeldPass::SetsFirst);
+}
+
+int32_t Hand::FindSequencesOnePass(const std::vector<Card*>& cards, rules::MeldPass pass) {
+    // Copied first: `cards` may be the list of a meld that the kill below deletes.
     searchCards_.assign(cards.begin(), cards.end());
-    CardsExtensions::KillSequences(sequencesList);
-    CardsExtensions::SortCardsByValueInPlace(searchCards_);
-    SearchForSetSequences(searchCards_);
-    CardsExtensions::SortCardsByColorInPlace(searchCards_);
-    SearchForRunSequences(searchCards_);
+    CollectFaces(searchCards_);
+    rules::FindMeldsOnePass(faces_, pass, split_);
+    MakeSequences(searchCards_);
     return GetSequencesScore();
 }
 
-void Hand::SearchForRunSequences(std::vector<Card*>& cards) {
-    SearchForSequences(&Hand::IsValidElementOfRunSequence, cards, TypeOfSequence::Run);
+void Hand::CollectFaces(const std::vector<Card*>& cards) {
+    faces_.clear();
+    for (const Card* card : cards) faces_.push_back(card->face());
 }
 
-void Hand::SearchForSetSequences(std::vector<Card*>& cards) {
-    SearchForSequences(&Hand::IsValidElementOfSetSequence, cards, TypeOfSequence::Set);
-}
-
-// `cards` is sorted so that the cards of one meld stand next to each other: a meld is a
-// maximal stretch of neighbours that pass `condition`. Found cards leave `cards`.
-void Hand::SearchForSequences(SequenceValidationCondition condition, std::vector<Card*>& cards,
-                              TypeOfSequence type) {
-    candidate_.clear();
-    cardsToRemove_.clear();
-    for (size_t i = 0; i + 1 < cards.size(); ++i) {
-        if (condition(cards[i], cards[i + 1])) {
-            // Mostly cards[i] closed the candidate already: the last pair passed too.
-            if (candidate_.empty() || candidate_.back() != cards[i])
-                CardsExtensions::AddUniqueValue(candidate_, cards[i]);
-            CardsExtensions::AddUniqueValue(candidate_, cards[i + 1]);
-        } else if (!candidate_.empty()) {
-            TryAddNewCardsToRemove(type);
-            candidate_.clear();
-        }
+void Hand::MakeSequences(const std::vector<Card*>& cards) {
+    CardsExtensions::KillSequences(sequencesList);
+    for (const rules::Meld& meld : split_.Melds()) {
+        meldCards_.clear();
+        for (const uint8_t position : split_.MeldCards(meld)) meldCards_.push_back(cards[position]);
+        sequencesList.push_back(std::make_unique<CardsSequence>(
+            meldCards_, Constants::sequenceColors[meld.colorIndex], meld.type));
     }
-    if (!candidate_.empty()) TryAddNewCardsToRemove(type);
-    CardsExtensions::RemoveCardsFromList(cards, cardsToRemove_);
-}
-
-void Hand::TryAddNewCardsToRemove(TypeOfSequence type) {
-    const CardsSequence* sequence = CheckIfIsItValidSequence(type);
-    if (sequence == nullptr) return;
-    const std::vector<Card*>& found = sequence->GetCardsOfThisSequence();
-    cardsToRemove_.insert(cardsToRemove_.end(), found.begin(), found.end());
-}
-
-CardsSequence* Hand::CheckIfIsItValidSequence(TypeOfSequence type) {
-    RemoveDuplicateCardsFromSequence(candidate_);
-    if (static_cast<int32_t>(candidate_.size()) < Constants::MIN_NUMBER_OF_CARDS_IN_SEQUENCE)
-        return nullptr;
-    // Eleven cards hold at most three melds; a longer list given by a caller reuses the
-    // colours rather than reading past them.
-    const size_t colorIndex = sequencesList.size() % Constants::sequenceColors.size();
-    sequencesList.push_back(
-        std::make_unique<CardsSequence>(candidate_, Constants::sequenceColors[colorIndex], type));
-    return sequencesList.back().get();
-}
-
-void Hand::RemoveDuplicateCardsFromSequence(std::vector<Card*>& candidate) const {
-    std::erase_if(candidate,
-                  [this](const Card* card) { return IsOwnSequence(card->inSequence()); });
-}
-
-bool Hand::IsOwnSequence(const CardsSequence* sequence) const {
-    if (sequence == nullptr) return false;
-    for (const auto& own : sequencesList)
-        if (own.get() == sequence) return true;
-    return false;
-}
-
-bool Hand::CardsAreInCorrectOrder(const Card* first, const Card* second) {
-    return static_cast<int32_t>(second->cardValue) == static_cast<int32_t>(first->cardValue) + 1;
 }
 
 bool Hand::IsValidElementOfRunSequence(const Card* prevCard, const Card* card) {
-    return prevCard->cardColor == card->cardColor && CardsAreInCorrectOrder(prevCard, card);
+    return prevCard->cardColor == card->cardColor &&
+           static_cast<int32_t>(card->cardValue) == static_cast<int32_t>(prevCard->cardValue) + 1;
 }
 
 bool Hand::IsValidElementOfSetSequence(const Card* prevCard, const Card* card) {

@@ -11,6 +11,7 @@
 #include "rules/Constants.h"
 #include "rules/Enumerations.h"
 #include "rules/IResettable.h"
+#include "rules/Melds.h"
 #include "table/DropZone.h"
 
 namespace engine {
@@ -25,8 +26,9 @@ class Deck;
 class Player;
 
 // A player's hand: a container whose card children are the fan from left to right. After every
-// change the hand finds its own melds with a fixed greedy procedure (runs first or sets first,
-// whichever melds more points, runs on a tie), marks them and gathers them at one end.
+// change the hand asks the rules for its melds (the fixed greedy procedure of rules/Melds.h:
+// runs first or sets first, whichever melds more points, runs on a tie), marks them and gathers
+// them at one end.
 //
 // The fan: each card turned a little less than its left neighbour and lowered towards both
 // ends; melded cards gathered at one side, set closer together (0.7 of a slot), a little
@@ -182,21 +184,17 @@ protected:
     void OnDestroy() override;
 
 private:
-    // The better of the two passes on handCards_ becomes the hand's melds.
+    // The rules' melds of handCards_ become the hand's melds.
     void FindBestSequences();
-    void SearchForRunSequences(std::vector<Card*>& cards);
-    void SearchForSetSequences(std::vector<Card*>& cards);
-    void SearchForSequences(SequenceValidationCondition condition, std::vector<Card*>& cards,
-                            TypeOfSequence type);
-    void TryAddNewCardsToRemove(TypeOfSequence type);
-    CardsSequence* CheckIfIsItValidSequence(TypeOfSequence type);
-    void RemoveDuplicateCardsFromSequence(std::vector<Card*>& candidate) const;
-    static bool CardsAreInCorrectOrder(const Card* first, const Card* second);
+    int32_t FindSequencesOnePass(const std::vector<Card*>& cards, rules::MeldPass pass);
+    void CollectFaces(const std::vector<Card*>& cards);
+    // The melds of split_ as meld objects over `cards` (the list split_ was found in), marked
+    // with their colours; the hand's earlier melds are dissolved first.
+    void MakeSequences(const std::vector<Card*>& cards);
     void SortCardsByValue();
     void SortCardsByColor();
     // Puts the melds of `first` before the others (stable) and returns their cards in order.
     std::vector<Card*> SortSequences(TypeOfSequence first);
-    bool IsOwnSequence(const CardsSequence* sequence) const;
     // SortDeckBySequences on the hand's cards, given in child order.
     void GatherSequences(const std::vector<Card*>& handCards);
     // Each card, in list order, becomes the last child; cards of other containers stay put.
@@ -232,11 +230,13 @@ private:
     // Expires with the hand: a call left in the stock's list does nothing then.
     std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
 
-    // Buffers of the finder, kept so that a search allocates nothing once warmed up.
+    // Buffers of the finder, kept so that a search allocates nothing but its melds once
+    // warmed up.
     std::vector<Card*> handCards_;
     std::vector<Card*> searchCards_;
-    std::vector<Card*> candidate_;
-    std::vector<Card*> cardsToRemove_;
+    std::vector<CardFace> faces_;
+    std::vector<Card*> meldCards_;
+    rules::MeldSplit split_;
     std::vector<Card*> orderedCards_;
     std::vector<Card*> layoutCards_;
     // What the last layout asked of the card at each child index. While the card and its

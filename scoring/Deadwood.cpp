@@ -66,12 +66,17 @@ void Deadwood::OnDestroy() {
     ResettableRegistry::Unregister(this);
 }
 
+rules::EndOffer Deadwood::CurrentOffer() const {
+    if (!hand) return rules::OfferForDeadwood(0, {});
+    const std::vector<Card*> cards = hand->GetCardsFromZone();
+    std::vector<CardFace> unmatched;
+    for (const Card* card : cards)
+        if (!card->inSequence()) unmatched.push_back(card->face());
+    return rules::OfferForDeadwood(cards.size(), unmatched);
+}
+
 void Deadwood::RefreshDeadwoodPoints() {
-    deadwoodPoints = 0;
-    if (hand) {
-        for (const Card* card : hand->GetCardsFromZone())
-            if (!card->inSequence()) deadwoodPoints += card->GetCardPointsValue();
-    }
+    deadwoodPoints = CurrentOffer().deadwood;
     RefreshDeadwoodText();
     const bool offerKnock = CheckIfKnockIsAvailable();
     if (WinGameButton* button = KnockButton()) button->ShowKnockBtn(offerKnock);
@@ -84,29 +89,19 @@ void Deadwood::RefreshDeadwoodText() {
 }
 
 WinType Deadwood::GetWinType() const {
-    int unmatched = 0;
-    if (hand) {
-        for (const Card* card : hand->GetCardsFromZone())
-            if (!card->inSequence()) ++unmatched;
-    }
-    if (unmatched > 1) return WinType::Knock;
-    return unmatched == 1 ? WinType::Gin : WinType::BigGin;
+    return CurrentOffer().winType;
 }
 
 bool Deadwood::CheckIfKnockIsAvailable() {
     Player* player = hand ? hand->playerOfThisHand() : nullptr;
     if (!player) return false;
 
-    const Card* biggest = player->GetBiggestCardFromHand();
-    lastKnockScore_ = deadwoodPoints - (biggest ? biggest->GetCardPointsValue() : 0);
-    lastWinType_ = GetWinType();
-    // Either hand's refresh writes the shared button; PlayerCanWinNow puts this hand's own
-    // values back before pressing it.
-    if (WinGameButton* button = KnockButton()) button->SetWinType(lastWinType_, lastKnockScore_);
-
-    const auto cardCount = static_cast<int32_t>(hand->GetCardsFromZone().size());
-    canWin = cardCount == Constants::MAX_CARDS_ON_HAND &&
-             lastKnockScore_ <= Constants::POINTS_REQUIRED_TO_KNOCK;
+    const rules::EndOffer offer = CurrentOffer();
+    lastWinType_ = offer.winType;
+    // Either hand's refresh writes the shared button; PlayerCanWinNow declares this hand's own
+    // type whatever the button shows since.
+    if (WinGameButton* button = KnockButton()) button->SetWinType(offer.winType, offer.knockScore);
+    canWin = offer.canDeclare;
     // Offered to the human only, on its own hand, while its turn time lasts.
     GameManager* manager = Manager();
     return canWin && manager && manager->IsThisGamePlayerAndTimeIsNotOver() &&
@@ -115,13 +110,13 @@ bool Deadwood::CheckIfKnockIsAvailable() {
 
 bool Deadwood::PlayerCanWinNow() {
     if (!canWin) return false;
-    WinGameButton* button = KnockButton();
-    if (!button) {
-        engine::Log::Error("Deadwood: no knock button \"KnockBtn\" in the scene");
+    GameManager* manager = Manager();
+    if (!manager) {
+        engine::Log::Error("Deadwood: no match controller to end the round with");
         return false;
     }
-    button->SetWinType(lastWinType_, lastKnockScore_);
-    button->Click();
+    if (WinGameButton* button = KnockButton()) button->ShowKnockBtn(false);
+    manager->Declare(lastWinType_);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
+#include "rules/EndOffer.h"
 #include "rules/Enumerations.h"
 #include "rules/IResettable.h"
 
@@ -56,7 +57,8 @@ public:
     bool CheckIfKnockIsAvailable();
     // Knock with more than one card outside melds, Gin with one, BigGin with none.
     WinType GetWinType() const;
-    // When canWin: sets the button to this hand's own type and score and presses it.
+    // When canWin: ends the round through the match controller with this hand's own type (a
+    // computer opponent's declaration; the human taps the button).
     bool PlayerCanWinNow();
     int32_t GetDeadwoodScore();
 
@@ -86,8 +88,10 @@ private:
     WinGameButton* KnockButton();
     GameManager* Manager();
 
-    // What the last availability test computed for this hand, pressed by PlayerCanWinNow even
+    // What the rules offer the hand as its cards lie now (its melds as found).
+    rules::EndOffer CurrentOffer() const;
+
+    // What the last availability test found for this hand, declared by PlayerCanWinNow even
     // when the other hand has refreshed the shared button since.
     WinType lastWinType_ = WinType::Knock;
-    int32_t lastKnockScore_ = 0;
 };

@@ -53,15 +53,15 @@ void WinGameButton::Click() {
 }
 
 void WinGameButton::FinishGameByKnock() {
-    if (GameManager* manager = Manager()) manager->OnKnock();
+    if (GameManager* manager = Manager()) manager->Declare(WinType::Knock);
 }
 
 void WinGameButton::FinishGameByGin() {
-    if (GameManager* manager = Manager()) manager->OnGin();
+    if (GameManager* manager = Manager()) manager->Declare(WinType::Gin);
 }
 
 void WinGameButton::FinishGameByBigGin() {
-    if (GameManager* manager = Manager()) manager->OnBigGin();
+    if (GameManager* manager = Manager()) manager->Declare(WinType::BigGin);
 }
 
 GameManager* WinGameButton::Manager() {

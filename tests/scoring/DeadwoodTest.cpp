@@ -137,18 +137,18 @@ TEST_F(DeadwoodTest, WorksOutWinTypeKnockScoreAndWhetherTheHandMayEndTheRound) {
     }
 }
 
-TEST_F(DeadwoodTest, ABotEndsTheRoundWithItsOwnHandEvenAfterTheHumanHandRefreshed) {
+// A bot's declaration goes to the match controller (KnockOnTheTableTest plays it on the table
+// with its own hand's type); without a controller nothing is declared and the button stays.
+TEST_F(DeadwoodTest, ABotCannotEndTheRoundWithoutAMatchController) {
     Deadwood* bot = MakeHand("BotHand", "2H 3H 4H 5H 6S 6C 6D 9D TD JD KS");
     Deadwood* human = MakeHand("PlayerHand", "2C 3C 4C 7S 8S 9S JH QH KH AD 5D");
     EXPECT_EQ(ButtonLabel(), "Knock for 1");
     ASSERT_TRUE(bot->canWin);
 
-    LogCapture log;  // no controller here: the press itself is logged
-    EXPECT_TRUE(bot->PlayerCanWinNow());
-    EXPECT_EQ(knockBtn->winType, WinType::Gin);
-    EXPECT_EQ(ButtonLabel(), "Gin");
-    EXPECT_FALSE(knockBtn->gameObject().activeSelf());
-    EXPECT_TRUE(log.Contains("WinGameButton: no match controller in the scene"));
+    LogCapture log;
+    EXPECT_FALSE(bot->PlayerCanWinNow());
+    EXPECT_TRUE(log.Contains("Deadwood: no match controller to end the round with"));
+    EXPECT_EQ(ButtonLabel(), "Knock for 1");
 
     human->canWin = false;
     EXPECT_FALSE(human->PlayerCanWinNow());
