@@ -77,6 +77,8 @@ struct MainScene {
     engine::Button* profileCloseButton = nullptr;
     engine::Button* changeAvatarButton = nullptr;
     std::vector<engine::Button*> avatarChoices;
+    // One per choice: the ring shown around the picture in use.
+    std::vector<engine::GameObject*> avatarChosenMarks;
     std::array<engine::Button*, 3> editButtons{};  // name, phone, e-mail
     engine::Button* saveProfileButton = nullptr;
     engine::GameObject* statsScreen = nullptr;

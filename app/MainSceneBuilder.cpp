@@ -59,6 +59,7 @@ constexpr const char* kMusicKey = "Music";
 constexpr Vector2 kSortButtonPosition{1760, 95};
 
 const char* const kCoinsBackHint = "Your balance is back to 200 coins. Good luck!";
+const char* const kSavedHint = "Your profile is saved.";
 const char* const kNoFreeCoinsHint =
     "Free coins are there for you when your balance drops below 100.";
 
@@ -222,6 +223,9 @@ void WireLobby(MainScene& main) {
         gate->DefaultCoin();
         hint->showHintText(kCoinsBackHint);
     });
+
+    // After the save itself, which the profile builder wired first.
+    main.saveProfileButton->onClick.Add([hint] { hint->showHintText(kSavedHint); });
 
     auto* badge = main.profileButton->gameObject().AddComponent<ProfileBadge>();
     badge->avatar = main.lobbyAvatar;

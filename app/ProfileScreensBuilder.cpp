@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "account/AvatarSelectionManager.h"
 #include "account/PlayerManager.h"
@@ -66,28 +67,36 @@ DetailRow BuildDetailRow(const UiFactory& ui, Transform* window, const std::stri
     return row;
 }
 
+// Laid over the details only: SAVE and CLOSE stay free beneath it.
 void BuildAvatarChooser(const UiFactory& ui, Transform* window, MainScene& main) {
-    GameObject* chooser = ui.Rect("AvatarSelectionPanel", window, {0, -20}, {1300, 560});
+    GameObject* chooser = ui.Rect("AvatarSelectionPanel", window, {0, 20}, {1300, 540});
     ui.Frame(chooser, Palette::kWindow);
-    ui.Label("Title", &chooser->transform(), {0, 200}, {1200, 60}, "CHOOSE YOUR PICTURE", 42,
+    ui.Label("Title", &chooser->transform(), {0, 205}, {1200, 60}, "CHOOSE YOUR PICTURE", 42,
              Palette::kGold, Align::MiddleCenter, true);
     AvatarSelectionManager* profile = main.profile;
     constexpr float kStep = 200;
     const float first = -kStep * static_cast<float>(kAvatarCount - 1) / 2;
+    std::vector<GameObject*> marks;
     for (int i = 0; i < kAvatarCount; ++i) {
-        engine::Button* choice =
-            ui.Button("Avatar" + std::to_string(i), &chooser->transform(),
-                      {first + kStep * static_cast<float>(i), 0}, {176, 176}, "", Style::Secondary);
+        const Vector2 at{first + kStep * static_cast<float>(i), 30};
+        // The gold ring around the picture in use, beneath its button.
+        GameObject* mark = ui.Rect("Chosen" + std::to_string(i), &chooser->transform(), at,
+                                   {196, 196});
+        ui.Frame(mark, Palette::kGold, false);
+        marks.push_back(mark);
+        engine::Button* choice = ui.Button("Avatar" + std::to_string(i), &chooser->transform(),
+                                           at, {176, 176}, "", Style::Secondary);
         ui.Picture(ui.Rect("Picture", &choice->gameObject().transform(), {}, {150, 150}),
                    AvatarPath(i));
         choice->onClick.Add([profile, i] { profile->SelectAvatar(i); });
         main.avatarChoices.push_back(choice);
     }
-    engine::Button* back = ui.Button("BackButton", &chooser->transform(), {0, -190}, {260, 90},
+    engine::Button* back = ui.Button("BackButton", &chooser->transform(), {0, -180}, {260, 90},
                                      "BACK", Style::Secondary, 34);
     back->onClick.Add([chooser] { chooser->SetActive(false); });
     chooser->SetActive(false);
     profile->avatarSelectionPanel = chooser;
+    main.avatarChosenMarks = marks;
 }
 
 void BuildProfile(const UiFactory& ui, Transform* parent, MainScene& main) {
@@ -118,9 +127,22 @@ void BuildProfile(const UiFactory& ui, Transform* parent, MainScene& main) {
     profile->phoneInputField = phone.field;
     profile->emailInputField = email.field;
     main.editButtons = {name.edit, phone.edit, email.edit};
-    name.edit->onClick.Add([profile] { profile->EditName(); });
-    phone.edit->onClick.Add([profile] { profile->EditPhone(); });
-    email.edit->onClick.Add([profile] { profile->EditEmail(); });
+    // EDIT opens the field with the caret in it, ready for typing.
+    engine::InputField* nameField = name.field;
+    engine::InputField* phoneField = phone.field;
+    engine::InputField* emailField = email.field;
+    name.edit->onClick.Add([profile, nameField] {
+        profile->EditName();
+        nameField->ActivateInputField();
+    });
+    phone.edit->onClick.Add([profile, phoneField] {
+        profile->EditPhone();
+        phoneField->ActivateInputField();
+    });
+    email.edit->onClick.Add([profile, emailField] {
+        profile->EditEmail();
+        emailField->ActivateInputField();
+    });
     for (engine::InputField* field : {name.field, phone.field, email.field})
         field->gameObject().SetActive(false);
 
@@ -138,7 +160,12 @@ void BuildProfile(const UiFactory& ui, Transform* parent, MainScene& main) {
 
     BuildAvatarChooser(ui, window, main);
     GameObject* chooser = profile->avatarSelectionPanel;
-    main.changeAvatarButton->onClick.Add([chooser] { chooser->SetActive(true); });
+    const std::vector<GameObject*> marks = main.avatarChosenMarks;
+    main.changeAvatarButton->onClick.Add([chooser, profile, marks] {
+        for (size_t i = 0; i < marks.size(); ++i)
+            marks[i]->SetActive(profile->selectedAvatar.path == AvatarPath(static_cast<int>(i)));
+        chooser->SetActive(true);
+    });
 
     for (int i = 0; i < kAvatarCount; ++i)
         profile->avatars.push_back(engine::Assets::Instance().LoadSprite(AvatarPath(i)));

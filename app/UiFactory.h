@@ -31,7 +31,7 @@ public:
         static constexpr engine::Color kBar{0.02f, 0.1f, 0.06f, 0.88f};
         static constexpr engine::Color kDimmer{0, 0, 0, 0.62f};
         static constexpr engine::Color kSecondaryButton{0.18f, 0.42f, 0.6f, 1};
-        static constexpr engine::Color kFieldBackground{1, 1, 1, 0.95f};
+        static constexpr engine::Color kFieldBackground{1, 1, 1, 1};
         static constexpr engine::Color kFieldText{0.1f, 0.12f, 0.14f, 1};
     };
 

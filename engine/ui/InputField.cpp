@@ -3,6 +3,7 @@
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Clock.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -105,6 +106,7 @@ void InputField::ActivateInputField() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
     scene().events().SetSelectedGameObject(&gameObject());
     focused_ = true;
+    RestartCaret();
 }
 
 void InputField::DeactivateInputField() {
@@ -125,7 +127,9 @@ void InputField::ReleaseSelection() {
 }
 
 void InputField::OnSelect() {
-    if (isActiveAndEnabled() && IsInteractable()) focused_ = true;
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    focused_ = true;
+    RestartCaret();
 }
 
 void InputField::OnDeselect() {
@@ -135,6 +139,7 @@ void InputField::OnDeselect() {
 void InputField::EndEdit(bool notify) {
     if (!focused_) return;
     focused_ = false;
+    if (textComponent) textComponent->showCaret = false;
     if (notify) onEndEdit.Invoke(text_);
 }
 
@@ -171,6 +176,20 @@ void InputField::Backspace() {
 void InputField::UpdateLabel() {
     if (textComponent) textComponent->text = displayText();
     if (placeholder) placeholder->SetEnabled(text_.empty());
+    if (focused_) RestartCaret();
+}
+
+void InputField::RestartCaret() {
+    caretTime_ = 0;
+    if (textComponent) textComponent->showCaret = focused_;
+}
+
+void InputField::Update() {
+    if (!focused_ || !textComponent) return;
+    // Blinks also while the game clock stands still (a question asked, the tutorial).
+    caretTime_ += scene().clock().unscaledDeltaTime();
+    const auto blinks = static_cast<long>(caretTime_ / kCaretBlinkTime);
+    textComponent->showCaret = blinks % 2 == 0;
 }
 
 void InputField::RemapReferences(const CloneMap& map) {

@@ -21,6 +21,9 @@ class InputField : public Cloneable<InputField, Selectable>,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
+    // While it is edited, a caret after the text is shown and hidden by turns this long.
+    static constexpr float kCaretBlinkTime = 0.5f;
+
     enum class ContentType {
         Standard,
         Autocorrected,
@@ -65,6 +68,7 @@ public:
 protected:
     void OnEnable() override { UpdateLabel(); }
     void OnDisable() override;
+    void Update() override;
 
 private:
     void Set(std::string value, bool notify);
@@ -72,9 +76,12 @@ private:
     void EndEdit(bool notify);
     void ReleaseSelection();
     void UpdateLabel();
+    // Shown at once (editing started, a key typed), then blinking.
+    void RestartCaret();
 
     std::string text_;
     bool focused_ = false;
+    float caretTime_ = 0;
 };
 
 }  // namespace engine

@@ -34,6 +34,8 @@ public:
     bool upperCase = false;
     // One line: never wrapped, only made smaller and, at the smallest size, cut with "…".
     bool singleLine = false;
+    // A text caret drawn after the text (an input field being edited sets it, blinking).
+    bool showCaret = false;
     // The smallest size the text is made to fit its box with; 0 for half of fontSize.
     int minFontSize = 0;
 

@@ -177,6 +177,7 @@ std::string ShownText(const Text& text) {
         std::transform(shown.begin(), shown.end(), shown.begin(), [](unsigned char c) {
             return static_cast<char>(c < 0x80 ? std::toupper(c) : c);
         });
+    if (text.showCaret) shown += "|";
     return shown;
 }
 

@@ -47,7 +47,7 @@ struct TextFitRequest {
 
 FittedText FitText(const TextFitRequest& request, const TextMeasure& measure);
 
-// The text a Text component shows: in capitals when it asks for them.
+// The text a Text component shows: in capitals when it asks for them, with its caret.
 std::string ShownText(const Text& text);
 // The request for `text` in a box of `box`, both scaled by `scale` (pixels per unit).
 TextFitRequest FitRequestOf(const Text& text, const std::string& shown, Vector2 box, float scale);

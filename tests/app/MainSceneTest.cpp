@@ -242,14 +242,32 @@ TEST_F(MainSceneTest, TheProfileEditsTheNameAndPictureShownInTheLobby) {
     EXPECT_TRUE(main.guestNote->activeInHierarchy());
 
     Tap(*main.changeAvatarButton);
+    for (size_t i = 0; i < main.avatarChosenMarks.size(); ++i)
+        EXPECT_EQ(main.avatarChosenMarks[i]->activeInHierarchy(), i == 0) << "the ring on " << i;
     Tap(*main.avatarChoices[3]);
     EXPECT_EQ(main.profile->selectedAvatar.path, "Avatars/avatar_3");
+    Tap(*main.changeAvatarButton);
+    EXPECT_TRUE(main.avatarChosenMarks[3]->activeInHierarchy());
+    EXPECT_FALSE(main.avatarChosenMarks[0]->activeInHierarchy());
+    Tap(*main.profile->avatarSelectionPanel->transform().Find("BackButton")->gameObject().GetComponent<engine::Button>());
+    EXPECT_FALSE(main.profile->avatarSelectionPanel->activeInHierarchy());
 
     Tap(*main.editButtons[0]);
-    ASSERT_TRUE(main.profile->nameInputField->gameObject().activeInHierarchy());
-    main.profile->nameInputField->SetText("Ada");
+    engine::InputField* field = main.profile->nameInputField;
+    ASSERT_TRUE(field->gameObject().activeInHierarchy());
+    // EDIT puts the caret in the field: typing goes there without a tap on it.
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_TRUE(field->textComponent->showCaret);
+    EXPECT_FALSE(field->placeholder->enabled()) << "the placeholder hides behind a text";
+    for (size_t i = field->text().size(); i > 0; --i) field->Backspace();
+    EXPECT_TRUE(field->placeholder->enabled());
+    field->TypeText("Ada");
+    EXPECT_FALSE(field->placeholder->enabled());
+    EXPECT_FALSE(main.hint->gameObject().activeInHierarchy());
     Tap(*main.saveProfileButton);
     EXPECT_EQ(main.profile->Player_Name_Text->text, "Ada");
+    EXPECT_TRUE(main.hint->gameObject().activeInHierarchy()) << "SAVE confirms";
+    EXPECT_EQ(main.hint->alterText->text, "Your profile is saved.");
 
     Tap(*main.profileCloseButton);
     Step();
@@ -441,6 +459,15 @@ TEST_F(ScreenLayoutTest, NoTwoControlsOfAScreenOverlap) {
             }
         screen->SetActive(false);
     }
+}
+
+TEST_F(ScreenLayoutTest, ThePictureChooserLeavesSaveAndCloseFree) {
+    const Box chooser =
+        WorldBox(*main.profile->avatarSelectionPanel->GetComponent<engine::RectTransform>());
+    for (const engine::Button* button : {main.saveProfileButton, main.profileCloseButton})
+        EXPECT_FALSE(
+            Overlap(chooser, WorldBox(*button->gameObject().GetComponent<engine::RectTransform>())))
+            << button->gameObject().name();
 }
 
 TEST_F(MainSceneTest, EveryControlOfTheSceneClicks) {

@@ -250,6 +250,24 @@ TEST_F(InputFieldTest, TapStartsEditingAndAPressElsewhereEndsIt) {
     EXPECT_EQ(ends.size(), 1u);  // ended once
 }
 
+TEST_F(InputFieldTest, ACaretBlinksAfterTheTextWhileEditing) {
+    EXPECT_FALSE(label->showCaret);
+    field->ActivateInputField();
+    EXPECT_TRUE(label->showCaret) << "shown as editing starts";
+    std::vector<bool> shown;
+    for (int frame = 0; frame < 4; ++frame) {
+        scene.Step(InputField::kCaretBlinkTime * 0.75f);
+        shown.push_back(label->showCaret);
+    }
+    // 0.375, 0.75, 1.125, 1.5 seconds: on, off, on, off.
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
+    field->TypeText("A");
+    EXPECT_TRUE(label->showCaret) << "shown again at once while typing";
+    EXPECT_EQ(label->text, "A") << "the caret is drawn, not part of the text";
+    field->DeactivateInputField();
+    EXPECT_FALSE(label->showCaret);
+}
+
 TEST_F(InputFieldTest, TypedCharactersAreFilteredAndCutAtTheLimit) {
     struct Case {
         InputField::ContentType type;
