@@ -88,9 +88,14 @@ void BuildAlert(const UiFactory& ui, Transform* root, MainScene& main) {
         ui.Window("Window", &alert->transform(), {0, 0}, {960, 480}, "NOT ENOUGH COINS");
     main.alertText = ui.Label("Alert_Text", &window->transform(), {0, 30}, {820, 160}, "", 36,
                               Palette::kText, Align::MiddleCenter);
-    main.alertCloseButton = ui.Button("OkButton", &window->transform(), {0, -150}, {260, 96}, "OK");
+    // The refusal offers the way out: free coins, which are there exactly below the minimum.
+    main.alertFreeCoinsButton = ui.Button("FreeCoinsButton", &window->transform(), {170, -150},
+                                          {300, 96}, "FREE COINS", Style::Primary, 34);
+    main.alertCloseButton = ui.Button("OkButton", &window->transform(), {-170, -150}, {260, 96},
+                                      "OK", Style::Secondary);
     GameObject* box = alert;
     main.alertCloseButton->onClick.Add([box] { box->SetActive(false); });
+    main.alertFreeCoinsButton->onClick.Add([box] { box->SetActive(false); });
     alert->SetActive(false);
     main.alertBox = alert;
 }

@@ -57,6 +57,7 @@ struct MainScene {
     engine::GameObject* alertBox = nullptr;
     engine::Text* alertText = nullptr;
     engine::Button* alertCloseButton = nullptr;
+    engine::Button* alertFreeCoinsButton = nullptr;
 
     // The table screen and the controls the scene adds to it.
     GameArea* gameArea = nullptr;

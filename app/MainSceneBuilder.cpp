@@ -215,14 +215,16 @@ void WireLobby(MainScene& main) {
     StatsGold* wallet = main.wallet;
     Game_Manager* gate = main.gate;
     HintMsg* hint = main.hint;
-    main.freeCoinsButton->onClick.Add([wallet, gate, hint] {
+    const auto freeCoins = [wallet, gate, hint] {
         if (!BalanceBelowMinimum(*wallet)) {
             hint->showHintText(kNoFreeCoinsHint);
             return;
         }
         gate->DefaultCoin();
         hint->showHintText(kCoinsBackHint);
-    });
+    };
+    main.freeCoinsButton->onClick.Add(freeCoins);
+    main.alertFreeCoinsButton->onClick.Add(freeCoins);
 
     // After the save itself, which the profile builder wired first.
     main.saveProfileButton->onClick.Add([hint] { hint->showHintText(kSavedHint); });

@@ -218,6 +218,20 @@ TEST_F(MainSceneTest, ALowBalanceIsExplainedAndFreeCoinsOnlyComeBelowTheMinimum)
     EXPECT_EQ(main.balanceText->text, "200");
 }
 
+TEST_F(MainSceneTest, TheRefusalOffersTheFreeCoinsAndThenTheGameStarts) {
+    EnterLobby();
+    main.wallet->setAmount("40");
+    Step();
+    Tap(*main.playButton);
+    ASSERT_TRUE(main.alertBox->activeInHierarchy());
+    Tap(*main.alertFreeCoinsButton);
+    EXPECT_FALSE(main.alertBox->activeInHierarchy());
+    EXPECT_EQ(main.wallet->amountTxt, "200");
+    EXPECT_TRUE(main.hint->gameObject().activeInHierarchy());
+    Tap(*main.playButton);
+    EXPECT_TRUE(On(*main.gameArea));
+}
+
 TEST_F(MainSceneTest, TheTutorialStopsTheClockWhilePagingThroughEveryPage) {
     EnterLobby();
     Tap(*main.tutorialButton);
