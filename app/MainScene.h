@@ -97,6 +97,7 @@ struct MainScene {
     Tutorial_Panels* tutorial = nullptr;
     engine::Button* tutorialNextButton = nullptr;
     engine::Button* tutorialSkipButton = nullptr;
+    engine::Button* tutorialBackButton = nullptr;
 
     HintMsg* hint = nullptr;
 };

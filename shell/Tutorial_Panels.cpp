@@ -132,6 +132,16 @@ void Tutorial_Panels::NextPanel() {
     }
 }
 
+void Tutorial_Panels::PreviousPanel() {
+    if (!showing_ || Current_Panel_Index <= 0) return;
+    --Current_Panel_Index;
+    ShowOnly(static_cast<size_t>(Current_Panel_Index));
+}
+
+bool Tutorial_Panels::IsOnLastPanel() const {
+    return static_cast<size_t>(Current_Panel_Index) + 1 >= Info_Panels.size();
+}
+
 void Tutorial_Panels::Skip_Tutorial() {
     Close();
 }
@@ -147,6 +157,7 @@ void Tutorial_Panels::Close() {
 
 void Tutorial_Panels::ShowOnly(size_t index) {
     for (size_t i = 0; i < Info_Panels.size(); ++i) Info_Panels[i]->SetActive(i == index);
+    OnPanelShownCB.Invoke(index);
 }
 
 void Tutorial_Panels::SetClockRunning(bool running) {

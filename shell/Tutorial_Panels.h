@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CallbackList.h"
 #include "engine/Component.h"
 
 namespace engine {
@@ -27,14 +28,19 @@ public:
     engine::GameObject* Tutorial_Panel = nullptr;
     engine::Button* Next_Button = nullptr;
     int32_t Current_Panel_Index = 0;
+    // Run with the index of each panel shown, so the scene can label its buttons.
+    engine::CallbackList<size_t> OnPanelShownCB;
 
     // Shows the overlay with its first panel and stops the game clock. Refused, with a log
     // line, when there is no panel.
     void Start_Tutorial();
     // The next panel; after the last one the tutorial closes. Nothing while it is not showing.
     void NextPanel();
+    // The panel before the current one; nothing on the first or while not showing.
+    void PreviousPanel();
     // Closes the tutorial at once.
     void Skip_Tutorial();
+    bool IsOnLastPanel() const;
     bool isShowing() const { return showing_; }
 
     // The texts of the tutorial, one page each: a title line, then the page's text.

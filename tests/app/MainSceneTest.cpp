@@ -237,16 +237,40 @@ TEST_F(MainSceneTest, TheTutorialStopsTheClockWhilePagingThroughEveryPage) {
     Tap(*main.tutorialButton);
     ASSERT_TRUE(main.tutorial->isShowing());
     EXPECT_EQ(scene.clock().timeScale(), 0.0f);
+    const auto nextLabel = [this] {
+        return main.tutorialNextButton->transform().Find("Text")->gameObject().GetComponent<engine::Text>()->text;
+    };
+    EXPECT_FALSE(main.tutorialBackButton->gameObject().activeInHierarchy()) << "no way back yet";
     const size_t pages = main.tutorial->Info_Panels.size();
     EXPECT_EQ(pages, Tutorial_Panels::Pages().size());
     for (size_t page = 1; page < pages; ++page) {
+        EXPECT_EQ(nextLabel(), "NEXT") << page;
         Tap(*main.tutorialNextButton);
         EXPECT_TRUE(main.tutorial->Info_Panels[page]->activeInHierarchy()) << page;
+        EXPECT_TRUE(main.tutorialBackButton->gameObject().activeInHierarchy()) << page;
     }
+    // The last page is done, not skipped; BACK returns to the page before.
+    EXPECT_EQ(nextLabel(), "DONE");
+    EXPECT_FALSE(main.tutorialSkipButton->gameObject().activeInHierarchy());
+    Tap(*main.tutorialBackButton);
+    EXPECT_TRUE(main.tutorial->Info_Panels[pages - 2]->activeInHierarchy());
+    EXPECT_EQ(nextLabel(), "NEXT");
+    EXPECT_TRUE(main.tutorialSkipButton->gameObject().activeInHierarchy());
+    Tap(*main.tutorialNextButton);
     Tap(*main.tutorialNextButton);
     EXPECT_FALSE(main.tutorial->isShowing());
     EXPECT_FALSE(main.tutorial->Tutorial_Panel->activeInHierarchy());
     EXPECT_EQ(scene.clock().timeScale(), 1.0f);
+}
+
+TEST_F(MainSceneTest, TheTutorialShowsASetARunAKnockAndALayoff) {
+    std::vector<std::string> captions;
+    for (GameObject* page : main.tutorial->Info_Panels)
+        if (engine::Transform* picture = page->transform().Find("Picture"))
+            for (const engine::Text* caption : picture->gameObject().GetComponentsInChildren<engine::Text>(true))
+                captions.push_back(caption->text);
+    EXPECT_EQ(captions, (std::vector<std::string>{"A SET", "A RUN", "KNOCK WITH 7 DEADWOOD",
+                                                  "A LAYOFF"}));
 }
 
 TEST_F(MainSceneTest, TheProfileEditsTheNameAndPictureShownInTheLobby) {
