@@ -32,6 +32,9 @@ void BuildPlayerBadge(const UiFactory& ui, Transform* bar, MainScene& main) {
     main.lobbyAvatar = ui.Picture(avatar, "Avatars/avatar_0");
     main.lobbyName = ui.Label("Name", badge, {60, 18}, {330, 50}, MainSceneBuilder::kGuestName, 40,
                               Palette::kText, Align::MiddleLeft, true);
+    // A long name gets smaller, then ends with "…", on its one line.
+    main.lobbyName->singleLine = true;
+    main.lobbyName->minFontSize = 26;
     ui.Label("Hint", badge, {60, -28}, {330, 36}, "View profile", 26, Palette::kMutedText,
              Align::MiddleLeft);
 }

@@ -158,6 +158,11 @@ void AdoptTableScreen(const UiFactory& ui, Transform* screens, MainScene& main) 
     sort->gameObject().SetActive(true);
 
     main.table.playerUI->avatarSelectionManager = main.profile;
+    // The player's own picture and name on the panel, as the profile has them.
+    PlayerUI* panel = main.table.playerUI;
+    auto* badge = panel->gameObject().AddComponent<ProfileBadge>();
+    badge->avatar = panel->playerAvatar;
+    badge->name = panel->playerName;
     BuildSoundMenu(ui, table, main);
 }
 

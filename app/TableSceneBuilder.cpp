@@ -14,6 +14,7 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextFit.h"
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
@@ -33,6 +34,7 @@
 namespace {
 
 using engine::Color;
+using engine::ShownText;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector2;
@@ -52,6 +54,16 @@ constexpr Color kTimerFill{0.2f, 0.85f, 0.3f, 1};
 constexpr Color kScoreFill{0.95f, 0.75f, 0.2f, 1};
 constexpr Color kLabelColor{1, 1, 1, 1};
 constexpr Color kDimmed{0, 0, 0, 0.6f};
+constexpr Color kGold{1, 0.82f, 0.3f, 1};
+constexpr Color kPlate{0.02f, 0.1f, 0.06f, 0.86f};
+// Every picture of the avatar set; the opponent's panel draws from the ones the player does
+// not start with.
+constexpr int kAvatarPictureCount = 6;
+constexpr int kOpponentAvatars[Constants::MAX_AVATAR_ID] = {2, 3, 5};
+constexpr float kTurnBannerSeconds = 2;
+
+const char* const kYourTurn = "Your turn";
+const char* const kCardJustTaken = "You just took this card: it can go back next turn";
 
 engine::Sprite Picture(const std::string& path) {
     return engine::Assets::Instance().LoadSprite(path);
@@ -135,34 +147,63 @@ engine::Slider* MakeBar(engine::Scene& scene, const std::string& name, Transform
     return slider;
 }
 
-// A seat's panel: background, avatar, name, score with its bar, and the turn timer below.
+// The seconds left, large over the avatar, while the turn's time runs out; a child of the
+// timer, so that it fades with it.
+void AddTimerSeconds(engine::Scene& scene, TurnTimer& timer, Vector3 avatarOffset) {
+    GameObject* backing =
+        MakeRect(scene, "SecondsBacking", &timer.transform(), avatarOffset, {96, 96});
+    AddImage(backing, kPanelPicture, Color(0, 0, 0, 0.62f), false);
+    engine::Text* seconds =
+        MakeLabel(scene, "Seconds", &backing->transform(), {0, 2}, {96, 96}, "", 60);
+    seconds->bold = true;
+    seconds->color = {1, 0.35f, 0.3f, 1};
+    seconds->singleLine = true;
+    backing->SetActive(false);
+    timer.secondsText = seconds;
+    timer.secondsBadge = backing;
+}
+
+// A seat's panel: background, avatar, name, score with its bar, and the turn timer below; a
+// gold frame behind it while the seat is on turn.
 PlayerUI* MakePanel(engine::Scene& scene, const std::string& name, Transform* parent,
                     Vector3 position, const std::string& shownName, TurnTimer*& timerOut) {
     const Vector2 size = TableLayout::kPanelSize;
+    GameObject* highlight =
+        MakeRect(scene, name + "TurnFrame", parent, position, size + Vector2{18, 18});
+    AddImage(highlight, kPanelPicture, kGold, false);
+    highlight->SetActive(false);
     GameObject* object = MakeRect(scene, name, parent, position, size);
     auto* background = AddImage(object, kPanelPicture, Color(0.08f, 0.2f, 0.12f, 0.85f), false);
     auto* panel = object->AddComponent<PlayerUI>();
     panel->UIPanel = background;
+    panel->turnHighlight = highlight;
 
-    GameObject* avatar = MakeRect(scene, "Avatar", &object->transform(), {-105, 20}, kAvatarSize);
+    const Vector3 avatarPosition{-105, 20};
+    GameObject* avatar = MakeRect(scene, "Avatar", &object->transform(), avatarPosition, kAvatarSize);
     panel->playerAvatar = AddImage(avatar, kAvatarFolder + std::string("0"), Color::White(), false);
     for (int id = 0; id < Constants::MAX_AVATAR_ID; ++id)
         panel->avatarSprites.push_back(Picture(kAvatarFolder + std::to_string(id)));
 
     panel->playerName =
         MakeLabel(scene, "Name", &object->transform(), {60, 50}, {200, 40}, shownName, 28);
+    panel->playerName->bold = true;
+    panel->playerName->upperCase = true;
+    panel->playerName->singleLine = true;
+    panel->playerName->minFontSize = 20;
     panel->scoreText = MakeLabel(scene, "Score", &object->transform(), {60, 5}, {200, 36}, "", 26);
     panel->pointsSlider =
         MakeBar(scene, "PointsBar", &object->transform(), {0, -50}, kScoreBarSize, kScoreFill);
 
+    const Vector3 timerPosition{0, -78};
     engine::Slider* timerBar =
-        MakeBar(scene, "TurnTimer", &object->transform(), {0, -78}, kTimerSize, kTimerFill);
+        MakeBar(scene, "TurnTimer", &object->transform(), timerPosition, kTimerSize, kTimerFill);
     GameObject& timerObject = timerBar->gameObject();
     // The timer shows and hides itself through this group; it never takes touches.
     auto* group = timerObject.AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
     group->interactable = false;
     timerOut = timerObject.AddComponent<TurnTimer>();
+    AddTimerSeconds(scene, *timerOut, avatarPosition - timerPosition);
     panel->timer = timerOut;
     return panel;
 }
@@ -228,6 +269,9 @@ void BuildHandsAndPanels(engine::Scene& scene, Transform* area, TableScene& tabl
     table.playerDeadwood->deadwoodStatusTxt = table.playerDeadwoodText;
     table.playerUI = MakePanel(scene, "PlayerUI", area, TableLayout::kPlayerPanelPosition, "YOU",
                                table.playerTimer);
+    table.enemyUI->avatarSprites.clear();
+    for (int picture : kOpponentAvatars)
+        table.enemyUI->avatarSprites.push_back(Picture(kAvatarFolder + std::to_string(picture)));
 }
 
 void BuildButtons(engine::Scene& scene, Transform* area, TableScene& table) {
@@ -243,12 +287,40 @@ void BuildButtons(engine::Scene& scene, Transform* area, TableScene& table) {
     table.knockButton = knock->gameObject().AddComponent<WinGameButton>();
 }
 
+// The banner: a bold line on a dark plate above the piles, and under it whose turn it is.
 void BuildBanner(engine::Scene& scene, Transform* root, TableScene& table) {
     GameObject* object = MakeRect(scene, "FullscreenTextMessage", root,
                                   TableLayout::kCanvasSize * 0.5f, TableLayout::kCanvasSize);
     object->AddComponent<engine::CanvasGroup>();
-    MakeLabel(scene, "Text", &object->transform(), {0, 40}, {1400, 200}, "", 110);
+    GameObject* plate = MakeRect(scene, "Plate", &object->transform(), {0, 215}, {1000, 170});
+    AddImage(plate, kPanelPicture, kPlate, false);
+    engine::Text* text = MakeLabel(scene, "Text", &object->transform(), {0, 240}, {940, 100}, "", 84);
+    text->bold = true;
+    text->singleLine = true;
+    engine::Text* caption =
+        MakeLabel(scene, "Caption", &object->transform(), {0, 172}, {940, 50}, "", 38);
+    caption->bold = true;
+    caption->color = kGold;
+    caption->singleLine = true;
+    caption->minFontSize = 24;
     table.banner = object->AddComponent<FullscreenTextMessage>();
+    table.banner->captionText = caption;
+    GameManager* manager = table.gameManager;
+    // The opponent by the name its panel shows.
+    const engine::Text* opponentName = table.enemyUI->playerName;
+    table.banner->captionFor = [manager, opponentName](const std::string& message) -> std::string {
+        if (message != "NEXT" || manager->currentPlayer() == nullptr) return "";
+        return manager->IsThisGamePlayer() ? kYourTurn : ShownText(*opponentName);
+    };
+    FullscreenTextMessage* banner = table.banner;
+    manager->OnDiscardRefusedCB.Add([banner] { banner->ShowNote(kCardJustTaken, kTurnBannerSeconds); });
+}
+
+// The turn's time stands still while the question is open over the table.
+void HoldTimersWhileAsking(TableScene& table) {
+    DecisionPopup* popup = table.decisionPopup;
+    for (TurnTimer* timer : {table.playerTimer, table.enemyTimer})
+        timer->isHeld = [popup] { return popup->isOpen; };
 }
 
 // The yes/no question: a dimmed screen with a panel holding the question ("Panel/Text"), the
@@ -288,8 +360,9 @@ void TableSceneBuilder::RegisterAssets() {
             {"Cards/0/" + colour + "/" + colour + "_" + ToString(face.value), card});
     }
     assets.RegisterSprite({"Cards/0/cover/cover", card});
-    for (int id = 0; id < Constants::MAX_AVATAR_ID; ++id)
-        assets.RegisterSprite({kAvatarFolder + std::to_string(id), kAvatarSize});
+    for (int id = 0; id < kAvatarPictureCount; ++id)
+        if (!assets.HasSprite(kAvatarFolder + std::to_string(id)))
+            assets.RegisterSprite({kAvatarFolder + std::to_string(id), kAvatarSize});
     assets.RegisterSprite({kTableBackground, TableLayout::kCanvasSize});
     assets.RegisterSprite({kPileSlot, card});
     assets.RegisterSprite({kPanelPicture, TableLayout::kPanelSize});
@@ -324,6 +397,7 @@ TableScene TableSceneBuilder::Build(engine::Scene& scene) {
     BuildButtons(scene, &area->transform(), table);
     BuildBanner(scene, rootTransform, table);
     BuildDecisionPopup(scene, rootTransform, table);
+    HoldTimersWhileAsking(table);
 
     // Last child of the last root: drawn over everything, so cards in flight are on top.
     GameObject* holder = scene.CreateGameObject("CardHolder", rootTransform);

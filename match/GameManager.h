@@ -105,6 +105,9 @@ public:
     engine::CallbackList<> OnReturnToLobbyCB;
     // Every move of a round as it takes effect (see MoveRecord).
     engine::CallbackList<const MoveRecord&> OnMoveCB;
+    // A tap of the human on a card that may not be discarded now (the card just taken from the
+    // discard pile), so that the table can say why nothing happens.
+    engine::CallbackList<> OnDiscardRefusedCB;
     // When set, seats this opponent instead of the stake's choice (tools and tests that play a
     // chosen bot); asked once per game with the table's stock. A null answer leaves the stake's
     // choice. Not taken by a copy.

@@ -240,8 +240,12 @@ void Card::ZoomCard(bool zoomIsForced) {
     }
     if (!zoomIsForced) {
         if (manager == nullptr || !manager->IsValidGamePhase(GamePhase::Discard) ||
-            !manager->IsThisGamePlayerAndTimeIsNotOver() || !manager->IsValidCardToDiscard(this))
+            !manager->IsThisGamePlayerAndTimeIsNotOver())
             return;
+        if (!manager->IsValidCardToDiscard(this)) {
+            manager->OnDiscardRefusedCB.Invoke();
+            return;
+        }
     }
     isCardZoomed = true;
     // The raise must not be undone by a layout animation still running.

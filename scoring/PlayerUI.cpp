@@ -36,6 +36,12 @@ void PlayerUI::Start() {
     UpdateAvatarDisplay();
 }
 
+void PlayerUI::Update() {
+    if (!turnHighlight) return;
+    const bool onTurn = timer && timer->isTimerRunning;
+    if (turnHighlight->activeSelf() != onTurn) turnHighlight->SetActive(onTurn);
+}
+
 void PlayerUI::FindTimer() {
     if (!timer) timer = gameObject().GetComponentInChildren<TurnTimer>(true);
 }
@@ -127,4 +133,5 @@ void PlayerUI::RemapReferences(const engine::CloneMap& map) {
     timer = map.Get(timer);
     pointsSlider = map.Get(pointsSlider);
     UIPanel = map.Get(UIPanel);
+    turnHighlight = map.Get(turnHighlight);
 }

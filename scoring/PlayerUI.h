@@ -9,6 +9,7 @@
 #include "engine/ui/Sprite.h"
 
 namespace engine {
+class GameObject;
 class Image;
 class Slider;
 class Text;
@@ -42,6 +43,8 @@ public:
     AvatarSelectionManager* avatarSelectionManager = nullptr;
     // The avatar pictures by number, set in the scene; RefreshAvatar picks from them.
     std::vector<engine::Sprite> avatarSprites;
+    // Shown while the seat's turn timer runs: who is on turn at a glance. May be absent.
+    engine::GameObject* turnHighlight = nullptr;
 
     // The profile's picture and name, when a profile editor is present.
     void UpdateAvatarDisplay();
@@ -66,6 +69,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void FindTimer();

@@ -1,6 +1,8 @@
 #include "scoring/TurnTimer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "match/GameManager.h"
 #include "rules/Constants.h"
 #include "rules/Randomizer.h"
@@ -27,7 +30,10 @@ TurnTimer::TurnTimer(const TurnTimer& other)
       canvasGroup(other.canvasGroup),
       slider(other.slider),
       sliderFill(other.sliderFill),
-      fillColor(other.fillColor) {}
+      fillColor(other.fillColor),
+      secondsText(other.secondsText),
+      secondsBadge(other.secondsBadge),
+      isHeld(other.isHeld) {}
 
 TurnTimer::~TurnTimer() {
     GameManager::OnGameFinishedCB.Remove(kGameFinishedKey(this));
@@ -55,12 +61,14 @@ void TurnTimer::OnDestroy() {
 void TurnTimer::StartTimer() {
     timer = Constants::TIME_PER_TURN;
     isTimerRunning = true;
+    RefreshSeconds();
     FadeTo(1.0f);
 }
 
 void TurnTimer::StopTimer() {
     isTimerRunning = false;
     isTimerEnding = false;
+    RefreshSeconds();
     FadeTo(0.0f);
 }
 
@@ -70,11 +78,21 @@ bool TurnTimer::TimeIsOver() const {
 
 void TurnTimer::Update() {
     if (!isTimerRunning) return;
+    if (isHeld && isHeld()) return;
     timer -= scene().clock().deltaTime();
     if (timer < kWarningTime && !isTimerEnding) GiveWarning();
     if (timer <= 0) Expire();
     RefreshFill();
+    RefreshSeconds();
     if (slider) slider->SetValue(timer);
+}
+
+void TurnTimer::RefreshSeconds() {
+    if (!secondsText) return;
+    const bool warning = isTimerRunning && timer < kWarningTime;
+    engine::GameObject& badge = secondsBadge ? *secondsBadge : secondsText->gameObject();
+    if (badge.activeSelf() != warning) badge.SetActive(warning);
+    if (warning) secondsText->text = std::to_string(static_cast<int>(std::ceil(timer)));
 }
 
 void TurnTimer::GiveWarning() {
@@ -110,4 +128,6 @@ void TurnTimer::RemapReferences(const engine::CloneMap& map) {
     canvasGroup = map.Get(canvasGroup);
     slider = map.Get(slider);
     sliderFill = map.Get(sliderFill);
+    secondsText = map.Get(secondsText);
+    secondsBadge = map.Get(secondsBadge);
 }

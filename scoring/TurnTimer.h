@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/CallbackList.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
@@ -7,8 +9,10 @@
 
 namespace engine {
 class CanvasGroup;
+class GameObject;
 class Image;
 class Slider;
+class Text;
 }  // namespace engine
 
 // A seat's turn timer, on a slider: counts the turn down, turns its fill red as time runs out,
@@ -42,6 +46,14 @@ public:
     bool isTimerEnding = false;
     // The fill's colour as laid out, read on creation.
     engine::Color fillColor = engine::Color::White();
+    // Shows the whole seconds left while the warning time runs; may be absent.
+    engine::Text* secondsText = nullptr;
+    // Switched on with the seconds (the text and its backing); the text's own object when
+    // none is set.
+    engine::GameObject* secondsBadge = nullptr;
+    // True while something holds the table (a question asked in a popup): the time left does
+    // not run down meanwhile. May be empty.
+    std::function<bool()> isHeld;
 
     void StartTimer();
     void StopTimer();
@@ -60,6 +72,7 @@ private:
     void Expire();
     void FadeTo(float alpha);
     void RefreshFill();
+    void RefreshSeconds();
 
     // The pending end of the warning's pause; cancelled when the timer goes away.
     Timer warningPause_;

@@ -5,7 +5,10 @@
 #include "engine/ui/Text.h"
 
 FullscreenTextMessage::FullscreenTextMessage(const FullscreenTextMessage& other)
-    : Cloneable(other), myText(other.myText) {}
+    : Cloneable(other),
+      myText(other.myText),
+      captionText(other.captionText),
+      captionFor(other.captionFor) {}
 
 FullscreenTextMessage::~FullscreenTextMessage() {
     if (instance == this) instance = nullptr;
@@ -28,6 +31,17 @@ void FullscreenTextMessage::SwitchCanvasGroup(bool /*state*/) {
 
 void FullscreenTextMessage::ShowText(const std::string& message, float time) {
     if (myText) myText->text = message;
+    if (captionText) captionText->text = captionFor ? captionFor(message) : "";
+    Show(time);
+}
+
+void FullscreenTextMessage::ShowNote(const std::string& note, float time) {
+    if (myText) myText->text.clear();
+    if (captionText) captionText->text = note;
+    Show(time);
+}
+
+void FullscreenTextMessage::Show(float time) {
     ShowWindow();
     if (!currentTimer) currentTimer.emplace();
     currentTimer->RestartTimer(time, [this] { CloseWindow(); });
@@ -36,4 +50,5 @@ void FullscreenTextMessage::ShowText(const std::string& message, float time) {
 void FullscreenTextMessage::RemapReferences(const engine::CloneMap& map) {
     WindowBehaviour::RemapReferences(map);
     myText = map.Get(myText);
+    captionText = map.Get(captionText);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,10 @@ public:
 
     // The first text element among the children.
     engine::Text* myText = nullptr;
+    // The smaller line under the message (whose turn it is); may be absent.
+    engine::Text* captionText = nullptr;
+    // What the caption says with a message, asked at each ShowText; empty for no caption.
+    std::function<std::string(const std::string& message)> captionFor;
     // Closes the banner; created on first use and reused, so a new text restarts the wait.
     std::optional<Timer> currentTimer;
 
@@ -31,10 +36,15 @@ public:
     // Shows `message` and closes `time` seconds later; a new call replaces the text at once
     // and restarts the wait.
     void ShowText(const std::string& message, float time);
+    // A short note in the caption line alone, shown and closed the same way.
+    void ShowNote(const std::string& note, float time);
 
     void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    void Show(float time);
 };

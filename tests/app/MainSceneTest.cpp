@@ -27,9 +27,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextFit.h"
 #include "engine/ui/Toggle.h"
 #include "match/GameManager.h"
 #include "rules/Hand.h"
+#include "scoring/PlayerUI.h"
 #include "scoring/RoundEndScreen.h"
 #include "scoring/RoundResult.h"
 #include "services/DefaultCloudJsonDatabase.h"
@@ -37,6 +39,7 @@
 #include "shell/ClickableBehaviour.h"
 #include "shell/DecisionPopup.h"
 #include "shell/GameArea.h"
+#include "shell/FullscreenTextMessage.h"
 #include "shell/GameAreaMainScreen.h"
 #include "shell/SoundManager.h"
 #include "shell/StartScreen.h"
@@ -317,6 +320,18 @@ TEST_F(MainSceneTest, TheProfileEditsTheNameAndPictureShownInTheLobby) {
     EXPECT_TRUE(main.statsScreen->activeInHierarchy());
     EXPECT_EQ(main.playerManager->totalGamesPlayedText->text, "0");
     EXPECT_EQ(main.playerManager->bestPointsText->text, "0.00");
+    Tap(*main.statsCloseButton);
+
+    // At the table the player's panel shows the same face and name, the opponent one of its own.
+    Tap(*main.playButton);
+    Step();
+    const PlayerUI& panel = *main.table.playerUI;
+    EXPECT_EQ(panel.playerAvatar->sprite.path, "Avatars/avatar_3");
+    EXPECT_EQ(engine::ShownText(*panel.playerName), "ADA");
+    const std::string opponentFace = main.table.enemyUI->playerAvatar->sprite.path;
+    EXPECT_NE(opponentFace, "Avatars/avatar_0");
+    EXPECT_NE(opponentFace, "Avatars/avatar_1");
+    EXPECT_NE(opponentFace, "Avatars/avatar_4");
 }
 
 TEST_F(MainSceneTest, TheSoundSwitchesAreRememberedAndReachableAtTheTable) {
@@ -496,6 +511,73 @@ TEST_F(ScreenLayoutTest, NoTwoControlsOfAScreenOverlap) {
                     << controls[j]->gameObject().name();
             }
         screen->SetActive(false);
+    }
+}
+
+// A 960 x 540 window shows the canvas at half its size: a text of less than this many design
+// units is hard to read there.
+constexpr float kReadableAtHalfSize = 18;
+
+// How a label shows `content`: fitted with the estimate of the window's font.
+engine::FittedText Shown(const engine::Text& label, const std::string& content) {
+    engine::Text copy = label;
+    copy.text = content;
+    const std::string shown = engine::ShownText(copy);
+    return engine::FitText(engine::FitRequestOf(copy, shown, label.rectTransform()->size(), 1),
+                           engine::EstimatedTextMeasure{});
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + " ") {
+        if (c == ' ' || c == '\n') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+TEST_F(ScreenLayoutTest, EveryTextIsReadableOnA960By540Window) {
+    for (GameObject* screen : Screens()) {
+        ShowAll(*screen);
+        for (const engine::Text* text : Parts<engine::Text>(*screen))
+            EXPECT_GE(static_cast<float>(text->fontSize), kReadableAtHalfSize)
+                << screen->name() << "/" << text->gameObject().name();
+        screen->SetActive(false);
+    }
+    for (const engine::Text* text : main.table.gameArea->GetComponentsInChildren<engine::Text>(true))
+        EXPECT_GE(static_cast<float>(text->fontSize), kReadableAtHalfSize)
+            << "table/" << text->gameObject().name();
+}
+
+// Names as long as a player may type them and as the opponents are called: each name label
+// shows them whole words only, inside its box, readable at half size, or cut with "…".
+TEST_F(ScreenLayoutTest, LongNamesShrinkOrEndWithAnEllipsisButNeverBreakInAWord) {
+    const std::vector<std::string> names = {"Maximilian Alexander Fitzgerald-Hartley",
+                                            "MaximilianAlexanderFitzgeraldHartleyXY", "SEVENSISTERS",
+                                            "HEARTBREAKER", "Ann"};
+    const std::vector<const engine::Text*> labels = {main.lobbyName, main.table.playerUI->playerName,
+                                                     main.table.enemyUI->playerName,
+                                                     main.table.banner->captionText};
+    const engine::EstimatedTextMeasure measure;
+    for (const engine::Text* label : labels) {
+        for (const std::string& name : names) {
+            const engine::FittedText fitted = Shown(*label, name);
+            const std::string where = label->gameObject().name() + " with " + name;
+            EXPECT_GE(fitted.fontSize, kReadableAtHalfSize) << where;
+            EXPECT_EQ(fitted.text.find('\n'), std::string::npos) << where << ": one line";
+            EXPECT_LE(measure.Width(fitted.text, fitted.fontSize, label->bold),
+                      label->rectTransform()->size().x)
+                << where;
+            if (fitted.shortened) continue;
+            engine::Text shownName = *label;
+            shownName.text = name;
+            EXPECT_EQ(Words(fitted.text), Words(engine::ShownText(shownName))) << where;
+        }
     }
 }
 
