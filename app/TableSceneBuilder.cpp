@@ -173,7 +173,8 @@ PlayerUI* MakePanel(engine::Scene& scene, const std::string& name, Transform* pa
     AddImage(highlight, kPanelPicture, kGold, false);
     highlight->SetActive(false);
     GameObject* object = MakeRect(scene, name, parent, position, size);
-    auto* background = AddImage(object, kPanelPicture, Color(0.08f, 0.2f, 0.12f, 0.85f), false);
+    // Nearly opaque: the turn frame behind it shows only round its edge.
+    auto* background = AddImage(object, kPanelPicture, Color(0.08f, 0.2f, 0.12f, 0.95f), false);
     auto* panel = object->AddComponent<PlayerUI>();
     panel->UIPanel = background;
     panel->turnHighlight = highlight;
