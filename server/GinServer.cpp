@@ -26,8 +26,9 @@ std::int64_t SystemNowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// A keep-alive connection is one worker's while it is open; the game polls every 5 seconds.
-constexpr int kKeepAliveSeconds = 5;
+// A keep-alive connection is one worker's while it is open, and Stop() waits for idle ones to
+// time out: kept short, since a new loopback connection is cheap.
+constexpr int kKeepAliveSeconds = 2;
 constexpr int kKeepAliveRequests = 1000;
 constexpr int kReadTimeoutSeconds = 10;
 constexpr int kWriteTimeoutSeconds = 10;
@@ -73,15 +74,20 @@ std::optional<std::string> GinServer::Start() {
     http_ = std::make_unique<httplib::Server>();
     const int threads = options_.threads;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // Replies go out in more than one write; without this, each waits for the peer's delayed
+    // acknowledgement (tens of milliseconds).
+    http_->set_tcp_nodelay(true);
     http_->set_keep_alive_timeout(kKeepAliveSeconds);
     http_->set_keep_alive_max_count(kKeepAliveRequests);
     http_->set_read_timeout(kReadTimeoutSeconds);
     http_->set_write_timeout(kWriteTimeoutSeconds);
     // httplib's default adds SO_REUSEPORT, which lets a second server bind the same port and
     // silently take half of the requests; only a port left in TIME_WAIT may be taken again.
-    http_->set_socket_options([](int socket) {
+    auto listening = std::make_shared<int>(-1);
+    http_->set_socket_options([listening](int socket) {
         int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listening = socket;
     });
     router_ = std::make_unique<ServerRouter>(*http_, *log_, options_.maxBodyBytes);
     MountServices();
@@ -95,6 +101,9 @@ std::optional<std::string> GinServer::Start() {
         Stop();
         return "cannot listen on " + where + " (address in use or not available)";
     }
+    // httplib listens with a backlog of 5: fifty clients connecting at once overflow it and
+    // some connections are dropped. Listening again on the bound socket only enlarges it.
+    ::listen(*listening, SOMAXCONN);
     if (options_.publicUrl.empty()) options_.publicUrl = BaseUrl();
     auto returned = std::make_shared<std::atomic<bool>>(false);
     serving_ = std::thread([http = http_.get(), returned] {

@@ -18,10 +18,12 @@ private:
 
 SqliteServerStore::SqliteServerStore(const std::filesystem::path& file)
     : db_(std::make_unique<SqliteDatabase>(file)) {
-    // Write-ahead logging lets a reader of the file (a backup, a second look) not block us;
-    // FULL keeps every committed payment through a power cut.
+    // Write-ahead logging: a reader of the file (a backup, a second look) does not block us.
+    // NORMAL syncs at checkpoints, not at each commit: every commit survives a crash or kill of
+    // the process, a power cut may lose the last ones. FULL (a sync per commit) made the
+    // deposit round ten times slower, and this is a test gateway where no money moves.
     db_->Execute("PRAGMA journal_mode = WAL");
-    db_->Execute("PRAGMA synchronous = FULL");
+    db_->Execute("PRAGMA synchronous = NORMAL");
     tokens_ = std::make_unique<SqliteTokenTable>(*db_);
     orders_ = std::make_unique<SqliteOrderTable>(*db_);
 }

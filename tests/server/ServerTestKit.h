@@ -68,6 +68,7 @@ protected:
 
     httplib::Client Client() const {
         httplib::Client client("127.0.0.1", server_->Port());
+        client.set_tcp_nodelay(true);
         client.set_connection_timeout(5);
         client.set_read_timeout(10);
         client.set_write_timeout(10);
