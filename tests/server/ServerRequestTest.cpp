@@ -29,6 +29,32 @@ TEST_F(ServerRequestTest, ARestartKeepsTokensAndOrdersWithTheirStatus) {
     EXPECT_EQ(StatusOf(token, pending), 1);
 }
 
+TEST_F(ServerRequestTest, FiftyClientsConnectingAtOnceAreAllAnswered) {
+    constexpr int kClients = 50;
+    std::atomic<int> answered{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&] {
+            if (RequestToken().httpStatus == 200) ++answered;
+        });
+    for (auto& client : clients) client.join();
+    EXPECT_EQ(answered.load(), kClients);
+}
+
+TEST_F(ServerRequestTest, ASecondServerCannotTakeAPortInUse) {
+    server::GinServerOptions options;
+    options.databasePath = folder_ / "second.sqlite";
+    options.appId = kAppId;
+    options.appKey = kAppKey;
+    options.port = server_->Port();
+    server::GinServer second(options);
+    const auto problem = second.Start();
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("cannot listen on 127.0.0.1:" + std::to_string(server_->Port())),
+              std::string::npos);
+    EXPECT_EQ(RequestToken().httpStatus, 200) << "the first server still answers";
+}
+
 struct BadRequestCase {
     const char* name;
     std::string method;
