@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "backend/HttpInterface.h"
+
+// The status query's receiver. A paid order (status 1) whose amount is a finite number of at
+// least 0 is credited to the wallet once and stops being pending; a paid order with any other
+// amount stops being pending with a log line and the balance unchanged. Other statuses and
+// failures change nothing: the next round asks again.
+class GetPayInSearchInterface : public HttpInterface {
+public:
+    // `orderId`: the gateway's order id the query asked for.
+    explicit GetPayInSearchInterface(std::string orderId) : orderId_(std::move(orderId)) {}
+
+    void Success(const std::string& result) override;
+    void Fail(const nlohmann::json& json) override;
+    void UnknowError(const std::string& errorMsg) override;
+
+private:
+    void Credit(const std::string& amount);
+
+    std::string orderId_;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+// The reply of the merchant token endpoint (no envelope).
+struct GetTokenRespond {
+    std::string access_token;
+    std::string token_type;
+    int64_t expires_in = 0;  // seconds; nothing reads it
+
+    static GetTokenRespond FromJson(const nlohmann::json& json);
+};

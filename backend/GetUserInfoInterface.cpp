@@ -1,0 +1,27 @@
+#include "backend/GetUserInfoInterface.h"
+
+#include "backend/GetTokenRespond.h"
+#include "backend/UserAuthor.h"
+#include "engine/Log.h"
+#include "engine/LogQuote.h"
+
+void GetUserInfoInterface::Success(const std::string& result) {
+    const nlohmann::json reply = nlohmann::json::parse(result, nullptr, false);
+    const GetTokenRespond token = GetTokenRespond::FromJson(reply);
+    UserAuthor* author = Singleton<UserAuthor>::Instance();
+    if (!author) return;
+    if (token.access_token.empty()) {
+        engine::Log::Error(
+            "GetUserInfoInterface: the merchant token reply has no access_token; the stored "
+            "token is kept");
+        return;
+    }
+    author->SetAuthorizationValue(token.access_token);
+    engine::Log::Info("Success GetauthorizationKey!" + author->authorizationKey);
+}
+
+void GetUserInfoInterface::Fail(const nlohmann::json&) {}
+
+void GetUserInfoInterface::UnknowError(const std::string& errorMsg) {
+    engine::Log::Error("GetUserInfoInterface UnknowError=" + engine::LogQuote(errorMsg));
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "backend/HttpInterface.h"
+
+// The merchant token request's receiver: stores the reply's access token in the protected
+// store under UserAuthor::authorizationKey. A reply without an access token stores nothing
+// and leaves the token stored before in place.
+class GetUserInfoInterface : public HttpInterface {
+public:
+    void Success(const std::string& result) override;
+    void Fail(const nlohmann::json& json) override;
+    void UnknowError(const std::string& errorMsg) override;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reading replies into records leniently: a member fills the field of the same name, an exact
+// match preferred and letter case ignored otherwise; members without a field are ignored and
+// fields without a member (or with a member of a type that cannot fill them) keep their
+// defaults.
+namespace lenient {
+
+// The member named `key`, or the first whose name equals it ignoring letter case; nullptr when
+// none (or when `object` is not an object).
+const nlohmann::json* Member(const nlohmann::json& object, std::string_view key);
+
+// A whole number in the range of T: a JSON integer, a number with no fraction, or a decimal
+// text; none for anything else.
+std::optional<int64_t> WholeNumber(const nlohmann::json& value, int64_t min, int64_t max);
+
+void Read(const nlohmann::json& object, std::string_view key, std::string& out);
+void Read(const nlohmann::json& object, std::string_view key, int32_t& out);
+void Read(const nlohmann::json& object, std::string_view key, int64_t& out);
+void Read(const nlohmann::json& object, std::string_view key, float& out);
+void Read(const nlohmann::json& object, std::string_view key, bool& out);
+// A boolean member, or none for null and for a missing member.
+void Read(const nlohmann::json& object, std::string_view key, std::optional<bool>& out);
+
+// A record type: filled from an object member by its FromJson.
+template <typename T>
+concept Record = requires(const nlohmann::json& j) {
+    { T::FromJson(j) } -> std::same_as<T>;
+};
+
+template <Record T>
+void Read(const nlohmann::json& object, std::string_view key, T& out) {
+    const nlohmann::json* member = Member(object, key);
+    if (member && member->is_object()) out = T::FromJson(*member);
+}
+
+// A member that may be absent: `out` is set only when the member is there and readable.
+template <typename T>
+void ReadOptional(const nlohmann::json& object, std::string_view key, std::optional<T>& out) {
+    const nlohmann::json* member = Member(object, key);
+    if (!member || member->is_null()) return;
+    if constexpr (Record<T>) {
+        if (member->is_object()) out = T::FromJson(*member);
+    } else {
+        T value{};
+        Read(object, key, value);
+        out = value;
+    }
+}
+
+// A list of records; items that are not objects are left out.
+template <Record T>
+void Read(const nlohmann::json& object, std::string_view key, std::vector<T>& out) {
+    const nlohmann::json* member = Member(object, key);
+    if (!member || !member->is_array()) return;
+    out.clear();
+    for (const nlohmann::json& item : *member) {
+        if (item.is_object()) out.push_back(T::FromJson(item));
+    }
+}
+
+}  // namespace lenient

@@ -1,0 +1,12 @@
+#include "backend/Level.h"
+
+#include "backend/LenientJson.h"
+
+Level Level::FromJson(const nlohmann::json& json) {
+    Level level;
+    lenient::Read(json, "id", level.id);
+    lenient::Read(json, "name", level.name);
+    lenient::Read(json, "level", level.level);
+    lenient::Read(json, "icon", level.icon);
+    return level;
+}

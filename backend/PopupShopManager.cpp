@@ -1,0 +1,7 @@
+#include "backend/PopupShopManager.h"
+
+#include "backend/PayManager.h"
+
+void PopupShopManager::payAction(const std::string& payAmount) {
+    if (PayManager* pay = Singleton<PayManager>::Instance()) pay->PayInStart(payAmount);
+}

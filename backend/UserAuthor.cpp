@@ -1,0 +1,59 @@
+#include "backend/UserAuthor.h"
+
+#include <memory>
+
+#include "backend/LenientJson.h"
+#include "backend/QueryString.h"
+#include "backend/UtilJsonHttp.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "services/SecretStore.h"
+
+std::string UserAuthor::authorizationValue() const {
+    return SecretStore::Instance().Get(authorizationKey).value_or("");
+}
+
+void UserAuthor::SetAuthorizationValue(const std::string& value) {
+    SecretStore::Instance().Set(authorizationKey, value);
+}
+
+std::string UserAuthor::refreshTokenAuthorizationValue() const {
+    return SecretStore::Instance().Get(refreshTokenAuthorizationKey).value_or("");
+}
+
+void UserAuthor::SetRefreshTokenAuthorizationValue(const std::string& value) {
+    SecretStore::Instance().Set(refreshTokenAuthorizationKey, value);
+}
+
+float UserAuthor::userBalance() const {
+    return engine::Settings::Instance().GetFloat(userBalanceKey, 0.0f);
+}
+
+void UserAuthor::SetUserBalance(float value) {
+    engine::Settings::Instance().SetFloat(userBalanceKey, value);
+}
+
+void UserAuthor::CallRefreshTokenAPI() {
+    UtilJsonHttp::Parameters paramers = UtilJsonHttp::Parameters::object();
+    paramers["app_id"] = "";
+    paramers["app_key"] = "";
+    engine::Log::Info("刷新令牌 (refresh token): member token refresh");
+    const std::string path = refreshTokenUrl + "?refreshToken=" +
+                             QueryString::PercentEncode(refreshTokenAuthorizationValue());
+    UtilJsonHttp* http = Singleton<UtilJsonHttp>::Instance();
+    if (!http) return;
+    http->SendPostRequestWithParamAuthorizationToken(
+        path, std::move(paramers), std::make_shared<RefreshTokenParamHttpInterface>());
+}
+
+void UserAuthor::RefreshTokenParamHttpInterface::Success(const std::string&) {
+    engine::Log::Info("Success User Login Success!");
+}
+
+void UserAuthor::RefreshTokenParamHttpInterface::Fail(const nlohmann::json& json) {
+    int32_t code = 0;
+    lenient::Read(json, "code", code);
+    if (code == 400) engine::Log::Info("refreshTokenUrl Fail 400 Show Login UI!");
+}
+
+void UserAuthor::RefreshTokenParamHttpInterface::UnknowError(const std::string&) {}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "backend/AppMemberUserInfoRespVO.h"
+#include "shell/Singleton.h"
+
+// Holds the application's credentials and, when it first runs, exchanges them at the merchant
+// token endpoint for the access token every backend request carries.
+class UserManager : public engine::Cloneable<UserManager, Singleton<UserManager>> {
+public:
+    UserManager();
+
+    // Deployment settings supplied to the build (see DeploymentSettings.h).
+    std::string APP_ID;
+    // The merchant token credential and the key of request signatures: never log it.
+    std::string APP_KEY;
+    // Created empty; no request fills it.
+    AppMemberUserInfoRespVO appMemberUserInfoRespVO;
+    std::string userMainInfoUrl = "/v1/auth/merchant/token";
+
+    const std::string& getApp_Key() const { return APP_KEY; }
+    // The merchant token request (POST of rule B).
+    void getUserMainInfo();
+
+protected:
+    void Start() override;
+};

@@ -1,0 +1,227 @@
+#include "backend/UtilJsonHttp.h"
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "backend/LenientJson.h"
+#include "backend/PaymentSignature.h"
+#include "backend/QueryString.h"
+#include "backend/UserAuthor.h"
+#include "backend/UserManager.h"
+#include "engine/Log.h"
+#include "engine/LogQuote.h"
+#include "services/HttpTransport.h"
+
+namespace {
+
+constexpr const char* kSignKey = "sign";
+
+// The endpoint path without its query: queries carry signatures and tokens.
+std::string PathOf(const std::string& apiUrl) { return apiUrl.substr(0, apiUrl.find('?')); }
+
+std::string Blanked(std::string text, const std::vector<std::string>& secrets) {
+    for (const std::string& secret : secrets) {
+        if (secret.empty()) continue;
+        for (size_t at = text.find(secret); at != std::string::npos;
+             at = text.find(secret, at + 1))
+            text.replace(at, secret.size(), "[hidden]");
+    }
+    return text;
+}
+
+// The member "code" as a 32-bit number: 0 when absent, none when it is there but no such number.
+std::optional<int32_t> CodeOf(const nlohmann::json& reply) {
+    const nlohmann::json* code = lenient::Member(reply, "code");
+    if (!code) return 0;
+    const auto value = lenient::WholeNumber(*code, std::numeric_limits<int32_t>::min(),
+                                            std::numeric_limits<int32_t>::max());
+    if (!value) return std::nullopt;
+    return static_cast<int32_t>(*value);
+}
+
+bool IsSuccessCode(UtilJsonHttp::ResultRule rule, std::optional<int32_t> code) {
+    if (!code) return false;
+    return *code == 0 || (rule == UtilJsonHttp::ResultRule::C && *code == 200);
+}
+
+}  // namespace
+
+void UtilJsonHttp::Awake() {
+    Singleton<UtilJsonHttp>::Awake();
+    if (!transport) transport = HttpTransport::Default();
+}
+
+void UtilJsonHttp::Update() { Transport().Poll(); }
+
+HttpTransport& UtilJsonHttp::Transport() {
+    if (!transport) transport = HttpTransport::Default();
+    return *transport;
+}
+
+std::vector<std::string> UtilJsonHttp::Secrets() const {
+    UserAuthor* author = Singleton<UserAuthor>::Instance();
+    UserManager* manager = Singleton<UserManager>::Instance();
+    std::vector<std::string> secrets;
+    if (author) {
+        secrets.push_back(author->authorizationValue());
+        secrets.push_back(author->refreshTokenAuthorizationValue());
+    }
+    if (manager) secrets.push_back(manager->getApp_Key());
+    return secrets;
+}
+
+void UtilJsonHttp::SendRequestWithAuthorizationToken(const std::string& apiUrl,
+                                                     Receiver httpInterface) {
+    StartCoroutine(IESendRequestWithAuthorizationToken(apiUrl, std::move(httpInterface)));
+}
+
+void UtilJsonHttp::SendPostRequestWithParamAuthorizationToken(const std::string& apiUrl,
+                                                              Parameters paramers,
+                                                              Receiver httpInterface) {
+    StartCoroutine(IESendRequestToGetToken(apiUrl, std::move(paramers), std::move(httpInterface)));
+}
+
+void UtilJsonHttp::SendPostRequestWithParamAuthorizationTokenWithSignPell(
+    const std::string& apiUrl, Parameters paramers, Receiver httpInterface) {
+    std::string signature;
+    if (!Sign(paramers, apiUrl, signature)) return;
+    StartCoroutine(
+        IESendRequestWithParamAndToken(apiUrl, std::move(paramers), std::move(httpInterface)));
+}
+
+void UtilJsonHttp::SendPostRequestWithParamAuthorizationTokenWithSignPellGet(
+    const std::string& apiUrl, Parameters paramers, Receiver httpInterface) {
+    std::string signature;
+    if (!Sign(paramers, apiUrl, signature)) return;
+    StartCoroutine(
+        IESendRequestWithParamAndTokenGet(apiUrl, std::move(paramers), std::move(httpInterface)));
+}
+
+bool UtilJsonHttp::Sign(Parameters& paramers, const std::string& apiUrl,
+                        std::string& signature) const {
+    if (!paramers.is_object()) paramers = Parameters::object();
+    if (paramers.contains(kSignKey)) {
+        engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(apiUrl)) +
+                           " refused: the parameters already hold \"sign\" (duplicate key)");
+        return false;
+    }
+    UserManager* manager = Singleton<UserManager>::Instance();
+    const std::optional<std::string> sign =
+        PaymentSignature::GenerateSignature(paramers, manager ? manager->getApp_Key() : "");
+    if (!sign) {
+        engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(apiUrl)) +
+                           " refused: its parameters cannot be signed; nothing is sent");
+        return false;
+    }
+    paramers[kSignKey] = *sign;
+    signature = *sign;
+    return true;
+}
+
+std::optional<std::string> UtilJsonHttp::BodyOf(const Parameters& paramers,
+                                                const std::string& apiUrl) {
+    try {
+        return paramers.is_object() ? paramers.dump() : std::string("{}");
+    } catch (const nlohmann::json::exception&) {
+        engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(apiUrl)) +
+                           " refused: a parameter is not UTF-8 text; nothing is sent");
+        return std::nullopt;
+    }
+}
+
+engine::Routine UtilJsonHttp::IESendRequestWithAuthorizationToken(std::string apiUrl,
+                                                                  Receiver receiver) {
+    UserAuthor* author = Singleton<UserAuthor>::Instance();
+    Outgoing outgoing{HttpRequest::Method::Get, std::move(apiUrl), "",
+                      author ? author->authorizationValue() : "", ResultRule::A, Secrets()};
+    co_await Exchange(std::move(outgoing), std::move(receiver));
+}
+
+engine::Routine UtilJsonHttp::IESendRequestToGetToken(std::string apiUrl, Parameters paramers,
+                                                      Receiver receiver) {
+    const std::optional<std::string> body = BodyOf(paramers, apiUrl);
+    if (!body) co_return;
+    UserAuthor* author = Singleton<UserAuthor>::Instance();
+    Outgoing outgoing{HttpRequest::Method::Post, std::move(apiUrl), *body,
+                      "Bearer " + (author ? author->authorizationValue() : ""), ResultRule::B,
+                      Secrets()};
+    co_await Exchange(std::move(outgoing), std::move(receiver));
+}
+
+engine::Routine UtilJsonHttp::IESendRequestWithParamAndToken(std::string apiUrl,
+                                                             Parameters paramers,
+                                                             Receiver receiver) {
+    const std::optional<std::string> body = BodyOf(paramers, apiUrl);
+    if (!body) co_return;
+    UserAuthor* author = Singleton<UserAuthor>::Instance();
+    Outgoing outgoing{HttpRequest::Method::Post, std::move(apiUrl), *body,
+                      "Bearer " + (author ? author->authorizationValue() : ""), ResultRule::C,
+                      Secrets()};
+    if (paramers.contains(kSignKey) && paramers.at(kSignKey).is_string())
+        outgoing.secrets.push_back(paramers.at(kSignKey).get<std::string>());
+    co_await Exchange(std::move(outgoing), std::move(receiver));
+}
+
+engine::Routine UtilJsonHttp::IESendRequestWithParamAndTokenGet(std::string apiUrl,
+                                                                Parameters paramers,
+                                                                Receiver receiver) {
+    bool ok = true;
+    const std::string query = QueryString::Build(paramers, ok);
+    if (!ok) {
+        engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(apiUrl)) +
+                           " refused: a parameter has no text value; nothing is sent");
+        co_return;
+    }
+    UserAuthor* author = Singleton<UserAuthor>::Instance();
+    Outgoing outgoing{HttpRequest::Method::Get, apiUrl + query, "",
+                      "Bearer " + (author ? author->authorizationValue() : ""), ResultRule::C,
+                      Secrets()};
+    if (paramers.contains(kSignKey) && paramers.at(kSignKey).is_string())
+        outgoing.secrets.push_back(paramers.at(kSignKey).get<std::string>());
+    co_await Exchange(std::move(outgoing), std::move(receiver));
+}
+
+engine::Routine UtilJsonHttp::Exchange(Outgoing outgoing, Receiver receiver) {
+    if (mainDomain.empty()) {
+        const std::string error = "no backend address (mainDomain) is set";
+        engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(outgoing.apiUrl)) + ": " +
+                           error);
+        if (receiver) receiver->UnknowError(error);
+        co_return;
+    }
+    std::vector<HttpRequest::Header> headers = {{"Content-Type", "application/json"},
+                                                {"Authorization", outgoing.authorization}};
+    const std::shared_ptr<HttpRequest> request =
+        Transport().Send(outgoing.method, mainDomain + outgoing.apiUrl, std::move(headers),
+                         std::move(outgoing.body));
+    co_await *request;
+    if (receiver) Deliver(*request, outgoing.rule, *receiver, outgoing.apiUrl, outgoing.secrets);
+}
+
+void UtilJsonHttp::Deliver(const HttpRequest& request, ResultRule rule, HttpInterface& receiver,
+                           const std::string& apiUrl, const std::vector<std::string>& secrets) {
+    const std::string name = engine::LogQuote(PathOf(apiUrl));
+    if (request.failed()) {
+        const std::string error = Blanked(request.error(), secrets);
+        engine::Log::Error("UtilJsonHttp: " + name + " failed: " + engine::LogQuote(error));
+        receiver.UnknowError(error);
+        return;
+    }
+    const std::string& body = request.responseBody();
+    // Rule B carries the merchant token: its replies are never logged.
+    if (rule != ResultRule::B)
+        engine::Log::Info("UtilJsonHttp: " + name + " replied " +
+                          engine::LogQuote(Blanked(body, secrets)));
+    const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
+    if (reply.is_discarded() || !reply.is_object()) {
+        engine::Log::Error("UtilJsonHttp: " + name +
+                           " reply is not a JSON object (parse error); it is dropped");
+        return;
+    }
+    if (rule == ResultRule::B || IsSuccessCode(rule, CodeOf(reply))) {
+        receiver.Success(body);
+    } else {
+        receiver.Fail(reply);
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/HttpInterface.h"
+#include "engine/Routine.h"
+#include "services/HttpRequest.h"
+#include "shell/Singleton.h"
+
+class HttpTransport;
+
+// The one client of the backend's HTTP JSON interface. Each operation starts a step routine
+// that sends the request, waits frame by frame for the transfer (the transport is polled once
+// per frame by this component) and calls exactly one operation of the receiver, all on the
+// main thread. Requests run side by side; callbacks come in the order transfers complete.
+//
+// Result rules: A (code 0 is Success, any other Fail), B (any JSON object is Success), C (codes
+// 0 and 200 are Success, others Fail). A missing "code" counts as 0; a "code" that is not a
+// 32-bit whole number is a failure. A failed transfer (also an HTTP error status) is
+// UnknowError; a body that is not a JSON object gets no callback, only a log line.
+//
+// Tokens, the application key and signatures never reach the log: reply bodies are logged with
+// every one of them blanked out, and addresses are logged without their query.
+class UtilJsonHttp : public engine::Cloneable<UtilJsonHttp, Singleton<UtilJsonHttp>> {
+public:
+    enum class ResultRule { A, B, C };
+    using Parameters = nlohmann::ordered_json;
+    using Receiver = std::shared_ptr<HttpInterface>;
+
+    // The backend's base address: scheme and host (and port), without a trailing "/".
+    std::string mainDomain;
+    // The transport the requests go through; HttpTransport::Default() when none is set.
+    std::shared_ptr<HttpTransport> transport;
+
+    // GET, Authorization: the access token itself; rule A.
+    void SendRequestWithAuthorizationToken(const std::string& apiUrl, Receiver httpInterface);
+    // POST of the parameters as JSON, Authorization: "Bearer " + access token; rule B.
+    void SendPostRequestWithParamAuthorizationToken(const std::string& apiUrl, Parameters paramers,
+                                                    Receiver httpInterface);
+    // POST of the parameters plus "sign", as JSON; rule C.
+    void SendPostRequestWithParamAuthorizationTokenWithSignPell(const std::string& apiUrl,
+                                                                Parameters paramers,
+                                                                Receiver httpInterface);
+    // GET with the parameters plus "sign" as the query; rule C.
+    void SendPostRequestWithParamAuthorizationTokenWithSignPellGet(const std::string& apiUrl,
+                                                                   Parameters paramers,
+                                                                   Receiver httpInterface);
+
+    engine::Routine IESendRequestWithAuthorizationToken(std::string apiUrl, Receiver receiver);
+    engine::Routine IESendRequestToGetToken(std::string apiUrl, Parameters paramers,
+                                            Receiver receiver);
+    engine::Routine IESendRequestWithParamAndToken(std::string apiUrl, Parameters paramers,
+                                                   Receiver receiver);
+    engine::Routine IESendRequestWithParamAndTokenGet(std::string apiUrl, Parameters paramers,
+                                                      Receiver receiver);
+
+    // Applies a result rule to a finished request and calls the receiver. `apiUrl` names the
+    // request in log lines; `secrets` are blanked out of any logged text.
+    static void Deliver(const HttpRequest& request, ResultRule rule, HttpInterface& receiver,
+                        const std::string& apiUrl, const std::vector<std::string>& secrets);
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    struct Outgoing {
+        HttpRequest::Method method;
+        std::string apiUrl;  // the endpoint path with any query, as sent
+        std::string body;
+        std::string authorization;
+        ResultRule rule;
+        std::vector<std::string> secrets;
+    };
+
+    // Adds "sign" to the parameters; false, with a log line, when they cannot be signed.
+    bool Sign(Parameters& paramers, const std::string& apiUrl, std::string& signature) const;
+    static std::optional<std::string> BodyOf(const Parameters& paramers, const std::string& apiUrl);
+    std::vector<std::string> Secrets() const;
+    HttpTransport& Transport();
+    engine::Routine Exchange(Outgoing outgoing, Receiver receiver);
+};

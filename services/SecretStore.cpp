@@ -1,0 +1,153 @@
+#include "services/SecretStore.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "engine/Log.h"
+#include "engine/LogQuote.h"
+#include "engine/Settings.h"
+
+namespace {
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+std::string Quoted(const std::filesystem::path& path) { return engine::LogQuote(path.string()); }
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// mkstemp makes the temporary file 0600 and gives it a name no other writer uses.
+bool ReplacePrivately(const std::filesystem::path& file, std::string_view text,
+                      std::string& error) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code ec;
+    if (!std::filesystem::exists(folder, ec)) {
+        std::filesystem::create_directories(folder, ec);
+        if (!ec) std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+    }
+    std::string temp = (folder / (file.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = "cannot create a temporary file: " + ErrnoText();
+        return false;
+    }
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (!written) error = "cannot write the temporary file: " + ErrnoText();
+    if (::close(fd) != 0 && written) error = "cannot close the temporary file: " + ErrnoText();
+    if (!error.empty() || ::rename(temp.c_str(), file.c_str()) != 0) {
+        if (error.empty()) error = "cannot rename the temporary file: " + ErrnoText();
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+std::unique_ptr<SecretStore>& RunningStore() {
+    static std::unique_ptr<SecretStore> store;
+    return store;
+}
+
+}  // namespace
+
+std::filesystem::path SecretStore::DefaultFile() {
+    return engine::Settings::DefaultFolder() / "secrets.json";
+}
+
+SecretStore& SecretStore::Instance() {
+    auto& store = RunningStore();
+    if (!store) store = std::make_unique<SecretStore>(DefaultFile());
+    return *store;
+}
+
+SecretStore& SecretStore::OpenInstance(const std::filesystem::path& file) {
+    RunningStore() = std::make_unique<SecretStore>(file);
+    return *RunningStore();
+}
+
+SecretStore::SecretStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+
+void SecretStore::Load() {
+    struct stat info {};
+    if (::stat(file_.c_str(), &info) != 0) return;  // nothing stored yet
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        engine::Log::Error("SecretStore: " + Quoted(file_) +
+                           " could be read by others; it is made private");
+        ::chmod(file_.c_str(), S_IRUSR | S_IWUSR);
+    }
+    std::ifstream in(file_, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const nlohmann::json stored = nlohmann::json::parse(text, nullptr, false);
+    bool damaged = !in.good() && !in.eof();
+    damaged = damaged || !stored.is_object();
+    if (!damaged) {
+        for (const auto& [key, value] : stored.items()) {
+            if (!value.is_string()) {
+                damaged = true;
+                break;
+            }
+            values_[key] = value.get<std::string>();
+        }
+    }
+    if (!damaged) return;
+    values_.clear();
+    const std::filesystem::path aside = file_.string() + ".damaged";
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    engine::Log::Error("SecretStore: " + Quoted(file_) + " is damaged; moved aside to " +
+                       Quoted(aside) + ", starting empty");
+}
+
+std::optional<std::string> SecretStore::Get(const std::string& key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+}
+
+bool SecretStore::Set(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    return Save();
+}
+
+bool SecretStore::Delete(const std::string& key) {
+    if (values_.erase(key) == 0) return true;
+    return Save();
+}
+
+bool SecretStore::Save() {
+    nlohmann::json stored = nlohmann::json::object();
+    for (const auto& [key, value] : values_) stored[key] = value;
+    // Tokens are text from a server: written with \u escapes where they are not UTF-8.
+    const std::string text =
+        stored.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string error;
+    if (ReplacePrivately(file_, text, error)) return true;
+    engine::Log::Error("SecretStore: cannot write " + Quoted(file_) + ": " + error);
+    return false;
+}
