@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <set>
+
+#include "backend/GetPayInSearchInterface.h"
+#include "backend/PayManager.h"
+#include "backend/PopupShopManager.h"
+#include "backend/RepeatSearchPayInOrder.h"
+#include "engine/Log.h"
+#include "services/Hmac.h"
+#include "tests/backend/BackendScene.h"
+
+namespace {
+
+const char* const kPayIn = "/v1/payment/payin";
+const char* const kCheck = "/v1/payment/check/payin";
+
+// The client with the deposit components: the pay manager, the status poller and a shown shop.
+class DepositScene : public BackendScene {
+public:
+    PayManager* pay = nullptr;
+    RepeatSearchPayInOrder* poller = nullptr;
+    PopupShopManager* shop = nullptr;
+
+    DepositScene() {
+        pay = scene.CreateGameObject("PayManager")->AddComponent<PayManager>();
+        poller = scene.CreateGameObject("Poller")->AddComponent<RepeatSearchPayInOrder>();
+        shop = scene.CreateGameObject("Shop")->AddComponent<PopupShopManager>();
+    }
+
+    size_t StatusQueries() const { return backend.RequestsTo(kCheck).size(); }
+};
+
+std::chrono::system_clock::time_point At(int year, int month, int day, int h, int m, int sec,
+                                         int ms) {
+    using namespace std::chrono;
+    const sys_days date = year_month_day{std::chrono::year(year), std::chrono::month(month),
+                                         std::chrono::day(day)};
+    return date + hours(h) + minutes(m) + seconds(sec) + milliseconds(ms);
+}
+
+}  // namespace
+
+TEST(Deposit, AnOrderOf100SendsTheTenFieldsInOrderSignedWithSignLast) {
+    DepositScene s;
+    s.author->SetAuthorizationValue("tok");
+    s.shop->payAction("100");
+    s.Settle();
+    const auto created = s.backend.RequestsTo(kPayIn);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].method, "POST");
+    EXPECT_EQ(created[0].Header("Authorization"), "Bearer tok");
+    const auto body = nlohmann::ordered_json::parse(created[0].body);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : body.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "merchant_order_id", "amount", "commodity_name", "commodity_desc",
+                        "merchant_user_id", "merchant_username", "merchant_user_email",
+                        "merchant_user_addr", "merchant_user_phone", "pay_code", "sign"}));
+    const std::string orderId = body["merchant_order_id"];
+    EXPECT_EQ(orderId, s.pay->merchant_order_id());
+    EXPECT_EQ(body["amount"], "100");
+    EXPECT_EQ(body["pay_code"], "WALLET");
+    const std::string signedText = "100|Game Test|Game Test|" + orderId +
+                                   "|888|player@example.com|888|123456789|888|WALLET|" +
+                                   BackendScene::kAppKey;
+    EXPECT_EQ(body["sign"], HmacSha256UpperHex(BackendScene::kAppKey, signedText));
+    // The reply's order is pending and its page was opened.
+    EXPECT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId);
+    EXPECT_EQ(engine::UrlOpener::Opened(),
+              std::vector<std::string>{std::string("http://127.0.0.1/pay/") + BackendStub::kOrderId});
+}
+
+TEST(Deposit, AReplyWithoutAPageMakesTheOrderPendingAndOpensNothing) {
+    DepositScene s;
+    s.backend.AnswerJson(kPayIn, R"({"code":200,"has_page":false,"page_url":"http://x/",)"
+                                 R"("data":{"Id":"o-7","Status":0,"Amount":"100"}})");
+    s.shop->payAction("100");
+    s.Settle();
+    EXPECT_EQ(s.pay->platform_order_id(), "o-7");
+    EXPECT_TRUE(engine::UrlOpener::Opened().empty());
+}
+
+TEST(Deposit, ACreationThatFailsLeavesNoOrderPending) {
+    for (const auto& [body, status] : std::vector<std::pair<std::string, int>>{
+             {R"({"code":401,"message":"bad token","data":{"Id":"x"}})", 200},
+             {R"({"code":0,"message":"no data"})", 200},
+             {R"({"code":0,"data":{"Id":"x"}})", 502},
+             {R"(not json)", 200}}) {
+        DepositScene s;
+        s.backend.AnswerJson(kPayIn, body, status);
+        s.shop->payAction("100");
+        s.RunSeconds(6);
+        EXPECT_EQ(s.pay->platform_order_id(), "") << body;
+        EXPECT_EQ(s.StatusQueries(), 0u) << body;
+        EXPECT_TRUE(engine::UrlOpener::Opened().empty()) << body;
+    }
+}
+
+TEST(Deposit, APendingOrderIsAskedForEveryFiveSecondsUntilItIsPaid) {
+    DepositScene s;
+    s.shop->payAction("150");
+    s.Settle();
+    ASSERT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId);
+    s.backend.AnswerJson(kCheck, BackendStub::PendingOrder(2));
+    s.RunSeconds(4.8f);
+    EXPECT_EQ(s.StatusQueries(), 0u);  // the first round comes 5 s after the poller started
+    EXPECT_TRUE(s.shop->gameObject().activeSelf());
+    s.RunSeconds(0.3f);
+    EXPECT_EQ(s.StatusQueries(), 1u);
+    EXPECT_FALSE(s.shop->gameObject().activeSelf());
+    s.RunSeconds(5.0f);
+    EXPECT_EQ(s.StatusQueries(), 2u);
+    EXPECT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId);  // status 2 keeps it pending
+    const auto query = s.backend.RequestsTo(kCheck).at(0);
+    EXPECT_EQ(query.target, std::string(kCheck) + "?oid=" + BackendStub::kOrderId + "&sign=" +
+                                HmacSha256UpperHex(BackendScene::kAppKey,
+                                                   std::string(BackendStub::kOrderId) + "|" +
+                                                       BackendScene::kAppKey));
+
+    s.backend.AnswerJson(kCheck, BackendStub::PendingOrder(1, "150.00"));
+    s.RunSeconds(5.0f);
+    EXPECT_EQ(s.StatusQueries(), 3u);
+    EXPECT_EQ(s.pay->platform_order_id(), "");
+    EXPECT_EQ(s.wallet->amountTxt, "350");
+    EXPECT_EQ(s.balance->text, "350");
+    EXPECT_EQ(s.wallet->pulsesPlayed(), 1);
+    s.RunSeconds(20.0f);
+    EXPECT_EQ(s.StatusQueries(), 3u);
+}
+
+TEST(Deposit, WithNoOrderPendingNothingIsAskedAndTheShopStaysOpen) {
+    DepositScene s;
+    s.RunSeconds(11);
+    EXPECT_TRUE(s.backend.Requests().empty());
+    EXPECT_TRUE(s.shop->gameObject().activeSelf());
+}
+
+TEST(Deposit, APaidAmountThatIsNoFiniteNumberEndsTheOrderWithoutACredit) {
+    for (const char* amount : {"abc", "NaN", "inf", "-5", "1e39", ""}) {
+        DepositScene s;
+        s.pay->SetPlatform_order_id(BackendStub::kOrderId);
+        engine::LogCapture log;
+        GetPayInSearchInterface(BackendStub::kOrderId)
+            .Success(BackendStub::PendingOrder(1, amount));
+        s.Frame();
+        EXPECT_EQ(s.pay->platform_order_id(), "") << amount;
+        EXPECT_EQ(s.wallet->amountTxt, "200") << amount;
+        EXPECT_EQ(s.wallet->pulsesPlayed(), 0) << amount;
+        EXPECT_FALSE(log.Texts(engine::LogLevel::Error).empty()) << amount;
+    }
+}
+
+TEST(Deposit, APaidOrderIsCreditedOnceEvenWhenTwoAnswersSayPaid) {
+    DepositScene s;
+    s.pay->SetPlatform_order_id("o-1");
+    GetPayInSearchInterface first("o-1");
+    GetPayInSearchInterface second("o-1");
+    first.Success(BackendStub::PendingOrder(1, "50"));
+    second.Success(BackendStub::PendingOrder(1, "50"));
+    EXPECT_EQ(s.wallet->amountTxt, "250");
+}
+
+TEST(Deposit, ALateAnswerForAReplacedOrderCreditsItAndKeepsTheNewerPending) {
+    DepositScene s;
+    s.pay->SetPlatform_order_id("newer");
+    GetPayInSearchInterface("older").Success(BackendStub::PendingOrder(1, "25"));
+    EXPECT_EQ(s.wallet->amountTxt, "225");
+    EXPECT_EQ(s.pay->platform_order_id(), "newer");
+}
+
+TEST(Deposit, AStatusReplyWithoutDataOrWithAFailureChangesNothing) {
+    DepositScene s;
+    s.shop->payAction("100");
+    s.Settle();
+    for (const auto& [body, status] : std::vector<std::pair<std::string, int>>{
+             {R"({"code":0})", 200}, {R"({"code":500})", 200}, {"{}", 500}, {"nope", 200}}) {
+        s.backend.AnswerJson(kCheck, body, status);
+        s.RunSeconds(5);
+        EXPECT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId) << body;
+        EXPECT_EQ(s.wallet->amountTxt, "200") << body;
+    }
+    EXPECT_EQ(s.StatusQueries(), 4u);
+}
+
+TEST(MerchantOrderId, IsTheUtcTimeToTheMillisecondAndFourRandomDigits) {
+    DepositScene s;
+    s.pay->utcNow = [] { return At(2026, 12, 25, 0, 44, 28, 123); };
+    std::set<std::string> ids;
+    for (int i = 0; i < 50; ++i) {
+        const std::string id = s.pay->GenerateOrderId();
+        ASSERT_TRUE(std::regex_match(id, std::regex("[0-9]{21}"))) << id;
+        EXPECT_EQ(id.substr(0, 17), "20261225004428123");
+        const int suffix = std::stoi(id.substr(17));
+        EXPECT_GE(suffix, 1000);
+        EXPECT_LE(suffix, 9998);
+        ids.insert(id);
+    }
+    // The same millisecond does not repeat the random part every time.
+    EXPECT_GT(ids.size(), 1u);
+    s.pay->utcNow = [] { return At(2027, 1, 2, 13, 5, 9, 7); };
+    EXPECT_EQ(s.pay->GenerateOrderId().substr(0, 17), "20270102130509007");
+}
