@@ -2,7 +2,7 @@
 
 #include "backend/LenientJson.h"
 
-AppMemberUserInfoRespVO AppMemberUserInfoRespVO::FromJson(const nlohmann::json& json) {
+AppMemberUserInfoRespVO AppMemberUserInfoRespVO::FromJson(const Json& json) {
     AppMemberUserInfoRespVO info;
     lenient::Read(json, "id", info.id);
     lenient::Read(json, "nickname", info.nickname);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include "services/Json.h"
 #include <optional>
 #include <string>
 
@@ -20,5 +20,5 @@ struct AppMemberUserInfoRespVO {
     Level level;
     std::optional<bool> brokerageEnabled;  // may be null
 
-    static AppMemberUserInfoRespVO FromJson(const nlohmann::json& json);
+    static AppMemberUserInfoRespVO FromJson(const Json& json);
 };

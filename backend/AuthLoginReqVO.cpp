@@ -11,8 +11,8 @@ AuthLoginReqVO::AuthLoginReqVO(std::string username, std::string password,
       socialCode(std::move(socialCode)), socialState(std::move(socialState)),
       socialCodeValid(socialCodeValid) {}
 
-nlohmann::ordered_json AuthLoginReqVO::ToJson() const {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+Json AuthLoginReqVO::ToJson() const {
+    Json json = Json::object();
     json["username"] = username;
     json["password"] = password;
     json["captchaVerification"] = captchaVerification;

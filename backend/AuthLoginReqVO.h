@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include "services/Json.h"
 #include <string>
 
 // A member login request. Holds a password: never log it.
@@ -19,5 +19,5 @@ struct AuthLoginReqVO {
                    bool socialCodeValid);
 
     // The request body, members in the order above.
-    nlohmann::ordered_json ToJson() const;
+    Json ToJson() const;
 };

@@ -4,6 +4,7 @@
 
 #include "account/CoinText.h"
 #include "account/StatsGold.h"
+#include "backend/LenientJson.h"
 #include "backend/PayInReturn.h"
 #include "backend/PayManager.h"
 #include "backend/ReturnDataPell.h"
@@ -12,7 +13,7 @@
 
 void GetPayInSearchInterface::Success(const std::string& result) {
     const auto reply =
-        ReturnDataPell<PayInReturn>::FromJson(nlohmann::json::parse(result, nullptr, false));
+        ReturnDataPell<PayInReturn>::FromJson(lenient::ParseReply(result));
     engine::Log::Info("Success GetPayInSearchInterface!" +
                       engine::LogQuote(reply.data ? reply.data->ToText() : "{}"));
     if (!reply.data || reply.data->Status != PayInReturn::kStatusPaid) return;
@@ -46,7 +47,7 @@ void GetPayInSearchInterface::Credit(const std::string& amount) {
     }
 }
 
-void GetPayInSearchInterface::Fail(const nlohmann::json&) {}
+void GetPayInSearchInterface::Fail(const Json&) {}
 
 void GetPayInSearchInterface::UnknowError(const std::string& errorMsg) {
     engine::Log::Error("GetUserInfoInterface UnknowError=" + engine::LogQuote(errorMsg));

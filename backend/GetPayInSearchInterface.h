@@ -14,7 +14,7 @@ public:
     explicit GetPayInSearchInterface(std::string orderId) : orderId_(std::move(orderId)) {}
 
     void Success(const std::string& result) override;
-    void Fail(const nlohmann::json& json) override;
+    void Fail(const Json& json) override;
     void UnknowError(const std::string& errorMsg) override;
 
 private:

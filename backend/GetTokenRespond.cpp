@@ -2,7 +2,7 @@
 
 #include "backend/LenientJson.h"
 
-GetTokenRespond GetTokenRespond::FromJson(const nlohmann::json& json) {
+GetTokenRespond GetTokenRespond::FromJson(const Json& json) {
     GetTokenRespond reply;
     lenient::Read(json, "access_token", reply.access_token);
     lenient::Read(json, "token_type", reply.token_type);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include "services/Json.h"
 #include <string>
 
 // The reply of the merchant token endpoint (no envelope).
@@ -10,5 +10,5 @@ struct GetTokenRespond {
     std::string token_type;
     int64_t expires_in = 0;  // seconds; nothing reads it
 
-    static GetTokenRespond FromJson(const nlohmann::json& json);
+    static GetTokenRespond FromJson(const Json& json);
 };

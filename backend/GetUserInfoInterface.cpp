@@ -1,12 +1,13 @@
 #include "backend/GetUserInfoInterface.h"
 
+#include "backend/LenientJson.h"
 #include "backend/GetTokenRespond.h"
 #include "backend/UserAuthor.h"
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
 
 void GetUserInfoInterface::Success(const std::string& result) {
-    const nlohmann::json reply = nlohmann::json::parse(result, nullptr, false);
+    const Json reply = lenient::ParseReply(result);
     const GetTokenRespond token = GetTokenRespond::FromJson(reply);
     UserAuthor* author = Singleton<UserAuthor>::Instance();
     if (!author) return;
@@ -20,7 +21,7 @@ void GetUserInfoInterface::Success(const std::string& result) {
     engine::Log::Info("Success GetauthorizationKey!" + author->authorizationKey);
 }
 
-void GetUserInfoInterface::Fail(const nlohmann::json&) {}
+void GetUserInfoInterface::Fail(const Json&) {}
 
 void GetUserInfoInterface::UnknowError(const std::string& errorMsg) {
     engine::Log::Error("GetUserInfoInterface UnknowError=" + engine::LogQuote(errorMsg));

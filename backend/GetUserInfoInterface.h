@@ -8,6 +8,6 @@
 class GetUserInfoInterface : public HttpInterface {
 public:
     void Success(const std::string& result) override;
-    void Fail(const nlohmann::json& json) override;
+    void Fail(const Json& json) override;
     void UnknowError(const std::string& errorMsg) override;
 };

@@ -6,32 +6,12 @@
 
 namespace lenient {
 
-namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) {
-            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
+Json ParseReply(std::string_view body) {
+    JsonParse parsed = ParseJson(body, kMaxReplyBytes);
+    return parsed.ok() ? std::move(*parsed.value) : Json();
 }
 
-}  // namespace
-
-const nlohmann::json* Member(const nlohmann::json& object, std::string_view key) {
-    if (!object.is_object()) return nullptr;
-    const auto exact = object.find(key);
-    if (exact != object.end()) return &*exact;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (EqualsIgnoringCase(it.key(), key)) return &*it;
-    }
-    return nullptr;
-}
-
-std::optional<int64_t> WholeNumber(const nlohmann::json& value, int64_t min, int64_t max) {
+std::optional<int64_t> WholeNumber(const Json& value, int64_t min, int64_t max) {
     if (value.is_number_integer()) {
         if (value.is_number_unsigned()) {
             const auto u = value.get<uint64_t>();
@@ -60,8 +40,8 @@ std::optional<int64_t> WholeNumber(const nlohmann::json& value, int64_t min, int
     return std::nullopt;
 }
 
-void Read(const nlohmann::json& object, std::string_view key, std::string& out) {
-    const nlohmann::json* member = Member(object, key);
+void Read(const Json& object, std::string_view key, std::string& out) {
+    const Json* member = Member(object, key);
     if (!member) return;
     if (member->is_string()) {
         out = member->get<std::string>();
@@ -70,36 +50,36 @@ void Read(const nlohmann::json& object, std::string_view key, std::string& out) 
     }
 }
 
-void Read(const nlohmann::json& object, std::string_view key, int32_t& out) {
-    const nlohmann::json* member = Member(object, key);
+void Read(const Json& object, std::string_view key, int32_t& out) {
+    const Json* member = Member(object, key);
     if (!member) return;
     if (const auto value = WholeNumber(*member, std::numeric_limits<int32_t>::min(),
                                        std::numeric_limits<int32_t>::max()))
         out = static_cast<int32_t>(*value);
 }
 
-void Read(const nlohmann::json& object, std::string_view key, int64_t& out) {
-    const nlohmann::json* member = Member(object, key);
+void Read(const Json& object, std::string_view key, int64_t& out) {
+    const Json* member = Member(object, key);
     if (!member) return;
     if (const auto value = WholeNumber(*member, std::numeric_limits<int64_t>::min(),
                                        std::numeric_limits<int64_t>::max()))
         out = *value;
 }
 
-void Read(const nlohmann::json& object, std::string_view key, float& out) {
-    const nlohmann::json* member = Member(object, key);
+void Read(const Json& object, std::string_view key, float& out) {
+    const Json* member = Member(object, key);
     if (!member || !member->is_number()) return;
     const auto value = static_cast<float>(member->get<double>());
     if (std::isfinite(value)) out = value;
 }
 
-void Read(const nlohmann::json& object, std::string_view key, bool& out) {
-    const nlohmann::json* member = Member(object, key);
+void Read(const Json& object, std::string_view key, bool& out) {
+    const Json* member = Member(object, key);
     if (member && member->is_boolean()) out = member->get<bool>();
 }
 
-void Read(const nlohmann::json& object, std::string_view key, std::optional<bool>& out) {
-    const nlohmann::json* member = Member(object, key);
+void Read(const Json& object, std::string_view key, std::optional<bool>& out) {
+    const Json* member = Member(object, key);
     if (member && member->is_boolean()) out = member->get<bool>();
 }
 

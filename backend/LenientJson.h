@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include "services/Json.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,38 +13,46 @@
 // defaults.
 namespace lenient {
 
+// Replies longer than this are not read.
+inline constexpr size_t kMaxReplyBytes = 1 << 20;
+
+// A reply body as JSON, with the size and nesting limits of ParseJson; null when it is no JSON.
+Json ParseReply(std::string_view body);
+
 // The member named `key`, or the first whose name equals it ignoring letter case; nullptr when
 // none (or when `object` is not an object).
-const nlohmann::json* Member(const nlohmann::json& object, std::string_view key);
+inline const Json* Member(const Json& object, std::string_view key) {
+    return FindJsonMemberIgnoringCase(object, key);
+}
 
 // A whole number in the range of T: a JSON integer, a number with no fraction, or a decimal
 // text; none for anything else.
-std::optional<int64_t> WholeNumber(const nlohmann::json& value, int64_t min, int64_t max);
+std::optional<int64_t> WholeNumber(const Json& value, int64_t min, int64_t max);
 
-void Read(const nlohmann::json& object, std::string_view key, std::string& out);
-void Read(const nlohmann::json& object, std::string_view key, int32_t& out);
-void Read(const nlohmann::json& object, std::string_view key, int64_t& out);
-void Read(const nlohmann::json& object, std::string_view key, float& out);
-void Read(const nlohmann::json& object, std::string_view key, bool& out);
+void Read(const Json& object, std::string_view key, std::string& out);
+void Read(const Json& object, std::string_view key, int32_t& out);
+void Read(const Json& object, std::string_view key, int64_t& out);
+void Read(const Json& object, std::string_view key, float& out);
+void Read(const Json& object, std::string_view key, bool& out);
 // A boolean member, or none for null and for a missing member.
-void Read(const nlohmann::json& object, std::string_view key, std::optional<bool>& out);
+void Read(const Json& object, std::string_view key, std::optional<bool>& out);
 
 // A record type: filled from an object member by its FromJson.
 template <typename T>
-concept Record = requires(const nlohmann::json& j) {
+concept Record = requires(const Json& j) {
     { T::FromJson(j) } -> std::same_as<T>;
 };
 
 template <Record T>
-void Read(const nlohmann::json& object, std::string_view key, T& out) {
-    const nlohmann::json* member = Member(object, key);
+void Read(const Json& object, std::string_view key, T& out) {
+    const Json* member = Member(object, key);
     if (member && member->is_object()) out = T::FromJson(*member);
 }
 
 // A member that may be absent: `out` is set only when the member is there and readable.
 template <typename T>
-void ReadOptional(const nlohmann::json& object, std::string_view key, std::optional<T>& out) {
-    const nlohmann::json* member = Member(object, key);
+void ReadOptional(const Json& object, std::string_view key, std::optional<T>& out) {
+    const Json* member = Member(object, key);
     if (!member || member->is_null()) return;
     if constexpr (Record<T>) {
         if (member->is_object()) out = T::FromJson(*member);
@@ -57,11 +65,11 @@ void ReadOptional(const nlohmann::json& object, std::string_view key, std::optio
 
 // A list of records; items that are not objects are left out.
 template <Record T>
-void Read(const nlohmann::json& object, std::string_view key, std::vector<T>& out) {
-    const nlohmann::json* member = Member(object, key);
+void Read(const Json& object, std::string_view key, std::vector<T>& out) {
+    const Json* member = Member(object, key);
     if (!member || !member->is_array()) return;
     out.clear();
-    for (const nlohmann::json& item : *member) {
+    for (const Json& item : *member) {
         if (item.is_object()) out.push_back(T::FromJson(item));
     }
 }

@@ -2,7 +2,7 @@
 
 #include "backend/LenientJson.h"
 
-Level Level::FromJson(const nlohmann::json& json) {
+Level Level::FromJson(const Json& json) {
     Level level;
     lenient::Read(json, "id", level.id);
     lenient::Read(json, "name", level.name);

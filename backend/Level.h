@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include "services/Json.h"
 #include <string>
 
 // A member's level.
@@ -11,5 +11,5 @@ struct Level {
     int32_t level = 0;
     std::string icon;
 
-    static Level FromJson(const nlohmann::json& json);
+    static Level FromJson(const Json& json);
 };

@@ -11,7 +11,7 @@ struct PageResultPacketSendRespVO {
     std::vector<T> list;
     int32_t total = 0;  // items in the whole list
 
-    static PageResultPacketSendRespVO FromJson(const nlohmann::json& json) {
+    static PageResultPacketSendRespVO FromJson(const Json& json) {
         PageResultPacketSendRespVO page;
         lenient::Read(json, "list", page.list);
         lenient::Read(json, "total", page.total);

@@ -2,7 +2,7 @@
 
 #include "backend/LenientJson.h"
 
-PayInReturn PayInReturn::FromJson(const nlohmann::json& json) {
+PayInReturn PayInReturn::FromJson(const Json& json) {
     PayInReturn order;
     lenient::Read(json, "Id", order.Id);
     lenient::Read(json, "MerchantId", order.MerchantId);
@@ -19,10 +19,10 @@ PayInReturn PayInReturn::FromJson(const nlohmann::json& json) {
 }
 
 std::string PayInReturn::ToText() const {
-    nlohmann::ordered_json json = {
+    Json json = {
         {"Id", Id},           {"MerchantId", MerchantId}, {"MerchantOrderId", MerchantOrderId},
         {"Amount", Amount},   {"ChannelId", ChannelId},   {"Status", Status},
         {"StatusDesc", StatusDesc}, {"PayRate", PayRate}, {"PayFee", PayFee},
         {"PayCode", PayCode}, {"CreateTime", CreateTime}};
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

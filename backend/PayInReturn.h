@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include "services/Json.h"
 #include <string>
 
 // A deposit order as the payment endpoints describe it.
@@ -20,7 +20,7 @@ struct PayInReturn {
 
     static constexpr int32_t kStatusPaid = 1;
 
-    static PayInReturn FromJson(const nlohmann::json& json);
+    static PayInReturn FromJson(const Json& json);
     // The order's text form, for log lines: a JSON object of every field.
     std::string ToText() const;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 
+#include "backend/LenientJson.h"
 #include "backend/PayInReturn.h"
 #include "backend/ReturnDataPell.h"
 #include "backend/UtilJsonHttp.h"
@@ -64,7 +65,7 @@ bool PayManager::MarkCredited(const std::string& orderId) {
 
 void PayManager::GetPayInStartInterface::Success(const std::string& result) {
     const auto reply =
-        ReturnDataPell<PayInReturn>::FromJson(nlohmann::json::parse(result, nullptr, false));
+        ReturnDataPell<PayInReturn>::FromJson(lenient::ParseReply(result));
     PayManager* pay = Singleton<PayManager>::Instance();
     if (reply.data && pay) {
         pay->SetPlatform_order_id(reply.data->Id);
@@ -75,7 +76,7 @@ void PayManager::GetPayInStartInterface::Success(const std::string& result) {
                       " has_page=" + (reply.has_page ? "true" : "false"));
 }
 
-void PayManager::GetPayInStartInterface::Fail(const nlohmann::json&) {}
+void PayManager::GetPayInStartInterface::Fail(const Json&) {}
 
 void PayManager::GetPayInStartInterface::UnknowError(const std::string& errorMsg) {
     engine::Log::Error("GetUserInfoInterface UnknowError=" + engine::LogQuote(errorMsg));

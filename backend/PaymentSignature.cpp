@@ -8,13 +8,13 @@
 #include "engine/LogQuote.h"
 #include "services/Hmac.h"
 
-std::optional<std::string> PaymentSignature::ValueText(const nlohmann::ordered_json& value) {
+std::optional<std::string> PaymentSignature::ValueText(const Json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_number() || value.is_boolean()) return value.dump();
     return std::nullopt;
 }
 
-std::optional<std::string> PaymentSignature::SignedText(const nlohmann::ordered_json& parameters,
+std::optional<std::string> PaymentSignature::SignedText(const Json& parameters,
                                                         const std::string& appKey) {
     if (!parameters.is_object()) {
         engine::Log::Error("GenerateSignature: the parameters are not a dictionary");
@@ -41,7 +41,7 @@ std::optional<std::string> PaymentSignature::SignedText(const nlohmann::ordered_
 }
 
 std::optional<std::string> PaymentSignature::GenerateSignature(
-    const nlohmann::ordered_json& parameters, const std::string& appKey) {
+    const Json& parameters, const std::string& appKey) {
     const std::optional<std::string> text = SignedText(parameters, appKey);
     if (!text) return std::nullopt;
     return HmacSha256UpperHex(appKey, *text);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "services/Json.h"
 #include <optional>
 #include <string>
 
@@ -12,11 +12,11 @@ public:
     // `parameters` is a JSON object of texts (numbers and booleans count as their JSON text).
     // None, with a log line, when a value is absent (null), is an object or an array, or when
     // `parameters` is not an object.
-    static std::optional<std::string> GenerateSignature(const nlohmann::ordered_json& parameters,
+    static std::optional<std::string> GenerateSignature(const Json& parameters,
                                                         const std::string& appKey);
     // The text that is signed (the key is part of it: never log it).
-    static std::optional<std::string> SignedText(const nlohmann::ordered_json& parameters,
+    static std::optional<std::string> SignedText(const Json& parameters,
                                                  const std::string& appKey);
     // A value as the text that is signed and sent; none for null, objects and arrays.
-    static std::optional<std::string> ValueText(const nlohmann::ordered_json& value);
+    static std::optional<std::string> ValueText(const Json& value);
 };

@@ -24,7 +24,7 @@ std::string QueryString::PercentEncode(std::string_view text) {
     return encoded;
 }
 
-std::string QueryString::Build(const nlohmann::ordered_json& parameters, bool& ok) {
+std::string QueryString::Build(const Json& parameters, bool& ok) {
     ok = true;
     std::string query;
     for (const auto& [key, value] : parameters.items()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "services/Json.h"
 #include <string>
 #include <string_view>
 
@@ -14,5 +14,5 @@ public:
     // "?k1=v1&k2=v2" for the entries in the order they were added; empty for no entries. `ok`
     // turns false, and the result is empty, when a value cannot be written as text (null, an
     // object or an array).
-    static std::string Build(const nlohmann::ordered_json& parameters, bool& ok);
+    static std::string Build(const Json& parameters, bool& ok);
 };

@@ -13,7 +13,7 @@ struct ReturnData {
     std::optional<T> data;  // none when the reply has no readable "data"
     std::string msg;
 
-    static ReturnData FromJson(const nlohmann::json& json) {
+    static ReturnData FromJson(const Json& json) {
         ReturnData envelope;
         lenient::Read(json, "code", envelope.code);
         lenient::ReadOptional(json, "data", envelope.data);

@@ -16,7 +16,7 @@ struct ReturnDataPell {
     bool has_page = false;
     std::string page_url;
 
-    static ReturnDataPell FromJson(const nlohmann::json& json) {
+    static ReturnDataPell FromJson(const Json& json) {
         ReturnDataPell envelope;
         lenient::Read(json, "code", envelope.code);
         lenient::ReadOptional(json, "data", envelope.data);

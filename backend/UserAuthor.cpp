@@ -50,7 +50,7 @@ void UserAuthor::RefreshTokenParamHttpInterface::Success(const std::string&) {
     engine::Log::Info("Success User Login Success!");
 }
 
-void UserAuthor::RefreshTokenParamHttpInterface::Fail(const nlohmann::json& json) {
+void UserAuthor::RefreshTokenParamHttpInterface::Fail(const Json& json) {
     int32_t code = 0;
     lenient::Read(json, "code", code);
     if (code == 400) engine::Log::Info("refreshTokenUrl Fail 400 Show Login UI!");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "services/Json.h"
 #include <string>
 
 #include "backend/HttpInterface.h"
@@ -19,7 +19,7 @@ public:
     class RefreshTokenParamHttpInterface : public HttpInterface {
     public:
         void Success(const std::string& result) override;
-        void Fail(const nlohmann::json& json) override;
+        void Fail(const Json& json) override;
         void UnknowError(const std::string& errorMsg) override;
     };
 

@@ -2,7 +2,7 @@
 
 #include "backend/LenientJson.h"
 
-UserInfoData UserInfoData::FromJson(const nlohmann::json& json) {
+UserInfoData UserInfoData::FromJson(const Json& json) {
     UserInfoData user;
     lenient::Read(json, "Id", user.Id);
     lenient::Read(json, "Username", user.Username);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include "services/Json.h"
 #include <string>
 
 // User information as the backend's administration side describes a user.
@@ -22,5 +22,5 @@ struct UserInfoData {
     std::string LoginDate;
     std::string CreateTime;
 
-    static UserInfoData FromJson(const nlohmann::json& json);
+    static UserInfoData FromJson(const Json& json);
 };

@@ -31,8 +31,8 @@ std::string Blanked(std::string text, const std::vector<std::string>& secrets) {
 }
 
 // The member "code" as a 32-bit number: 0 when absent, none when it is there but no such number.
-std::optional<int32_t> CodeOf(const nlohmann::json& reply) {
-    const nlohmann::json* code = lenient::Member(reply, "code");
+std::optional<int32_t> CodeOf(const Json& reply) {
+    const Json* code = lenient::Member(reply, "code");
     if (!code) return 0;
     const auto value = lenient::WholeNumber(*code, std::numeric_limits<int32_t>::min(),
                                             std::numeric_limits<int32_t>::max());
@@ -213,12 +213,14 @@ void UtilJsonHttp::Deliver(const HttpRequest& request, ResultRule rule, HttpInte
     if (rule != ResultRule::B)
         engine::Log::Info("UtilJsonHttp: " + name + " replied " +
                           engine::LogQuote(Blanked(body, secrets)));
-    const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
-    if (reply.is_discarded() || !reply.is_object()) {
-        engine::Log::Error("UtilJsonHttp: " + name +
-                           " reply is not a JSON object (parse error); it is dropped");
+    const JsonParse parsed = ParseJson(body, lenient::kMaxReplyBytes);
+    if (!parsed.ok() || !parsed.value->is_object()) {
+        engine::Log::Error("UtilJsonHttp: " + name + " reply is not a JSON object (" +
+                           (parsed.ok() ? std::string("not an object") : parsed.error) +
+                           "); it is dropped");
         return;
     }
+    const Json& reply = *parsed.value;
     if (rule == ResultRule::B || IsSuccessCode(rule, CodeOf(reply))) {
         receiver.Success(body);
     } else {

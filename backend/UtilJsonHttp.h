@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include "services/Json.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +28,7 @@ class HttpTransport;
 class UtilJsonHttp : public engine::Cloneable<UtilJsonHttp, Singleton<UtilJsonHttp>> {
 public:
     enum class ResultRule { A, B, C };
-    using Parameters = nlohmann::ordered_json;
+    using Parameters = Json;
     using Receiver = std::shared_ptr<HttpInterface>;
 
     // The backend's base address: scheme and host (and port), without a trailing "/".

@@ -10,14 +10,17 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
 #include "engine/Settings.h"
+#include "services/Json.h"
 
 namespace {
+
+// Far more than a few tokens ever need.
+constexpr size_t kMaxFileBytes = 64 * 1024;
 
 std::string ErrnoText() { return std::strerror(errno); }
 
@@ -103,11 +106,10 @@ void SecretStore::Load() {
     }
     std::ifstream in(file_, std::ios::binary);
     const std::string text(std::istreambuf_iterator<char>(in), {});
-    const nlohmann::json stored = nlohmann::json::parse(text, nullptr, false);
-    bool damaged = !in.good() && !in.eof();
-    damaged = damaged || !stored.is_object();
+    const JsonParse stored = ParseJson(text, kMaxFileBytes);
+    bool damaged = (!in.good() && !in.eof()) || !stored.ok() || !stored.value->is_object();
     if (!damaged) {
-        for (const auto& [key, value] : stored.items()) {
+        for (const auto& [key, value] : stored.value->items()) {
             if (!value.is_string()) {
                 damaged = true;
                 break;
@@ -141,11 +143,9 @@ bool SecretStore::Delete(const std::string& key) {
 }
 
 bool SecretStore::Save() {
-    nlohmann::json stored = nlohmann::json::object();
+    Json stored = Json::object();
     for (const auto& [key, value] : values_) stored[key] = value;
-    // Tokens are text from a server: written with \u escapes where they are not UTF-8.
-    const std::string text =
-        stored.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string text = WriteJson(stored);
     std::string error;
     if (ReplacePrivately(file_, text, error)) return true;
     engine::Log::Error("SecretStore: cannot write " + Quoted(file_) + ": " + error);

@@ -31,14 +31,14 @@ class RecordingReceiver : public HttpInterface {
 public:
     std::vector<std::string> calls;  // "Success", "Fail", "UnknowError" in call order
     std::string result;
-    nlohmann::json failJson;
+    Json failJson;
     std::string error;
 
     void Success(const std::string& r) override {
         calls.push_back("Success");
         result = r;
     }
-    void Fail(const nlohmann::json& j) override {
+    void Fail(const Json& j) override {
         calls.push_back("Fail");
         failJson = j;
     }

@@ -52,7 +52,7 @@ TEST(Deposit, AnOrderOf100SendsTheTenFieldsInOrderSignedWithSignLast) {
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0].method, "POST");
     EXPECT_EQ(created[0].Header("Authorization"), "Bearer tok");
-    const auto body = nlohmann::ordered_json::parse(created[0].body);
+    const auto body = Json::parse(created[0].body);
     std::vector<std::string> keys;
     for (const auto& [key, value] : body.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{

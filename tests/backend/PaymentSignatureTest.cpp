@@ -7,7 +7,7 @@
 
 namespace {
 
-using Parameters = nlohmann::ordered_json;
+using Parameters = Json;
 
 const std::string kDevelopmentKey = deployment::kAppKey;
 

@@ -29,7 +29,7 @@ TEST(MerchantToken, FirstLaunchAsksWithAnEmptyBearerAndStoresTheTokenForTheNextR
     EXPECT_EQ(asked[0].method, "POST");
     EXPECT_EQ(asked[0].Header("Authorization"), "Bearer");
     EXPECT_EQ(asked[0].Header("Content-Type"), "application/json");
-    EXPECT_EQ(asked[0].body, nlohmann::ordered_json({{"app_id", s.users->APP_ID},
+    EXPECT_EQ(asked[0].body, Json({{"app_id", s.users->APP_ID},
                                                      {"app_key", BackendScene::kAppKey}})
                                  .dump());
     EXPECT_EQ(s.author->authorizationValue(), BackendStub::kToken);

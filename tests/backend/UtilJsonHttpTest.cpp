@@ -58,7 +58,7 @@ TEST_P(ResultRules, PickTheReceiversOperationFromTheCode) {
     if (std::string(c.expected) == "Success") {
         EXPECT_EQ(receiver->result, c.body);
     } else {
-        EXPECT_EQ(receiver->failJson, nlohmann::json::parse(c.body));
+        EXPECT_EQ(receiver->failJson, Json::parse(c.body));
     }
 }
 
@@ -290,12 +290,12 @@ TEST(UtilJsonHttp, SecretsNeverReachTheLog) {
     s.author->SetRefreshTokenAuthorizationValue("refresh-SECRET-2");
     // A careless backend that echoes what it got.
     s.backend.Answer("/c", [](const BackendStub::Recorded& r) {
-        return BackendStub::Reply{200, R"({"code":0,"echo":)" + nlohmann::json(r.body).dump() +
+        return BackendStub::Reply{200, R"({"code":0,"echo":)" + Json(r.body).dump() +
                                            R"(,"auth":")" + r.Header("Authorization") + "\"}"};
     });
     s.backend.Answer("/d", [](const BackendStub::Recorded& r) {
         return BackendStub::Reply{200, R"({"code":0,"target":)" +
-                                           nlohmann::json(r.target).dump() + "}"};
+                                           Json(r.target).dump() + "}"};
     });
     s.backend.AnswerJson("/b", R"({"access_token":"tok-SECRET-1"})");
     engine::LogCapture log;
@@ -335,7 +335,7 @@ TEST(FailPubDo, RecognisesTheCommonCodes) {
     };
     for (const FailCase& c : cases) {
         engine::LogCapture log;
-        EXPECT_EQ(FailPubDo::failPubdo(nlohmann::json::parse(c.body)), c.common) << c.body;
+        EXPECT_EQ(FailPubDo::failPubdo(Json::parse(c.body)), c.common) << c.body;
         if (c.logLine) {
             EXPECT_TRUE(log.Contains(c.logLine)) << c.body;
         } else {
