@@ -1,6 +1,7 @@
 #include "engine/input/EventSystem.h"
 
 #include "engine/Camera.h"
+#include "engine/ComponentCast.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -24,7 +25,7 @@ bool Keep(GameObject*& object) {
 template <typename Handler>
 bool HasHandler(const GameObject& object) {
     for (const auto& c : object.components())
-        if (dynamic_cast<Handler*>(c.get()) && c->isActiveAndEnabled()) return true;
+        if (ComponentCast<Handler>(c.get()) && c->isActiveAndEnabled()) return true;
     return false;
 }
 
@@ -44,10 +45,10 @@ void Deliver(GameObject*& target, Call&& call) {
     if (!Keep(target)) return;
     std::vector<Component*> receivers;
     for (const auto& c : target->components())
-        if (dynamic_cast<Handler*>(c.get())) receivers.push_back(c.get());
+        if (ComponentCast<Handler>(c.get())) receivers.push_back(c.get());
     for (Component* c : receivers) {
         if (!Keep(target)) return;
-        if (c->isActiveAndEnabled()) call(*dynamic_cast<Handler*>(c));
+        if (c->isActiveAndEnabled()) call(*ComponentCast<Handler>(c));
     }
 }
 
@@ -55,7 +56,7 @@ void CollectBackKeyHandlers(const Transform& t, std::vector<Component*>& out) {
     const GameObject& object = t.gameObject();
     if (!object.activeSelf() || object.isDestroyed()) return;
     for (const auto& c : object.components())
-        if (dynamic_cast<IBackKeyHandler*>(c.get()) && c->enabled()) out.push_back(c.get());
+        if (ComponentCast<IBackKeyHandler>(c.get()) && c->enabled()) out.push_back(c.get());
     for (const Transform* child : t.children()) CollectBackKeyHandlers(*child, out);
 }
 
@@ -220,7 +221,7 @@ void EventSystem::HandleBackKey() {
     std::vector<Component*> handlers;
     for (const Transform* root : scene_.roots()) CollectBackKeyHandlers(*root, handlers);
     for (Component* c : handlers)
-        if (c->isActiveAndEnabled()) dynamic_cast<IBackKeyHandler*>(c)->OnBackKey();
+        if (c->isActiveAndEnabled()) ComponentCast<IBackKeyHandler>(c)->OnBackKey();
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
