@@ -4,14 +4,15 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/RendererChoice.h"
 
 namespace engine {
 
 namespace {
 
-bool SoftwareAsked() {
+bool SoftwareChosen() {
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    return driver && SDL_strcasecmp(driver, "software") == 0;
+    return RendererChoice::UseSoftware(driver ? driver : "", RendererChoice::kDeviceDir);
 }
 
 // A software renderer's frame would otherwise reach the screen through an OpenGL texture:
@@ -23,8 +24,13 @@ void PreferPlainFramebuffer() {
 
 SDL_Renderer* CreateRenderer(SDL_Window* window, bool wantVsync, bool& vsync) {
     const Uint32 vsyncFlag = wantVsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (SoftwareAsked()) PreferPlainFramebuffer();
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+    SDL_Renderer* renderer = nullptr;
+    if (SoftwareChosen()) {
+        PreferPlainFramebuffer();
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
+    }
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
     if (!renderer) {
         Log::Info(std::string("SdlWindow: no accelerated renderer (") + SDL_GetError() +
                   "), drawing in software");
