@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchHands.h"
 #include "engine/Scene.h"
 #include "rules/CardTemplates.h"
 #include "rules/Constants.h"
@@ -22,26 +23,8 @@ namespace {
 
 constexpr int kSweepHands = 10000;
 
-// Hands of eleven distinct cards from a fixed-seed shuffle, so every run times the same hands;
-// argument 1 takes the ranks Four to Nine only, where most hands hold melds.
-std::vector<std::array<CardFace, Constants::MAX_CARDS_ON_HAND>> SweepHands(bool meldRich) {
-    std::mt19937 generator(20240517);
-    std::vector<CardFace> deck;
-    for (int32_t number = 0; number < Constants::DECK_SIZE; ++number) {
-        const CardFace face = *rules::FaceOfNumber(number);
-        if (meldRich && (face.value < CardValue::Four || face.value > CardValue::Nine)) continue;
-        deck.push_back(face);
-    }
-    std::vector<std::array<CardFace, Constants::MAX_CARDS_ON_HAND>> hands(kSweepHands);
-    for (auto& hand : hands) {
-        std::shuffle(deck.begin(), deck.end(), generator);
-        std::copy_n(deck.begin(), hand.size(), hand.begin());
-    }
-    return hands;
-}
-
 void FindMelds11Cards(benchmark::State& state) {
-    const auto hands = SweepHands(state.range(0) == 1);
+    const auto hands = SweepHands(Constants::MAX_CARDS_ON_HAND, state.range(0) == 1, kSweepHands);
     rules::MeldSplit split;
     size_t next = 0;
     for (auto _ : state) {
