@@ -40,6 +40,8 @@ public:
     void OpenPlayerManager();
     void UpdateStatsDisplay();
     // A game was closed with this average deadwood of the human and the human's final score.
+    // The count of games stops at the largest 32-bit value (with an error line) instead of
+    // overflowing.
     void SaveGameStatsData(float lastGameAverageDeadwood, int32_t lastGameScore);
 
     // The record's values (0 without a record keeper in the scene).
