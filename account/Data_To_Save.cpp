@@ -135,7 +135,7 @@ std::string Data_To_Save::ToJson() const {
 }
 
 Data_To_Save::Reading Data_To_Save::FromJson(std::string_view text) {
-    JsonParse parsed = ParseJson(text, kMaxJsonBytes);
+    JsonParse parsed = ParseJson(text, kMaxJsonBytes, JsonRepeatedKeys::Refused);
     if (parsed.ok()) return FromJsonValue(*parsed.value);
     Reading reading;
     reading.error = "the record is not JSON (" + engine::LogQuote(parsed.error) + ")";

@@ -20,7 +20,7 @@
 // text belongs is kept as its text (a balance stored as 250 stays "250"). The reading names
 // every missing key, and every value it could not take and every key that is not one of the
 // ten: those the next save would not write back. Only a text that is not a JSON object (or is
-// longer than kMaxJsonBytes) fails to read.
+// longer than kMaxJsonBytes, or repeats a key) fails to read.
 struct Data_To_Save {
     // A record is a few hundred bytes; a longer text is no record.
     static constexpr size_t kMaxJsonBytes = 64 * 1024;

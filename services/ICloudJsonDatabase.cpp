@@ -46,7 +46,7 @@ std::shared_ptr<CloudRequest> ICloudJsonDatabase::Write(const CloudPath& path,
                              TooLong(json.size()));
         return request;
     }
-    JsonParse parsed = ParseJson(json, kMaxValueBytes);
+    JsonParse parsed = ParseJson(json, kMaxValueBytes, JsonRepeatedKeys::Refused);
     if (!parsed.ok()) {
         Refuse(*request, "not written at \"" + path.ToString() + "\": the text is not JSON (" +
                              engine::LogQuote(parsed.error) + ")");
@@ -64,7 +64,7 @@ ICloudJsonDatabase::StoredValue ICloudJsonDatabase::CheckStored(const std::strin
     if (text.size() > kMaxValueBytes)
         return {nullptr,
                 "the value stored at \"" + path + "\" is refused: it is " + TooLong(text.size())};
-    JsonParse parsed = ParseJson(text, kMaxValueBytes);
+    JsonParse parsed = ParseJson(text, kMaxValueBytes, JsonRepeatedKeys::Refused);
     if (!parsed.ok())
         return {nullptr, "the value stored at \"" + path + "\" is damaged, it is not JSON (" +
                              engine::LogQuote(parsed.error) + ")"};

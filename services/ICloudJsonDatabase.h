@@ -23,7 +23,9 @@
 // This base checks every request before an implementation sees it: a path with a bad key fails
 // (see CloudPath), and so does a write of text that is not JSON or longer than kMaxValueBytes
 // (nothing is written then). Writing JSON null removes what is stored, so a read never finds a
-// stored null. A stored value that is not JSON (damaged data) or too long is read as a failure.
+// stored null. A stored value that is not JSON (damaged data) or too long is read as a failure;
+// so is one that repeats a member name within an object, since whichever of the two values were
+// taken, the other would be lost with the next write.
 class ICloudJsonDatabase {
 public:
     // Far above any record (a few hundred bytes), far below what would strain the memory.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,11 @@ bool NestsDeeperThan(std::string_view text, int limit) {
     return false;
 }
 
+std::string Shortened(std::string text) {
+    if (text.size() > kMaxErrorLength) text = text.substr(0, kMaxErrorLength) + "...";
+    return text;
+}
+
 // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." becomes
 // "line 1, column 5: syntax error ...".
 std::string Reason(const nlohmann::json::exception& error) {
@@ -44,8 +52,24 @@ std::string Reason(const nlohmann::json::exception& error) {
                                               close != std::string_view::npos)
         text.remove_prefix(close + 2);
     if (text.starts_with("parse error at ")) text.remove_prefix(15);
-    if (text.size() > kMaxErrorLength) return std::string(text.substr(0, kMaxErrorLength)) + "...";
-    return std::string(text);
+    return Shortened(std::string(text));
+}
+
+// A parser callback that keeps every value and writes down the first member name repeated
+// within one object.
+auto RepeatedKeyFinder(std::optional<std::string>& repeated) {
+    auto objects = std::make_shared<std::vector<std::set<std::string>>>();
+    return [objects, &repeated](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            objects->emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            objects->pop_back();
+        } else if (event == Json::parse_event_t::key && !objects->empty()) {
+            std::string key = parsed.get<std::string>();
+            if (!objects->back().insert(key).second && !repeated) repeated = std::move(key);
+        }
+        return true;
+    };
 }
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -56,7 +80,7 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-JsonParse ParseJson(std::string_view text, size_t maxBytes) {
+JsonParse ParseJson(std::string_view text, size_t maxBytes, JsonRepeatedKeys repeated) {
     JsonParse result;
     if (text.size() > maxBytes) {
         result.error = "the text is " + std::to_string(text.size()) + " bytes long, over the " +
@@ -68,10 +92,20 @@ JsonParse ParseJson(std::string_view text, size_t maxBytes) {
                        std::to_string(kMaxJsonDepth) + " levels";
         return result;
     }
+    std::optional<std::string> repeatedKey;
     try {
-        result.value = Json::parse(text.begin(), text.end());
+        if (repeated == JsonRepeatedKeys::Refused) {
+            result.value = Json::parse(text.begin(), text.end(), RepeatedKeyFinder(repeatedKey));
+        } else {
+            result.value = Json::parse(text.begin(), text.end());
+        }
     } catch (const nlohmann::json::exception& error) {
         result.error = Reason(error);
+    }
+    if (result.value && repeatedKey) {
+        result.value.reset();
+        result.error = "the member " + QuoteJson(Shortened(*repeatedKey)) +
+                       " appears twice in one object";
     }
     return result;
 }

@@ -8,8 +8,8 @@
 #include <string_view>
 
 // JSON in this project is nlohmann-json's ordered_json: objects keep their members in the
-// order they were read or added, so what is written has a fixed key order. Read a member
-// repeated in one object as the last one (its place is that of the first).
+// order they were read or added, so what is written has a fixed key order. A member repeated in
+// one object is read as the last one (its place is that of the first), unless refused.
 //
 // These few helpers are the edges every reader of outside text goes through: a size limit with
 // a clear error, a nesting limit (so that copying, comparing or writing a value cannot run out
@@ -25,9 +25,15 @@ struct JsonParse {
     bool ok() const { return value.has_value(); }
 };
 
+// What to do with a member name that appears twice in one object: keep the last value (the
+// library's way), or refuse the text, where taking one of the two would lose the other (a stored
+// record is written back whole).
+enum class JsonRepeatedKeys { LastWins, Refused };
+
 // Strict JSON (RFC 8259, UTF-8): the whole text is one value with white space around it only.
 // Refuses a text longer than maxBytes or nested deeper than kMaxJsonDepth without reading it.
-JsonParse ParseJson(std::string_view text, size_t maxBytes);
+JsonParse ParseJson(std::string_view text, size_t maxBytes,
+                    JsonRepeatedKeys repeated = JsonRepeatedKeys::LastWins);
 inline constexpr int kMaxJsonDepth = 256;
 
 // Compact text (no white space), members in their order. Bytes of a text that are not UTF-8

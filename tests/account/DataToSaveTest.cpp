@@ -143,9 +143,10 @@ TEST(Data_To_Save, TextThatIsNoObjectIsNoRecord) {
     const std::string tooLong =
         "{" + std::string(Data_To_Save::kMaxJsonBytes, ' ') + "\"Player_Coins\":\"1\"}";
     const std::string hugeNumber = R"({"Best_Points":1)" + std::string(500, '0') + "e-1}";
+    const std::string twice = R"({"Player_Coins":"900","Player_Coins":"2"})";
     for (const std::string& text : {std::string(""), std::string("[]"), std::string("\"record\""),
                                     std::string("{\"Player_Coins\":"), std::string("null"),
-                                    tooLong, hugeNumber}) {
+                                    tooLong, hugeNumber, twice}) {
         const Data_To_Save::Reading reading = Data_To_Save::FromJson(text);
         EXPECT_FALSE(reading.record.has_value()) << text.substr(0, 60);
         EXPECT_FALSE(reading.error.empty()) << text.substr(0, 60);

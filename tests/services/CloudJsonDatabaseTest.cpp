@@ -126,13 +126,17 @@ TEST(CloudJsonDatabase, OnlyJsonIsWrittenAndNullRemoves) {
 }
 
 TEST(CloudJsonDatabase, DamagedStoredDataIsAFailureNotARecord) {
-    InMemoryCloudJsonDatabase db;
-    db.Store("Rummy_Data/u1", R"({"Player_Coins":"2)");
-    auto read = db.Read(Path("u1"));
-    PollUntilDone(db, *read);
-    EXPECT_EQ(read->status(), Status::Failed);
-    EXPECT_NE(read->error().find("damaged"), std::string::npos) << read->error();
-    EXPECT_TRUE(read->json().empty());
+    // Cut short, and a balance stored twice: taking either would lose the other at the next write.
+    for (const char* stored : {R"({"Player_Coins":"2)", R"({"Player_Coins":"900","Player_Coins":"2"})"}) {
+        InMemoryCloudJsonDatabase db;
+        db.Store("Rummy_Data/u1", stored);
+        auto read = db.Read(Path("u1"));
+        PollUntilDone(db, *read);
+        EXPECT_EQ(read->status(), Status::Failed) << stored;
+        EXPECT_NE(read->error().find("damaged"), std::string::npos) << read->error();
+        EXPECT_TRUE(read->json().empty());
+        EXPECT_EQ(read->value(), nullptr);
+    }
 }
 
 TEST(SqliteCloudJsonDatabase, StoresReplacesAndReadsBackAcrossReopening) {

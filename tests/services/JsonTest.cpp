@@ -108,9 +108,21 @@ TEST(Json, RefusalsSayWhereAndWhy) {
     EXPECT_TRUE(ParseJson("[\"[[[[\"]", 8).ok());  // brackets in a text do not nest
 }
 
+TEST(Json, ARepeatedMemberIsTheLastOneUnlessRefused) {
+    EXPECT_EQ(WriteJson(ParseOk(R"({"a":1,"b":2,"a":3})")), R"({"a":3,"b":2})");
+    const JsonParse refused =
+        ParseJson(R"({"a":1,"b":{"c":1,"c":2}})", kLimit, JsonRepeatedKeys::Refused);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error.find("the member \"c\" appears twice"), std::string::npos)
+        << refused.error;
+    // The same name in different objects is no repetition.
+    EXPECT_TRUE(ParseJson(R"([{"a":1},{"a":2,"b":{"a":3}}])", kLimit, JsonRepeatedKeys::Refused)
+                    .ok());
+}
+
 TEST(Json, MembersAreFoundExactlyOrIgnoringCase) {
-    const Json object = ParseOk(R"({"Code":1,"code":2,"MSG":"x","a":1,"a":3})");
-    EXPECT_EQ(FindJsonMember(object, "a")->get<int>(), 3);  // a repeated key: the last one
+    const Json object = ParseOk(R"({"Code":1,"code":2,"MSG":"x","a":3})");
+    EXPECT_EQ(FindJsonMember(object, "a")->get<int>(), 3);
     EXPECT_EQ(FindJsonMember(object, "msg"), nullptr);
     EXPECT_EQ(FindJsonMemberIgnoringCase(object, "code")->get<int>(), 2);  // exact first
     EXPECT_EQ(FindJsonMemberIgnoringCase(object, "CODE")->get<int>(), 1);
