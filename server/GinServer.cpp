@@ -11,6 +11,7 @@
 #include "server/MerchantTokens.h"
 #include "server/PaymentPage.h"
 #include "server/PaymentService.h"
+#include "server/PostgresServerStore.h"
 #include "server/RequestLog.h"
 #include "server/ServerContext.h"
 #include "server/ServerRouter.h"
@@ -36,7 +37,10 @@ constexpr int kWriteTimeoutSeconds = 10;
 std::optional<std::string> CheckOptions(const GinServerOptions& options) {
     if (options.appId.empty() || options.appKey.empty())
         return "the application id and key must not be empty";
-    if (options.databasePath.empty()) return "no database file was given";
+    if (options.databasePath.empty() && options.postgres.empty())
+        return "no database file was given";
+    if (!options.postgres.empty() && options.postgresConnections < 1)
+        return "the server needs at least one PostgreSQL connection";
     if (options.port < 0 || options.port > 65535)
         return "the port " + std::to_string(options.port) + " is not between 0 and 65535";
     if (options.threads < 1) return "the server needs at least one worker thread";
@@ -64,7 +68,11 @@ std::optional<std::string> GinServer::Start() {
     if (auto problem = CheckOptions(options_)) return problem;
     log_ = std::make_unique<RequestLog>(options_.log);
     try {
-        store_ = std::make_unique<SqliteServerStore>(options_.databasePath);
+        if (options_.postgres.empty())
+            store_ = std::make_unique<SqliteServerStore>(options_.databasePath);
+        else
+            store_ = std::make_unique<PostgresServerStore>(options_.postgres,
+                                                           options_.postgresConnections);
     } catch (const StoreError& e) {
         return std::string(e.what());
     }

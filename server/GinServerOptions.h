@@ -20,6 +20,10 @@ struct GinServerOptions {
     int port = 0;
     // The SQLite file holding tokens and orders; created with its folder when missing.
     std::filesystem::path databasePath;
+    // A libpq connection string: when set, tokens and orders live in PostgreSQL instead (for
+    // several instances over one database) and databasePath is not used.
+    std::string postgres;
+    int postgresConnections = 8;
     // The application's credentials: checked at the token endpoint, and the key signs requests.
     std::string appId;
     std::string appKey;

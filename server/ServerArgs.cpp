@@ -45,6 +45,7 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
     options.databasePath = "gin-server.sqlite";
     options.appId = environment("GIN_APP_ID").value_or(appId);
     options.appKey = environment("GIN_APP_KEY").value_or(appKey);
+    options.postgres = environment("GIN_POSTGRES").value_or("");
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -52,7 +53,8 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
             return result;
         }
         const bool takesValue = arg == "--listen" || arg == "--db" || arg == "--app-id" ||
-                                arg == "--app-key-file" || arg == "--public-url";
+                                arg == "--app-key-file" || arg == "--public-url" ||
+                                arg == "--postgres";
         if (!takesValue) {
             result.error = "unknown argument " + engine::LogQuote(arg);
             return result;
@@ -70,6 +72,7 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
         if (arg == "--db") options.databasePath = value;
         if (arg == "--app-id") options.appId = value;
         if (arg == "--public-url") options.publicUrl = value;
+        if (arg == "--postgres") options.postgres = value;
         if (arg == "--app-key-file") {
             auto key = ReadKeyFile(value);
             if (!key) {
@@ -79,7 +82,8 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
             options.appKey = *key;
         }
     }
-    if (options.databasePath.empty()) result.error = "--db needs a file name";
+    if (options.databasePath.empty() && options.postgres.empty())
+        result.error = "--db needs a file name";
     if (!options.publicUrl.empty() && options.publicUrl.back() == '/') options.publicUrl.pop_back();
     if (options.appId.empty() || options.appKey.empty())
         result.error = "the application id and key must not be empty";
@@ -88,7 +92,7 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
 
 std::string ServerArgs::Usage() {
     return "usage: gin-server [--listen HOST:PORT] [--db FILE] [--app-id ID] "
-           "[--app-key-file FILE] [--public-url URL]\n"
+           "[--app-key-file FILE] [--public-url URL] [--postgres CONNINFO]\n"
            "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a "
            "free one)\n"
            "  --db FILE            SQLite file of tokens and orders (default gin-server.sqlite)\n"
@@ -96,7 +100,9 @@ std::string ServerArgs::Usage() {
            "  --app-key-file FILE  file holding the application key (default: GIN_APP_KEY, "
            "else the build's)\n"
            "  --public-url URL     base address of the payment pages in replies (default "
-           "http://HOST:PORT)\n";
+           "http://HOST:PORT)\n"
+           "  --postgres CONNINFO  keep tokens and orders in PostgreSQL (libpq connection "
+           "string, default: GIN_POSTGRES; the password belongs in PGPASSFILE) instead of --db\n";
 }
 
 }  // namespace server

@@ -1,17 +1,14 @@
 #include "server/SqliteTokenTable.h"
 
 #include "server/SqliteDatabase.h"
+#include "server/StoreSchema.h"
 
 namespace server {
 
 namespace {
 
 SqliteDatabase& WithSchema(SqliteDatabase& db) {
-    db.Execute(
-        "CREATE TABLE IF NOT EXISTS merchant_tokens ("
-        " digest TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
-        " expires_at_ms INTEGER NOT NULL);"
-        "CREATE INDEX IF NOT EXISTS merchant_tokens_by_expiry ON merchant_tokens (expires_at_ms)");
+    db.Execute(StoreSchema::kTokens);
     return db;
 }
 

@@ -1,0 +1,85 @@
+#include "server/PostgresServerStore.h"
+
+#include "server/PostgresConnection.h"
+#include "server/PostgresOrderTable.h"
+#include "server/PostgresTokenTable.h"
+#include "server/StoreSchema.h"
+
+namespace server {
+
+namespace {
+
+// Instances starting together must not race to create the same tables.
+constexpr const char* kSchemaLock = "SELECT pg_advisory_lock(727274601)";
+constexpr const char* kSchemaUnlock = "SELECT pg_advisory_unlock(727274601)";
+
+}  // namespace
+
+// One connection with its prepared tables.
+class PostgresServerStore::Session : public StoreTransaction {
+public:
+    explicit Session(const std::string& conninfo)
+        : connection(conninfo), tokens(connection), orders(connection) {}
+    TokenTable& Tokens() override { return tokens; }
+    OrderTable& Orders() override { return orders; }
+
+    PostgresConnection connection;
+    PostgresTokenTable tokens;
+    PostgresOrderTable orders;
+};
+
+PostgresServerStore::PostgresServerStore(const std::string& conninfo, int connections)
+    : conninfo_(conninfo) {
+    {
+        PostgresConnection setup(conninfo);
+        setup.Execute(kSchemaLock);
+        setup.Execute(StoreSchema::kTokens);
+        setup.Execute(StoreSchema::kOrders);
+        setup.Execute(kSchemaUnlock);
+    }
+    for (int i = 0; i < connections; ++i) idle_.push_back(std::make_unique<Session>(conninfo));
+}
+
+PostgresServerStore::~PostgresServerStore() = default;
+
+std::unique_ptr<PostgresServerStore::Session> PostgresServerStore::Acquire() {
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [this] { return !idle_.empty(); });
+    auto session = std::move(idle_.back());
+    idle_.pop_back();
+    return session;
+}
+
+void PostgresServerStore::Release(std::unique_ptr<Session> session) {
+    {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(session));
+    }
+    available_.notify_one();
+}
+
+void PostgresServerStore::InTransaction(const std::function<void(StoreTransaction&)>& work) {
+    auto session = Acquire();
+    try {
+        // A connection lost since its last use (the database restarted) is made anew.
+        if (session->connection.Broken()) session = std::make_unique<Session>(conninfo_);
+        session->connection.Execute("BEGIN");
+        try {
+            work(*session);
+            session->connection.Execute("COMMIT");
+        } catch (...) {
+            try {
+                session->connection.Execute("ROLLBACK");
+            } catch (...) {
+                // A lost connection has rolled back by itself.
+            }
+            throw;
+        }
+    } catch (...) {
+        Release(std::move(session));
+        throw;
+    }
+    Release(std::move(session));
+}
+
+}  // namespace server

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "server/Crypto.h"
+#include "server/PostgresServerStore.h"
+#include "server/SqliteServerStore.h"
+#include "server/StoreError.h"
+#include "tests/server/PostgresInstance.h"
+#include "tests/server/ServerTestKit.h"
+
+namespace server {
+namespace {
+
+// One PostgreSQL for every test of this file that needs it, started on first use.
+PostgresInstance& SharedPostgres() {
+    static PostgresInstance instance;
+    return instance;
+}
+
+struct StoreCase {
+    const char* name;
+    bool postgres;
+};
+
+// The rules every store keeps, whichever database is behind it.
+class ServerStoreTest : public ::testing::TestWithParam<StoreCase> {
+protected:
+    void SetUp() override {
+        if (GetParam().postgres) {
+            PostgresInstance& postgres = SharedPostgres();
+            if (!postgres.SkipReason().empty()) GTEST_SKIP() << postgres.SkipReason();
+            store_ = std::make_unique<PostgresServerStore>(postgres.Conninfo(), 2);
+        } else {
+            store_ = std::make_unique<SqliteServerStore>(folder_ / "store.sqlite");
+        }
+    }
+
+    // Unique per call, so that tests sharing one PostgreSQL never meet.
+    static PaymentOrder NewOrder() {
+        PaymentOrder order;
+        order.id = crypto::RandomHex(16);
+        order.merchantOrderId = crypto::RandomHex(10);
+        order.amount = "150.00";
+        order.merchantUserEmail = "player@example.com";
+        order.payCode = "WALLET";
+        order.createdAtMs = 1798156800123;
+        return order;
+    }
+
+    void Run(const std::function<void(StoreTransaction&)>& work) { store_->InTransaction(work); }
+
+    TempFolder folder_;
+    std::unique_ptr<ServerStore> store_;
+};
+
+TEST_P(ServerStoreTest, AnOrderIsKeptWholeOncePerMerchantOrderIdAndSettlesOnce) {
+    const PaymentOrder order = NewOrder();
+    PaymentOrder sameMerchantId = NewOrder();
+    sameMerchantId.merchantOrderId = order.merchantOrderId;
+    Run([&](StoreTransaction& tx) {
+        EXPECT_TRUE(tx.Orders().Insert(order));
+        EXPECT_FALSE(tx.Orders().Insert(sameMerchantId));
+    });
+    Run([&](StoreTransaction& tx) {
+        const auto found = tx.Orders().Find(order.id);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->merchantOrderId, order.merchantOrderId);
+        EXPECT_EQ(found->amount, "150.00");
+        EXPECT_EQ(found->merchantUserEmail, "player@example.com");
+        EXPECT_EQ(found->payCode, "WALLET");
+        EXPECT_EQ(found->status, OrderStatus::Pending);
+        EXPECT_EQ(found->createdAtMs, 1798156800123);
+        EXPECT_FALSE(tx.Orders().Find(sameMerchantId.id));
+
+        EXPECT_TRUE(tx.Orders().ChangeStatus(order.id, OrderStatus::Pending, OrderStatus::Paid, 1));
+        EXPECT_FALSE(
+            tx.Orders().ChangeStatus(order.id, OrderStatus::Pending, OrderStatus::Paid, 2));
+        EXPECT_FALSE(
+            tx.Orders().ChangeStatus(order.id, OrderStatus::Pending, OrderStatus::Failed, 3));
+        EXPECT_FALSE(
+            tx.Orders().ChangeStatus("unknown", OrderStatus::Pending, OrderStatus::Paid, 4));
+        EXPECT_EQ(tx.Orders().Find(order.id)->status, OrderStatus::Paid);
+    });
+}
+
+TEST_P(ServerStoreTest, ATokenLivesUntilItsExpiryAndIsSpentOnce) {
+    const std::string digest = crypto::Sha256Hex(crypto::RandomHex(16));
+    Run([&](StoreTransaction& tx) { tx.Tokens().Insert(digest, TokenKind::Refresh, 1000); });
+    Run([&](StoreTransaction& tx) {
+        EXPECT_TRUE(tx.Tokens().IsLive(digest, TokenKind::Refresh, 999));
+        EXPECT_FALSE(tx.Tokens().IsLive(digest, TokenKind::Refresh, 1000));
+        EXPECT_FALSE(tx.Tokens().IsLive(digest, TokenKind::Access, 999)) << "kinds are apart";
+        EXPECT_FALSE(tx.Tokens().RemoveLive(digest, TokenKind::Refresh, 1000));
+        EXPECT_TRUE(tx.Tokens().RemoveLive(digest, TokenKind::Refresh, 999));
+        EXPECT_FALSE(tx.Tokens().RemoveLive(digest, TokenKind::Refresh, 999));
+    });
+    const std::string expiring = crypto::Sha256Hex(crypto::RandomHex(16));
+    Run([&](StoreTransaction& tx) {
+        tx.Tokens().Insert(expiring, TokenKind::Access, 2000);
+        tx.Tokens().RemoveExpired(2000);
+        EXPECT_FALSE(tx.Tokens().IsLive(expiring, TokenKind::Access, 0));
+    });
+}
+
+TEST_P(ServerStoreTest, AFailedRequestLeavesNothingOfItsTransaction) {
+    const PaymentOrder order = NewOrder();
+    EXPECT_THROW(Run([&](StoreTransaction& tx) {
+                     tx.Orders().Insert(order);
+                     throw std::runtime_error("the request failed half way");
+                 }),
+                 std::runtime_error);
+    Run([&](StoreTransaction& tx) { EXPECT_FALSE(tx.Orders().Find(order.id)); });
+    // A store error inside (the same id twice) rolls back as well, and the store goes on.
+    PaymentOrder twin = NewOrder();
+    twin.id = order.id;
+    EXPECT_THROW(Run([&](StoreTransaction& tx) {
+                     tx.Orders().Insert(order);
+                     tx.Orders().Insert(twin);
+                 }),
+                 StoreError);
+    Run([&](StoreTransaction& tx) {
+        EXPECT_FALSE(tx.Orders().Find(order.id));
+        EXPECT_TRUE(tx.Orders().Insert(order));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ServerStoreTest,
+                         ::testing::Values(StoreCase{"Sqlite", false}, StoreCase{"Postgres", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two gin-server instances over one PostgreSQL: what one stores, the other serves.
+TEST(GinServerOnPostgresTest, AnOrderMadeOnOneInstanceIsPaidOnAnotherAndCreditedOnce) {
+    PostgresInstance& postgres = SharedPostgres();
+    if (!postgres.SkipReason().empty()) GTEST_SKIP() << postgres.SkipReason();
+    GinServerOptions options;
+    options.postgres = postgres.Conninfo();
+    options.postgresConnections = 2;
+    options.appId = server_test::kAppId;
+    options.appKey = server_test::kAppKey;
+    options.log = [](const std::string&) {};
+    GinServer first(options), second(options);
+    ASSERT_FALSE(first.Start());
+    ASSERT_FALSE(second.Start());
+    httplib::Client a("127.0.0.1", first.Port()), b("127.0.0.1", second.Port());
+    for (httplib::Client* client : {&a, &b}) client->set_read_timeout(10);
+
+    using server_test::Json;
+    const auto tokenReply = a.Post(
+        "/v1/auth/merchant/token",
+        Json{{"app_id", options.appId}, {"app_key", options.appKey}}.dump(), "application/json");
+    ASSERT_TRUE(tokenReply);
+    const std::string token = Json::parse(tokenReply->body).value("access_token", "");
+    const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
+    using namespace std::chrono;
+    const std::int64_t now =
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(now / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char merchantOrderId[64];
+    std::snprintf(merchantOrderId, sizeof merchantOrderId, "%04d%02d%02d%02d%02d%02d0005678",
+                  utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
+                  utc.tm_sec);
+    Json order = {{"merchant_order_id", merchantOrderId},
+                  {"amount", "75"},
+                  {"commodity_name", "Game Test"},
+                  {"commodity_desc", "Game Test"},
+                  {"merchant_user_id", "888"},
+                  {"merchant_username", "888"},
+                  {"merchant_user_email", "a@b.c"},
+                  {"merchant_user_addr", "888"},
+                  {"merchant_user_phone", "123456789"},
+                  {"pay_code", "WALLET"}};
+    order = server_test::ServerFixture::Signed(order);
+    const auto created = b.Post("/v1/payment/payin", bearer, order.dump(), "application/json");
+    ASSERT_TRUE(created);
+    const Json createdJson = Json::parse(created->body);
+    ASSERT_EQ(createdJson.value("code", -1), 0)
+        << created->body << " (token from the other instance)";
+    const std::string id = createdJson["data"].value("Id", "");
+    EXPECT_EQ(
+        b.Post(("/pay/" + id).c_str(), "action=pay", "application/x-www-form-urlencoded")->status,
+        200);
+    EXPECT_NE(a.Post(("/pay/" + id).c_str(), "action=pay", "application/x-www-form-urlencoded")
+                  ->body.find("nothing was charged again"),
+              std::string::npos);
+    EXPECT_EQ(b.Post("/v1/payment/payin", bearer, order.dump(), "application/json")
+                  ->body.find("\"code\":409"),
+              1u);
+    const std::string check = "/v1/payment/check/payin?oid=" + id +
+                              "&sign=" + server_test::ServerFixture::SignatureOf(Json{{"oid", id}});
+    const auto status = a.Get(check.c_str(), bearer);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(Json::parse(status->body)["data"].value("Status", -1), 1) << status->body;
+}
+
+}  // namespace
+}  // namespace server
