@@ -1,8 +1,9 @@
-# The two commands of the README: `make run` and `make test`; `make bench` for the benchmarks.
+# The two commands of the README: `make run` and `make test`; `make bench` for the benchmarks,
+# `make asan` for the sanitizer and fuzzing run, `make check-clang` for a clang build.
 BUILD_DIR ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench asan check-clang clean
 
 all: build
 
@@ -18,11 +19,21 @@ build: configure
 run: build
 	@./scripts/run-game.sh $(BUILD_DIR)
 
+# Every test runs once: a test that fails only now and then is a fault to find, not to retry.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure --repeat until-pass:2 -j$$(nproc)
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
 
 bench: build
 	@$(BUILD_DIR)/gin_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+asan: deps
+	@./scripts/asan.sh
+
+# Everything built with clang as well (warnings are errors there too); nothing is run.
+check-clang: deps
+	@cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++-14 > /dev/null
+	@cmake --build build-clang
+
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) build-asan build-fuzz build-clang

@@ -57,10 +57,12 @@ bool WindowOptions::Parse(const std::vector<std::string>& args, std::string& err
             vsync = false;
         } else if (flag == "--stats") {
             stats = true;
-        } else if (flag == "--screenshot" || flag == "--assets") {
+        } else if (flag == "--screenshot" || flag == "--assets" || flag == "--frame-file") {
             const std::string* v = value();
             if (!v || v->empty()) return fail("needs a path");
-            (flag == "--screenshot" ? screenshotPath : assetDir) = *v;
+            (flag == "--screenshot" ? screenshotPath
+             : flag == "--assets"   ? assetDir
+                                    : frameFile) = *v;
         } else if (flag == "--at" || flag == "--quit-after" || flag == "--fps") {
             const std::string* v = value();
             double number = 0;

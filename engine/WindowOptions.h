@@ -18,6 +18,8 @@ namespace engine {
 //   --quit-after SECONDS  quit after that much game time (unattended runs)
 //   --stats             print frame time figures at exit
 //   --seed S            the first game's seed (a 32-bit integer)
+//   --frame-file FILE   after every frame, its number and the game time written to FILE
+//                       (engine::FrameFile), for tests that wait for the game
 struct WindowOptions {
     std::string title = "Gin Rummy";
     int width = 1280;
@@ -27,6 +29,7 @@ struct WindowOptions {
     double fps = 60;
     std::string assetDir;  // empty: found at start (see SdlApp)
     std::string screenshotPath;
+    std::string frameFile;
     double screenshotAt = 1;
     double quitAfter = 0;  // 0: run until the window is closed
     bool stats = false;

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/FrameFile.h"
 #include "engine/FramePacer.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -159,6 +161,8 @@ int SdlApp::Run(SceneBuilder firstScene) {
     if (!Open()) return 1;
     StartScene(firstScene);
     const FramePacer pacer(options_.fps, window_->vsync());
+    std::optional<FrameFile> frameFile;
+    if (!options_.frameFile.empty()) frameFile.emplace(options_.frameFile);
     Stats stats;
     double last = Now();
     bool running = true;
@@ -168,6 +172,8 @@ int SdlApp::Run(SceneBuilder firstScene) {
             options_.screenshot() ? kScreenshotStep : FramePacer::SceneDelta(start - last);
         last = start;
         running = Frame(delta, stats);
+        if (frameFile)
+            frameFile->Write({stats.step.size(), scene_ ? scene_->clock().unscaledTime() : 0.0});
         const double wait = pacer.WaitAfter(Now() - start);
         if (running && wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
         stats.frame.push_back(Now() - start);

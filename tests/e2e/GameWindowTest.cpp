@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/FrameFile.h"
 #include "engine/Letterbox.h"
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/VirtualDisplay.h"
@@ -103,7 +104,8 @@ protected:
         // A fresh data folder: a first launch, with the terms to accept.
         ASSERT_TRUE(game_.Start(
             {GIN_RUMMY_PATH, "--size",
-             std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight), "--stats"},
+             std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight), "--stats",
+             "--frame-file", (out_ / "frames.txt").string()},
             {{"DISPLAY", display_.name()},
              {"XDG_DATA_HOME", (out_ / "data").string()},
              {"SDL_RENDER_DRIVER", "software"},
@@ -188,6 +190,31 @@ protected:
         return true;
     }
 
+    // The game's frames and game time so far; zero before its first frame.
+    engine::FrameFile::Progress Progress() const {
+        return engine::FrameFile::Read(out_ / "frames.txt").value_or(engine::FrameFile::Progress{});
+    }
+    // Waits until the game has drawn `frames` more frames (two: one that surely began after
+    // the input just sent, and one to draw what it did) or `seconds` more game time: what
+    // the game does takes frames and game time, which a busy machine stretches in wall time.
+    bool WaitForGame(int frames, double seconds = 0) {
+        const engine::FrameFile::Progress start = Progress();
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kStepTimeout);
+        while (true) {
+            const engine::FrameFile::Progress now = Progress();
+            if (now.frame >= start.frame + static_cast<uint64_t>(frames) &&
+                now.time >= start.time + seconds)
+                return true;
+            if (Clock::now() >= deadline) {
+                ADD_FAILURE() << "the game drew no " << frames << " frames and " << seconds
+                              << " s of game time within " << kStepTimeout << " s:\n"
+                              << Log();
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
     void Click(Point at) { Click(at.x, at.y); }
     void Click(float x, float y) {
         const WindowPicture picture = Picture();
@@ -199,14 +226,16 @@ protected:
         const WindowPicture picture = Picture();
         const auto [x0, y0] = Pixel(picture, from.x, from.y);
         const auto [x1, y1] = Pixel(picture, to.x, to.y);
+        // Each step in frames of its own, as a finger moves over the glass.
         ASSERT_TRUE(display_.Press(window_, x0, y0));
+        ASSERT_TRUE(WaitForGame(2));
         constexpr int kMoves = 12;
         for (int i = 1; i <= kMoves; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
             ASSERT_TRUE(
                 display_.MoveTo(window_, x0 + (x1 - x0) * i / kMoves, y0 + (y1 - y0) * i / kMoves));
+            ASSERT_TRUE(WaitForGame(2));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        ASSERT_TRUE(WaitForGame(3));
         ASSERT_TRUE(display_.Release());
     }
 
@@ -284,7 +313,9 @@ TEST_F(GameWindowTest, AGuestAcceptsTheTermsPlaysAMoveAndLeavesTheGame) {
 
     Click(kDiscardPile);  // take the upcard
     ASSERT_TRUE(WaitForLog("Następna tura: Discard"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The hand stays locked for half a second of game time after a pile is pressed, and the
+    // card flies in meanwhile.
+    ASSERT_TRUE(WaitForGame(2, 1.0));
     WaitFor("06-upcard-taken", [](const WindowPicture& p) {
         return !Orange(At(p, kPassButtonBody)) &&
                ShareAlong(p, kPlayerFanY, 500, 1450, CardFace) > 0.4;
