@@ -207,6 +207,11 @@ int64_t Fixed(double texels) {
     return std::llround(texels * kFixedOne);
 }
 
+// The fixed-point position of a texel's left (or upper) edge.
+int64_t FixedEdge(int texel) {
+    return int64_t{texel} * 65536;
+}
+
 int RoundedEdge(double value, int limit) {
     return std::clamp(static_cast<int>(std::lround(value)), 0, limit);
 }
@@ -296,13 +301,13 @@ void FillRows(const SamplerType& sampler, const Mapping& m, const Placement& pla
         int end = out.width;
         if (edge == Edge::Transparent) {
             // Beyond these, all four texels lie outside the part: the pixel stays transparent.
-            FixedSpan(startX, stepX, int64_t{r.x0 - 1} << 16, int64_t{r.x1} << 16, first, end);
-            FixedSpan(startY, stepY, int64_t{r.y0 - 1} << 16, int64_t{r.y1} << 16, first, end);
+            FixedSpan(startX, stepX, FixedEdge(r.x0 - 1), FixedEdge(r.x1), first, end);
+            FixedSpan(startY, stepY, FixedEdge(r.y0 - 1), FixedEdge(r.y1), first, end);
         }
         int innerFirst = first;
         int innerEnd = end;
-        FixedSpan(startX, stepX, int64_t{r.x0} << 16, int64_t{r.x1 - 1} << 16, innerFirst, innerEnd);
-        FixedSpan(startY, stepY, int64_t{r.y0} << 16, int64_t{r.y1 - 1} << 16, innerFirst, innerEnd);
+        FixedSpan(startX, stepX, FixedEdge(r.x0), FixedEdge(r.x1 - 1), innerFirst, innerEnd);
+        FixedSpan(startY, stepY, FixedEdge(r.y0), FixedEdge(r.y1 - 1), innerFirst, innerEnd);
         uint32_t* line = out.pixels.data() + static_cast<size_t>(row) * out.width;
         int k = first;
         int64_t fx = startX + stepX * k;

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # `make asan`: the whole test suite and a few hundred checked games built with the address and
 # undefined-behaviour sanitizers, then each fuzz/ harness for a short time with clang's libFuzzer.
-#   ASAN_DIR (build-asan), FUZZ_DIR (build-fuzz), SIM_GAMES (300), FUZZ_SECONDS (20)
+#   ASAN_DIR (build-asan), FUZZ_DIR (build-fuzz), SIM_GAMES (300), FUZZ_SECONDS (20),
+#   ASAN_JOBS (compile jobs; by default one per 2 GiB of available memory)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 asan_dir=${ASAN_DIR:-build-asan}
 fuzz_dir=${FUZZ_DIR:-build-fuzz}
 games=${SIM_GAMES:-300}
 fuzz_seconds=${FUZZ_SECONDS:-20}
+# Sanitized compiles take a lot of memory: a job per 2 GiB available, at most one per core.
+available_gib=$(awk '/MemAvailable/ { print int($2 / 1048576) }' /proc/meminfo)
+jobs=${ASAN_JOBS:-$(( available_gib / 2 > 0 ? available_gib / 2 : 1 ))}
+[ "$jobs" -le "$(nproc)" ] || jobs=$(nproc)
 
 # Any report fails the run: a leak, a bad access or undefined behaviour.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
@@ -15,7 +20,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 echo "== sanitizer build in $asan_dir"
 cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGIN_SANITIZE=ON > /dev/null
-cmake --build "$asan_dir"
+cmake --build "$asan_dir" -j "$jobs"
 
 echo "== the test suite"
 (cd "$asan_dir" && ctest --output-on-failure -j"$(nproc)")
@@ -33,7 +38,7 @@ done
 echo "== fuzzers, $fuzz_seconds s each"
 cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DGIN_FUZZ=ON > /dev/null
-cmake --build "$fuzz_dir" --target gin_fuzzers
+cmake --build "$fuzz_dir" --target gin_fuzzers -j "$jobs"
 for fuzzer in "$fuzz_dir"/fuzz/*; do
   [ -x "$fuzzer" ] && [ -f "$fuzzer" ] || continue
   name=$(basename "$fuzzer")
