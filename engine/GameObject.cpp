@@ -22,8 +22,14 @@ void GameObject::RefreshHierarchyFlags() {
     for (Transform* child : transform_->children()) child->gameObject().RefreshHierarchyFlags();
 }
 
+void GameObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    scene_->ForgetTagLookups();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    scene_->ForgetTagLookups();
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
     RefreshHierarchyFlags();

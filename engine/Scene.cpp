@@ -36,7 +36,9 @@ void Scene::MakeCurrent() { currentScene = this; }
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* object = owned.get();
+    object->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
+    ForgetTagLookups();
     object->transform().AttachTo(parent, parent ? parent->childCount() : -1);
     object->RefreshHierarchyFlags();
     return object;
@@ -45,9 +47,14 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 void Scene::AddRoot(Transform* root, int index) {
     if (index < 0 || index > static_cast<int>(roots_.size())) index = static_cast<int>(roots_.size());
     roots_.insert(roots_.begin() + index, root);
+    Transform::RenumberSiblings(roots_, static_cast<size_t>(index));
 }
 
-void Scene::RemoveRoot(Transform* root) { std::erase(roots_, root); }
+void Scene::RemoveRoot(Transform* root) {
+    const auto at = static_cast<size_t>(root->GetSiblingIndex());
+    roots_.erase(roots_.begin() + static_cast<std::ptrdiff_t>(at));
+    Transform::RenumberSiblings(roots_, at);
+}
 
 GameObject* Scene::CopyTree(const GameObject& original, Transform* parent, CloneMap& map) {
     GameObject* copy = CreateGameObject(original.name(), parent);
@@ -79,6 +86,7 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
         for (Transform* child : obj.transform().children()) remap(child->gameObject());
     };
     remap(*copy);
+    ForgetTagLookups();
     copy->RefreshHierarchyFlags();
     buildingCopy_ = outer;
     if (!buildingCopy_ && copy->activeInHierarchy()) copy->PropagateActivation(false);
@@ -116,8 +124,12 @@ GameObject* Scene::Find(const std::string& name) const {
 }
 
 GameObject* Scene::FindWithTag(const std::string& tag) const {
+    for (const auto& [known, found] : tagLookups_)
+        if (known == tag) return found;
     auto all = FindGameObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    GameObject* found = all.empty() ? nullptr : all.front();
+    tagLookups_.emplace_back(tag, found);
+    return found;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const {
@@ -169,11 +181,18 @@ void Scene::DestroyNow(GameObject* object) {
     for (Transform* child : children) DestroyNow(&child->gameObject());
     for (const auto& c : object->components()) c->CallOnDestroy();
     object->MarkDestroyed();
+    ForgetTagLookups();
     for (const auto& c : object->components()) frameList_.Forget(*c);
     tweens_->OnObjectDestroyed(*object);
     events_->OnObjectDestroyed(*object);
     object->transform().DetachFromParent();
-    std::erase_if(objects_, [object](const auto& p) { return p.get() == object; });
+    // The last object takes the place of the one that goes.
+    const size_t index = object->sceneIndex_;
+    if (index + 1 != objects_.size()) {
+        objects_[index] = std::move(objects_.back());
+        objects_[index]->sceneIndex_ = index;
+    }
+    objects_.pop_back();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -41,6 +42,8 @@ public:
 
     // Searches over active objects, depth first in hierarchy order.
     GameObject* Find(const std::string& name) const;
+    // Remembered until an object is made, moved, switched, tagged or destroyed: the camera and
+    // the card holder are asked for by every touch and every card.
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
     template <typename T>
@@ -76,6 +79,8 @@ public:
     EventSystem& events() { return *events_; }
 
     FrameList& frameList() { return frameList_; }
+    // Something that a search by tag could see changed.
+    void ForgetTagLookups() { tagLookups_.clear(); }
 
     // True while objects are being copied: components are attached without lifecycle calls.
     bool buildingCopy() const { return buildingCopy_; }
@@ -100,6 +105,7 @@ private:
     std::vector<Component*> pendingComponentDestroy_;
     bool buildingCopy_ = false;
     FrameList frameList_{*this};
+    mutable std::vector<std::pair<std::string, GameObject*>> tagLookups_;
     Scene* previousCurrent_ = nullptr;
 };
 

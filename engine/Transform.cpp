@@ -94,8 +94,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::DetachFromParent() {
     scene().frameList().OnTreeMove(*this);
+    scene().ForgetTagLookups();
+    const auto at = static_cast<size_t>(siblingIndex_);
     if (parent_) {
-        std::erase(parent_->children_, this);
+        auto& siblings = parent_->children_;
+        siblings.erase(siblings.begin() + siblingIndex_);
+        RenumberSiblings(siblings, at);
     } else {
         scene().RemoveRoot(this);
     }
@@ -109,15 +113,14 @@ void Transform::AttachTo(Transform* newParent, int index) {
         auto& siblings = newParent->children_;
         const auto at = std::clamp(index, 0, static_cast<int>(siblings.size()));
         siblings.insert(siblings.begin() + at, this);
+        RenumberSiblings(siblings, static_cast<size_t>(at));
     } else {
         scene().AddRoot(this, index);
     }
 }
 
-int Transform::GetSiblingIndex() const {
-    const auto& siblings = parent_ ? parent_->children_ : scene().roots();
-    auto it = std::find(siblings.begin(), siblings.end(), this);
-    return static_cast<int>(it - siblings.begin());
+void Transform::RenumberSiblings(const std::vector<Transform*>& siblings, size_t from) {
+    for (size_t i = from; i < siblings.size(); ++i) siblings[i]->siblingIndex_ = static_cast<int>(i);
 }
 
 void Transform::SetSiblingIndex(int index) {

@@ -53,7 +53,7 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
     const std::vector<Transform*>& children() const { return children_; }
-    int GetSiblingIndex() const;
+    int GetSiblingIndex() const { return siblingIndex_; }
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
@@ -73,6 +73,8 @@ private:
     // again. A transform whose cache is stale has stale ones below it, so the walk stops at
     // the first one already marked.
     void ForgetWorldRotation();
+    // Renumbers siblings[from, end) after an insert or a removal.
+    static void RenumberSiblings(const std::vector<Transform*>& siblings, size_t from);
 
     Vector3 localPosition_{};
     Vector3 localEuler_{};
@@ -83,6 +85,9 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // The place among the parent's children (or the scene's roots), kept by every insert and
+    // removal there, so that asking for it costs nothing.
+    int siblingIndex_ = 0;
 };
 
 }  // namespace engine

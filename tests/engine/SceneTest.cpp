@@ -214,3 +214,42 @@ TEST(SceneHierarchy, ActiveFlagsAndComponentLookupsFollowEveryChange) {
     scene.FlushDestroyed();
     EXPECT_EQ(on->GetComponent<Recorder>(), nullptr);
 }
+
+TEST(SceneHierarchy, RememberedTagSearchesAndSiblingPlacesFollowEveryChange) {
+    Scene scene;
+    GameObject* table = scene.CreateGameObject("table");
+    GameObject* first = scene.CreateGameObject("first", &table->transform());
+    GameObject* second = scene.CreateGameObject("second", &table->transform());
+    second->SetTag("Holder");
+    EXPECT_EQ(scene.FindWithTag("Holder"), second);
+    EXPECT_EQ(scene.FindWithTag("Missing"), nullptr);
+
+    first->SetTag("Holder");  // earlier in the hierarchy
+    EXPECT_EQ(scene.FindWithTag("Holder"), first);
+    first->SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("Holder"), second);
+    first->SetActive(true);
+    first->transform().SetAsLastSibling();
+    EXPECT_EQ(scene.FindWithTag("Holder"), second);
+    EXPECT_EQ(second->transform().GetSiblingIndex(), 0);
+    EXPECT_EQ(first->transform().GetSiblingIndex(), 1);
+
+    GameObject* off = scene.CreateGameObject("off");
+    off->SetActive(false);
+    second->transform().SetParent(&off->transform());
+    EXPECT_EQ(scene.FindWithTag("Holder"), first);
+    EXPECT_EQ(first->transform().GetSiblingIndex(), 0);
+    off->transform().SetAsFirstSibling();
+    off->SetActive(true);
+    EXPECT_EQ(scene.FindWithTag("Holder"), second);
+    EXPECT_EQ(table->transform().GetSiblingIndex(), 1);
+
+    scene.Destroy(off);
+    scene.FlushDestroyed();
+    EXPECT_EQ(scene.FindWithTag("Holder"), first);
+    EXPECT_EQ(table->transform().GetSiblingIndex(), 0);
+    GameObject* missing = scene.CreateGameObject("late");
+    missing->SetTag("Missing");
+    EXPECT_EQ(scene.FindWithTag("Missing"), missing);
+    EXPECT_EQ(scene.objectCount(), 3u);  // table, first, late
+}
