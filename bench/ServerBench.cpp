@@ -36,6 +36,7 @@ struct BenchServer {
         options.appId = kAppId;
         options.appKey = kAppKey;
         options.threads = 64;  // more than the 50 clients: each keep-alive connection holds one
+        options.keepAliveSeconds = 2;  // as gin-server runs
         options.log = [](const std::string&) {};
         instance = std::make_unique<server::GinServer>(options);
         if (auto problem = instance->Start()) error = *problem;

@@ -27,9 +27,6 @@ std::int64_t SystemNowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// A keep-alive connection is one worker's while it is open, and Stop() waits for idle ones to
-// time out: kept short, since a new loopback connection is cheap.
-constexpr int kKeepAliveSeconds = 2;
 constexpr int kKeepAliveRequests = 1000;
 constexpr int kReadTimeoutSeconds = 10;
 constexpr int kWriteTimeoutSeconds = 10;
@@ -85,8 +82,12 @@ std::optional<std::string> GinServer::Start() {
     // Replies go out in more than one write; without this, each waits for the peer's delayed
     // acknowledgement (tens of milliseconds).
     http_->set_tcp_nodelay(true);
-    http_->set_keep_alive_timeout(kKeepAliveSeconds);
-    http_->set_keep_alive_max_count(kKeepAliveRequests);
+    if (options_.keepAliveSeconds > 0) {
+        http_->set_keep_alive_timeout(options_.keepAliveSeconds);
+        http_->set_keep_alive_max_count(kKeepAliveRequests);
+    } else {
+        http_->set_keep_alive_max_count(1);  // "Connection: close" on every reply
+    }
     http_->set_read_timeout(kReadTimeoutSeconds);
     http_->set_write_timeout(kWriteTimeoutSeconds);
     // httplib's default adds SO_REUSEPORT, which lets a second server bind the same port and

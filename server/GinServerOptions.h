@@ -39,6 +39,11 @@ struct GinServerOptions {
     std::size_t maxBodyBytes = 64 * 1024;
     // Worker threads: each open keep-alive connection holds one while it waits.
     int threads = 32;
+    // How long an idle connection is kept open for its next request; 0 closes each connection
+    // after its reply. Stop() waits for idle connections to time out, so a server embedded in
+    // the game (one client, a request every few seconds) keeps none; a server for many clients
+    // gains about a third more requests per second with a few seconds.
+    int keepAliveSeconds = 0;
     ServerClock clock;
     ServerLogSink log;
 };

@@ -42,6 +42,7 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
     Result result;
     GinServerOptions& options = result.options;
     options.port = 8080;
+    options.keepAliveSeconds = 2;
     options.databasePath = "gin-server.sqlite";
     options.appId = environment("GIN_APP_ID").value_or(appId);
     options.appKey = environment("GIN_APP_KEY").value_or(appKey);

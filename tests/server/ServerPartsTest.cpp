@@ -94,6 +94,7 @@ TEST(ServerArgsTest, DefaultsToLoopbackAndTheBuildsCredentials) {
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_EQ(result.options.host, "127.0.0.1");
     EXPECT_EQ(result.options.port, 8080);
+    EXPECT_EQ(result.options.keepAliveSeconds, 2) << "a server for many clients keeps them";
     EXPECT_EQ(result.options.appId, "build-id");
     EXPECT_EQ(result.options.appKey, "build-key");
     const auto deployed =

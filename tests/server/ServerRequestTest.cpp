@@ -41,6 +41,16 @@ TEST_F(ServerRequestTest, FiftyClientsConnectingAtOnceAreAllAnswered) {
     EXPECT_EQ(answered.load(), kClients);
 }
 
+// Stop() waits for idle kept-open connections to time out, so the server in the game's own
+// process keeps none: quitting the game must not wait for the last poll's connection.
+TEST_F(ServerRequestTest, ByDefaultEachConnectionClosesAfterItsReply) {
+    auto client = Client();
+    client.set_keep_alive(true);
+    const auto reply = client.Get("/nothing");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->get_header_value("Connection"), "close");
+}
+
 TEST_F(ServerRequestTest, ASecondServerCannotTakeAPortInUse) {
     server::GinServerOptions options;
     options.databasePath = folder_ / "second.sqlite";
