@@ -124,6 +124,29 @@ std::optional<Refusal> ReadOrder(const RequestSignature::Parameters& parameters,
     return std::nullopt;
 }
 
+std::optional<Refusal> CheckToken(const ServerContext& context, const httplib::Request& req,
+                                  StoreTransaction& tx, std::int64_t nowMs) {
+    if (context.tokens.Authorizes(tx.Tokens(), req.get_header_value("Authorization"), nowMs))
+        return std::nullopt;
+    return Refusal{200, ReplyCode::NotSignedIn, "the access token is unknown or has expired"};
+}
+
+// Everything of a new order that needs no store: members, signature, fields, freshness.
+std::optional<Refusal> ReadSignedOrder(const GinServerOptions& options, const nlohmann::json& body,
+                                       std::int64_t nowMs, PaymentOrder& order) {
+    RequestSignature::Parameters parameters;
+    const auto sign = body.find("sign");
+    const std::string* signText =
+        sign != body.end() && sign->is_string() ? sign->get_ptr<const std::string*>() : nullptr;
+    std::optional<Refusal> refusal = ReadParameters(body, parameters);
+    if (!refusal) refusal = CheckSignature(parameters, signText, options.appKey);
+    if (!refusal) refusal = ReadOrder(parameters, order);
+    if (!refusal)
+        refusal =
+            CheckMerchantOrderId(order.merchantOrderId, nowMs, options.orderClockToleranceSeconds);
+    return refusal;
+}
+
 }  // namespace
 
 void PaymentService::Mount(ServerRouter& router) {
@@ -171,22 +194,8 @@ void PaymentService::CreateOrder(const httplib::Request& req, httplib::Response&
     PaymentOrder order;
     context_.store.InTransaction([&](StoreTransaction& tx) {
         const std::int64_t now = context_.NowMs();
-        if (!context_.tokens.Authorizes(tx.Tokens(), req.get_header_value("Authorization"), now)) {
-            refusal =
-                Refusal{200, ReplyCode::NotSignedIn, "the access token is unknown or has expired"};
-            return;
-        }
-        RequestSignature::Parameters parameters;
-        const auto sign = body->find("sign");
-        const std::string* signText = sign != body->end() && sign->is_string()
-                                          ? sign->get_ptr<const std::string*>()
-                                          : nullptr;
-        refusal = ReadParameters(*body, parameters);
-        if (!refusal) refusal = CheckSignature(parameters, signText, context_.options.appKey);
-        if (!refusal) refusal = ReadOrder(parameters, order);
-        if (!refusal)
-            refusal = CheckMerchantOrderId(order.merchantOrderId, now,
-                                           context_.options.orderClockToleranceSeconds);
+        refusal = CheckToken(context_, req, tx, now);
+        if (!refusal) refusal = ReadSignedOrder(context_.options, *body, now, order);
         if (refusal) return;
         order.id = crypto::RandomHex(kOrderIdBytes);
         order.status = OrderStatus::Pending;
@@ -220,12 +229,8 @@ void PaymentService::CheckOrder(const httplib::Request& req, httplib::Response& 
     std::optional<Refusal> refusal;
     std::optional<PaymentOrder> order;
     context_.store.InTransaction([&](StoreTransaction& tx) {
-        if (!context_.tokens.Authorizes(tx.Tokens(), req.get_header_value("Authorization"),
-                                        context_.NowMs())) {
-            refusal =
-                Refusal{200, ReplyCode::NotSignedIn, "the access token is unknown or has expired"};
-            return;
-        }
+        refusal = CheckToken(context_, req, tx, context_.NowMs());
+        if (refusal) return;
         refusal =
             CheckSignature(parameters, QueryString::Find(query, "sign"), context_.options.appKey);
         if (refusal) return;
