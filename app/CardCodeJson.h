@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "rules/Card.h"
-#include "rules/CardCode.h"
 #include "rules/CardFace.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
 
 // A JSON array of card codes: ["QC","KD",...].
 inline std::string CardCodesJson(std::span<const CardFace> faces) {

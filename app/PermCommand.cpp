@@ -5,7 +5,7 @@
 
 #include "app/ToolArgs.h"
 #include "app/ToolCommands.h"
-#include "rules/Randomizer.h"
+#include "match/Randomizer.h"
 
 namespace {
 

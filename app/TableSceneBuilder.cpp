@@ -19,9 +19,6 @@
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
 #include "players/Player.h"
-#include "rules/CardTemplates.h"
-#include "rules/Constants.h"
-#include "rules/Hand.h"
 #include "scoring/Deadwood.h"
 #include "scoring/PlayerUI.h"
 #include "scoring/ScoreAnimation.h"
@@ -30,6 +27,9 @@
 #include "shell/DecisionPopup.h"
 #include "shell/FullscreenTextMessage.h"
 #include "table/BotHand.h"
+#include "table/CardTemplates.h"
+#include "table/Constants.h"
+#include "table/Hand.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "rules/CardCode.h"
 #include "rules/Enumerations.h"
 #include "shell/Tutorial_Panels.h"
+#include "table/CardCode.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 
 #include "bench/BenchHands.h"
 #include "engine/Scene.h"
-#include "rules/CardTemplates.h"
-#include "rules/Constants.h"
-#include "rules/Hand.h"
 #include "rules/Melds.h"
+#include "table/CardTemplates.h"
+#include "table/Constants.h"
+#include "table/Hand.h"
 
 namespace {
 

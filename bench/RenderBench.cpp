@@ -43,9 +43,9 @@
 #include "engine/sdl/SdlText.h"
 #include "engine/sdl/SdlTextures.h"
 #include "engine/sdl/SdlWindow.h"
+#include "match/GameData.h"
 #include "match/GameManager.h"
 #include "rules/Bid.h"
-#include "rules/GameData.h"
 
 namespace {
 

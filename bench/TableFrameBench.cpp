@@ -12,9 +12,9 @@
 #include "app/sim/TableTouch.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "match/GameData.h"
 #include "match/GameManager.h"
 #include "rules/Bid.h"
-#include "rules/GameData.h"
 
 namespace {
 

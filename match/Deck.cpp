@@ -15,12 +15,12 @@
 #include "match/DeckOrder.h"
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
+#include "match/Randomizer.h"
 #include "players/Player.h"
-#include "rules/Card.h"
-#include "rules/CardsExtensions.h"
-#include "rules/Constants.h"
-#include "rules/Hand.h"
-#include "rules/Randomizer.h"
+#include "table/Card.h"
+#include "table/CardsExtensions.h"
+#include "table/Constants.h"
+#include "table/Hand.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/RoutineScheduler.h"
 #include "engine/input/EventHandlers.h"
 #include "match/ITakeCard.h"
-#include "rules/CardTemplates.h"
+#include "table/CardTemplates.h"
 
 namespace engine {
 class Text;

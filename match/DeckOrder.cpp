@@ -5,8 +5,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "rules/Card.h"
-#include "rules/Randomizer.h"
+#include "match/Randomizer.h"
+#include "table/Card.h"
 
 namespace {
 

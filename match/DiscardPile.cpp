@@ -7,11 +7,11 @@
 #include "match/CardDestination.h"
 #include "match/Deck.h"
 #include "match/GameManager.h"
+#include "match/Randomizer.h"
 #include "players/Player.h"
-#include "rules/Card.h"
-#include "rules/CardsExtensions.h"
-#include "rules/Constants.h"
-#include "rules/Randomizer.h"
+#include "table/Card.h"
+#include "table/CardsExtensions.h"
+#include "table/Constants.h"
 
 namespace {
 

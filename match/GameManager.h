@@ -9,11 +9,11 @@
 
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
+#include "match/GameData.h"
+#include "match/IResettable.h"
 #include "match/MoveRecord.h"
 #include "rules/Bid.h"
 #include "rules/Enumerations.h"
-#include "rules/GameData.h"
-#include "rules/IResettable.h"
 #include "shell/Timer.h"
 
 namespace engine {

@@ -1,12 +1,12 @@
 #include "players/AIPlayer.h"
 
 #include "engine/GameObject.h"
-#include "rules/Card.h"
-#include "rules/Constants.h"
-#include "rules/Hand.h"
-#include "rules/Randomizer.h"
+#include "match/Randomizer.h"
 #include "scoring/Deadwood.h"
 #include "scoring/PlayerUI.h"
+#include "table/Card.h"
+#include "table/Constants.h"
+#include "table/Hand.h"
 
 AIPlayer::AIPlayer(Deck* deck) : BotPlayer(deck) {
     SetAvatarID(Randomizer::GetRandomNumber(0, Constants::MAX_AVATAR_ID));

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
-#include "rules/Randomizer.h"
+#include "match/Randomizer.h"
 
 BotEasy::BotEasy(Deck* deck) : AIPlayer(deck) {
     engine::Log::Info("Play with Bot - Easy");

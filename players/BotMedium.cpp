@@ -7,11 +7,11 @@
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/CardsExtensions.h"
-#include "rules/Hand.h"
 #include "rules/Melds.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/CardsExtensions.h"
+#include "table/Hand.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "match/GameManager.h"
-#include "rules/Hand.h"
+#include "table/Hand.h"
 
 DummyPlayer::DummyPlayer(Deck* deck) : BotPlayer(deck) {}
 

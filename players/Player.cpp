@@ -11,14 +11,14 @@
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
 #include "match/ITakeCard.h"
-#include "rules/Card.h"
-#include "rules/CardsExtensions.h"
-#include "rules/Constants.h"
-#include "rules/Hand.h"
-#include "rules/Randomizer.h"
+#include "match/Randomizer.h"
 #include "scoring/Deadwood.h"
 #include "scoring/PlayerUI.h"
 #include "shell/Timer.h"
+#include "table/Card.h"
+#include "table/CardsExtensions.h"
+#include "table/Constants.h"
+#include "table/Hand.h"
 
 namespace {
 

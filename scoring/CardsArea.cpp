@@ -11,10 +11,10 @@
 #include "engine/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "match/CardDestination.h"
-#include "rules/Card.h"
-#include "rules/CardsExtensions.h"
-#include "rules/Constants.h"
 #include "scoring/RoundEndTimeline.h"
+#include "table/Card.h"
+#include "table/CardsExtensions.h"
+#include "table/Constants.h"
 
 namespace {
 constexpr const char* kGapTemplate = "Score";

@@ -10,13 +10,13 @@
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
 #include "match/GameManager.h"
+#include "match/ResettableRegistry.h"
 #include "players/Player.h"
-#include "rules/Card.h"
-#include "rules/Constants.h"
-#include "rules/Hand.h"
-#include "rules/ResettableRegistry.h"
 #include "scoring/ScoreAnimation.h"
 #include "scoring/WinGameButton.h"
+#include "table/Card.h"
+#include "table/Constants.h"
+#include "table/Hand.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
+#include "match/IResettable.h"
 #include "rules/EndOffer.h"
 #include "rules/Enumerations.h"
-#include "rules/IResettable.h"
 
 namespace engine {
 class Text;

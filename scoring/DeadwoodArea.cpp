@@ -9,10 +9,10 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "rules/Card.h"
-#include "rules/Constants.h"
 #include "scoring/RoundEndTimeline.h"
 #include "scoring/ScoreBall.h"
+#include "table/Card.h"
+#include "table/Constants.h"
 
 namespace {
 constexpr float kJumpPower = 4.0f;

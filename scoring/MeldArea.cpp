@@ -9,13 +9,13 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "rules/Card.h"
-#include "rules/CardsSequence.h"
-#include "rules/Constants.h"
 #include "rules/Layoffs.h"
 #include "scoring/DeadwoodArea.h"
 #include "scoring/Layoff.h"
 #include "scoring/RoundEndTimeline.h"
+#include "table/Card.h"
+#include "table/CardsSequence.h"
+#include "table/Constants.h"
 
 namespace {
 constexpr float kToStagingTime = 1.0f;

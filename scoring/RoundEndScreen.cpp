@@ -12,13 +12,10 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "match/GameData.h"
 #include "match/GameManager.h"
 #include "players/Player.h"
 #include "rules/Bid.h"
-#include "rules/Card.h"
-#include "rules/Constants.h"
-#include "rules/GameData.h"
-#include "rules/Hand.h"
 #include "scoring/DeadwoodArea.h"
 #include "scoring/MeldArea.h"
 #include "scoring/PointsMeetTransformPoint.h"
@@ -26,6 +23,9 @@
 #include "shell/FullscreenTextMessage.h"
 #include "shell/GameAreaMainScreen.h"
 #include "shell/UIManager.h"
+#include "table/Card.h"
+#include "table/Constants.h"
+#include "table/Hand.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "match/GameManager.h"
-#include "rules/Constants.h"
-#include "rules/Randomizer.h"
+#include "match/Randomizer.h"
+#include "table/Constants.h"
 
 namespace {
 

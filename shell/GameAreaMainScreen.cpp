@@ -9,9 +9,9 @@
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
 #include "engine/ui/Text.h"
+#include "match/GameData.h"
 #include "match/GameManager.h"
 #include "rules/Bid.h"
-#include "rules/GameData.h"
 #include "shell/GameArea.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "shell/OverlayToCameraSpaceHelper.h"
 
 #include "engine/Camera.h"
-#include "rules/Constants.h"
+#include "table/Constants.h"
 
 using engine::Vector2;
 using engine::Vector3;

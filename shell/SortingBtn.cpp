@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
-#include "rules/Hand.h"
+#include "table/Hand.h"
 
 void SortingBtn::Awake() {
     btnText = gameObject().GetComponentInChildren<engine::Text>(true);

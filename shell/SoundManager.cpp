@@ -1,8 +1,8 @@
 #include "shell/SoundManager.h"
 
 #include "engine/Audio.h"
-#include "rules/Constants.h"
 #include "table/CardSounds.h"
+#include "table/Constants.h"
 
 SoundManager::SoundManager(const SoundManager& other)
     : Cloneable(other),

@@ -4,9 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
+#include "match/GameData.h"
 #include "match/GameManager.h"
 #include "rules/Bid.h"
-#include "rules/GameData.h"
 #include "shell/GameArea.h"
 #include "shell/GameAreaMainScreen.h"
 

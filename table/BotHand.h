@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/Hand.h"
+#include "table/Hand.h"
 
 // The computer opponent's hand: its cards lie face down in a plain fan. Melded cards are not
 // told apart (every factor 1, no offset), arriving cards are appended, and the hand never

@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Shadow.h"
-#include "rules/Constants.h"
+#include "table/Constants.h"
 
 void CardShadow::Awake() {
     cardShadow = gameObject().GetComponent<engine::Shadow>();

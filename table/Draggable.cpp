@@ -14,14 +14,14 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "match/Deck.h"
-#include "rules/Card.h"
-#include "rules/Constants.h"
-#include "rules/Hand.h"
 #include "shell/AnimationExtension.h"
 #include "table/BotHand.h"
+#include "table/Card.h"
 #include "table/CardShadow.h"
 #include "table/CardSounds.h"
+#include "table/Constants.h"
 #include "table/DropZone.h"
+#include "table/Hand.h"
 
 using engine::Tweens;
 using engine::Vector3;

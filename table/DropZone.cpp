@@ -13,11 +13,11 @@
 #include "match/Deck.h"
 #include "match/GameManager.h"
 #include "players/Player.h"
-#include "rules/Card.h"
-#include "rules/CardsExtensions.h"
 #include "shell/AnimationExtension.h"
 #include "shell/Timer.h"
+#include "table/Card.h"
 #include "table/CardSounds.h"
+#include "table/CardsExtensions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/sim/MeldProbe.h"
 
-#include "rules/Card.h"
 #include "rules/Melds.h"
+#include "table/Card.h"
 
 int MeldProbe::MeldedPoints(const std::vector<Card*>& cards) {
     faces_.clear();

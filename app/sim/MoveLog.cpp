@@ -8,11 +8,11 @@
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
 #include "match/MoveRecord.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/CardsExtensions.h"
-#include "rules/Hand.h"
 #include "table/BotHand.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/CardsExtensions.h"
+#include "table/Hand.h"
 
 namespace {
 

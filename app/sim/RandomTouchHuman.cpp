@@ -9,9 +9,9 @@
 #include "engine/Transform.h"
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
-#include "rules/Card.h"
-#include "rules/Hand.h"
 #include "scoring/WinGameButton.h"
+#include "table/Card.h"
+#include "table/Hand.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
 #include "players/Player.h"
-#include "rules/Card.h"
-#include "rules/CardsExtensions.h"
-#include "rules/Hand.h"
 #include "scoring/WinGameButton.h"
+#include "table/Card.h"
+#include "table/CardsExtensions.h"
+#include "table/Hand.h"
 
 namespace {
 

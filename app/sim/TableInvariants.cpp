@@ -13,16 +13,16 @@
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/CardTemplates.h"
-#include "rules/CardsSequence.h"
-#include "rules/Hand.h"
 #include "scoring/DeadwoodArea.h"
 #include "scoring/Layoff.h"
 #include "scoring/MeldArea.h"
 #include "scoring/RoundEndScreen.h"
 #include "table/BotHand.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/CardTemplates.h"
+#include "table/CardsSequence.h"
+#include "table/Hand.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "rules/CardCode.h"
-#include "rules/CardTemplates.h"
-#include "rules/Randomizer.h"
+#include "match/Randomizer.h"
+#include "table/CardCode.h"
+#include "table/CardTemplates.h"
 #include "tests/support/ToolRun.h"
 
 namespace {

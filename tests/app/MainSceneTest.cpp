@@ -30,7 +30,6 @@
 #include "engine/ui/TextFit.h"
 #include "engine/ui/Toggle.h"
 #include "match/GameManager.h"
-#include "rules/Hand.h"
 #include "scoring/PlayerUI.h"
 #include "scoring/RoundEndScreen.h"
 #include "scoring/RoundResult.h"
@@ -46,6 +45,7 @@
 #include "shell/Tutorial_Panels.h"
 #include "shell/UIManager.h"
 #include "table/BotHand.h"
+#include "table/Hand.h"
 
 namespace {
 

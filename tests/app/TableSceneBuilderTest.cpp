@@ -16,8 +16,6 @@
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
-#include "rules/Card.h"
-#include "rules/Hand.h"
 #include "scoring/Deadwood.h"
 #include "scoring/PlayerUI.h"
 #include "scoring/TurnTimer.h"
@@ -25,6 +23,8 @@
 #include "shell/DecisionPopup.h"
 #include "shell/FullscreenTextMessage.h"
 #include "table/BotHand.h"
+#include "table/Card.h"
+#include "table/Hand.h"
 #include "tests/support/TableHarness.h"
 
 TEST(TableSceneBuilderTest, BuildsTheSceneContract) {

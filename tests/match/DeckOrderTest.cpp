@@ -6,9 +6,9 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "match/DeckOrder.h"
-#include "rules/Card.h"
-#include "rules/CardTemplates.h"
-#include "rules/Randomizer.h"
+#include "match/Randomizer.h"
+#include "table/Card.h"
+#include "table/CardTemplates.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/input/PointerEventData.h"
 #include "match/DeckOrder.h"
-#include "rules/Randomizer.h"
+#include "match/Randomizer.h"
 #include "tests/match/MatchTable.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/input/PointerEventData.h"
 #include "match/DeckOrder.h"
-#include "rules/ResettableRegistry.h"
+#include "match/ResettableRegistry.h"
 #include "tests/match/MatchTable.h"
 
 namespace {

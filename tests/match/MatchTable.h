@@ -23,14 +23,14 @@
 #include "match/GameManager.h"
 #include "match/MoveRecord.h"
 #include "players/Player.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/Hand.h"
 #include "scoring/PlayerUI.h"
 #include "scoring/TurnTimer.h"
 #include "shell/DecisionPopup.h"
 #include "shell/FullscreenTextMessage.h"
 #include "table/BotHand.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/Hand.h"
 
 class MatchTable {
 public:

@@ -15,10 +15,10 @@
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
 #include "players/Player.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/Hand.h"
 #include "table/BotHand.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/Hand.h"
 #include "tests/support/TableHarness.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "match/GameManager.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/Hand.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/Hand.h"
 #include "tests/support/TableHarness.h"
 
 namespace {

@@ -18,12 +18,12 @@
 #include "match/GameManager.h"
 #include "match/MoveRecord.h"
 #include "players/Player.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/Hand.h"
 #include "scoring/TurnTimer.h"
 #include "scoring/WinGameButton.h"
 #include "shell/FullscreenTextMessage.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/Hand.h"
 #include "tests/support/TableHarness.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
 #include "players/Player.h"
-#include "rules/Card.h"
 #include "scoring/PlayerUI.h"
 #include "scoring/TurnTimer.h"
 #include "shell/DecisionPopup.h"
 #include "shell/FullscreenTextMessage.h"
+#include "table/Card.h"
 #include "tests/support/TableHarness.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
 #include "players/Player.h"
-#include "rules/Card.h"
-#include "rules/Hand.h"
 #include "shell/FullscreenTextMessage.h"
+#include "table/Card.h"
+#include "table/Hand.h"
 #include "tests/support/TableHarness.h"
 
 namespace {

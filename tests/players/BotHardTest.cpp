@@ -13,12 +13,12 @@
 
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "match/GameData.h"
 #include "match/MoveRecord.h"
 #include "players/BotHard.h"
 #include "players/BotMedium.h"
 #include "rules/Bid.h"
-#include "rules/CardCode.h"
-#include "rules/GameData.h"
+#include "table/CardCode.h"
 #include "tests/players/SeatTable.h"
 #include "tests/support/TableHarness.h"
 

@@ -12,10 +12,10 @@
 #include "engine/Log.h"
 #include "players/BotMedium.h"
 #include "players/Player.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/Hand.h"
-#include "tests/rules/HandTestScene.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/Hand.h"
+#include "tests/table/HandTestScene.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "players/BotMedium.h"
 #include "players/DummyPlayer.h"
 #include "players/Player.h"
-#include "rules/CardCode.h"
-#include "rules/Constants.h"
+#include "table/CardCode.h"
+#include "table/Constants.h"
 #include "tests/players/SeatTable.h"
 
 namespace {

@@ -21,17 +21,17 @@
 #include "engine/ui/Text.h"
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
+#include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/MoveRecord.h"
 #include "players/Player.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/GameData.h"
-#include "rules/Hand.h"
 #include "scoring/PlayerUI.h"
 #include "scoring/TurnTimer.h"
 #include "shell/FullscreenTextMessage.h"
 #include "table/BotHand.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/Hand.h"
 
 class SeatTable {
 public:

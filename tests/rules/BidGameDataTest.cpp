@@ -2,10 +2,10 @@
 
 #include <limits>
 
+#include "match/GameData.h"
+#include "match/Randomizer.h"
 #include "rules/Bid.h"
-#include "rules/Constants.h"
-#include "rules/GameData.h"
-#include "rules/Randomizer.h"
+#include "table/Constants.h"
 
 TEST(BidTest, EmptyBidIsAllZero) {
     const Bid bid;

@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "rules/CardTemplates.h"
 #include "rules/DealOrder.h"
+#include "table/CardTemplates.h"
 #include "tests/rules/FaceList.h"
 
 namespace {

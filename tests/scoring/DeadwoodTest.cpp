@@ -12,15 +12,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "match/ResettableRegistry.h"
 #include "players/Player.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/CardTemplates.h"
-#include "rules/Hand.h"
-#include "rules/ResettableRegistry.h"
 #include "scoring/Deadwood.h"
 #include "scoring/ScoreAnimation.h"
 #include "scoring/WinGameButton.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/CardTemplates.h"
+#include "table/Hand.h"
 
 using namespace engine;
 

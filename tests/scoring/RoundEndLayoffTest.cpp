@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/CardsSequence.h"
+#include "table/CardsSequence.h"
 #include "tests/scoring/RoundEndTable.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "shell/FontSizeEffect.h"
 #include "shell/ObjectBobbing.h"
 #include "shell/SortingBtn.h"
-#include "tests/rules/HandTestScene.h"
+#include "tests/table/HandTestScene.h"
 
 using namespace engine;
 

@@ -11,15 +11,15 @@
 #include "engine/input/EventSystem.h"
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
+#include "match/GameData.h"
 #include "match/GameManager.h"
 #include "players/Player.h"
 #include "rules/Bid.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/CardsExtensions.h"
-#include "rules/GameData.h"
-#include "rules/Hand.h"
 #include "table/BotHand.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/CardsExtensions.h"
+#include "table/Hand.h"
 
 TableHarness::TableHarness(float frame)
     : table(TableSceneBuilder::Build(scene)), touch(scene), frameTime(frame) {}

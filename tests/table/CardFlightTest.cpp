@@ -12,9 +12,9 @@
 #include "match/CardDestination.h"
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
-#include "rules/Card.h"
-#include "rules/CardsExtensions.h"
-#include "rules/Hand.h"
+#include "table/Card.h"
+#include "table/CardsExtensions.h"
+#include "table/Hand.h"
 #include "tests/table/TableTestScene.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
-#include "rules/Card.h"
-#include "rules/Constants.h"
-#include "rules/Hand.h"
+#include "table/Card.h"
 #include "table/CardShadow.h"
+#include "table/Constants.h"
+#include "table/Hand.h"
 #include "tests/table/TableTestScene.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
-#include "rules/Card.h"
-#include "rules/CardsExtensions.h"
-#include "rules/Hand.h"
+#include "table/Card.h"
+#include "table/CardsExtensions.h"
+#include "table/Hand.h"
 #include "tests/support/TableHarness.h"
 #include "tests/table/TableTestScene.h"
 

@@ -11,9 +11,9 @@
 #include "engine/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
-#include "rules/Card.h"
-#include "rules/Hand.h"
 #include "table/BotHand.h"
+#include "table/Card.h"
+#include "table/Hand.h"
 #include "tests/table/TableTestScene.h"
 
 namespace {

@@ -17,11 +17,11 @@
 #include "engine/Transform.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/CanvasGroup.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/CardTemplates.h"
-#include "rules/Hand.h"
 #include "table/BotHand.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/CardTemplates.h"
+#include "table/Hand.h"
 
 class TableTestScene {
 public:

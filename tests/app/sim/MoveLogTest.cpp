@@ -10,7 +10,7 @@
 #include "match/Deck.h"
 #include "match/GameManager.h"
 #include "match/MoveRecord.h"
-#include "rules/Card.h"
+#include "table/Card.h"
 #include "tests/support/TableHarness.h"
 
 TEST(MoveLogTest, WritesEachMoveAndTheDealtHands) {

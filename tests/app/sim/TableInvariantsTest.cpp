@@ -10,13 +10,13 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "match/Deck.h"
-#include "rules/Card.h"
-#include "rules/Hand.h"
 #include "scoring/DeadwoodArea.h"
 #include "scoring/MeldArea.h"
 #include "scoring/RoundEndScreen.h"
 #include "scoring/RoundEndScreenBuilder.h"
 #include "table/BotHand.h"
+#include "table/Card.h"
+#include "table/Hand.h"
 #include "tests/support/TableHarness.h"
 
 namespace {

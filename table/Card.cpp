@@ -1,4 +1,4 @@
-#include "rules/Card.h"
+#include "table/Card.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,11 +14,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "match/GameManager.h"
+#include "match/ResettableRegistry.h"
 #include "rules/CardFace.h"
-#include "rules/CardsSequence.h"
-#include "rules/Hand.h"
-#include "rules/ResettableRegistry.h"
 #include "shell/AnimationExtension.h"
+#include "table/CardsSequence.h"
+#include "table/Hand.h"
 
 using engine::Tweens;
 using engine::Vector3;

@@ -5,12 +5,12 @@
 #include <random>
 
 #include "engine/Log.h"
-#include "rules/CardsExtensions.h"
-#include "rules/Constants.h"
-#include "rules/Hand.h"
+#include "match/ResettableRegistry.h"
 #include "rules/Melds.h"
-#include "rules/ResettableRegistry.h"
-#include "tests/rules/HandTestScene.h"
+#include "table/CardsExtensions.h"
+#include "table/Constants.h"
+#include "table/Hand.h"
+#include "tests/table/HandTestScene.h"
 
 namespace {
 

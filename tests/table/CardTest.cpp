@@ -5,12 +5,12 @@
 
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/CardTemplates.h"
-#include "rules/CardsSequence.h"
-#include "rules/ResettableRegistry.h"
-#include "tests/rules/HandTestScene.h"
+#include "match/ResettableRegistry.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/CardTemplates.h"
+#include "table/CardsSequence.h"
+#include "tests/table/HandTestScene.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <set>
 
 #include "engine/Log.h"
-#include "rules/CardsExtensions.h"
-#include "rules/CardsSequence.h"
-#include "rules/Constants.h"
-#include "tests/rules/HandTestScene.h"
+#include "table/CardsExtensions.h"
+#include "table/CardsSequence.h"
+#include "table/Constants.h"
+#include "tests/table/HandTestScene.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "rules/Constants.h"
-#include "rules/Randomizer.h"
+#include "match/Randomizer.h"
 #include "rules/SubtractiveRandom.h"
+#include "table/Constants.h"
 
 namespace {
 

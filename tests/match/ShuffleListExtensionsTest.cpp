@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/ShuffleListExtensions.h"
+#include "match/ShuffleListExtensions.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "rules/CardsSequence.h"
-#include "rules/Randomizer.h"
+#include "match/Randomizer.h"
+#include "table/CardsSequence.h"
 
 namespace engine {
 class GameObject;

@@ -9,10 +9,10 @@
 #include "engine/Color.h"
 #include "engine/input/EventHandlers.h"
 #include "engine/ui/Sprite.h"
+#include "match/IResettable.h"
 #include "rules/CardFace.h"
-#include "rules/Constants.h"
 #include "rules/Enumerations.h"
-#include "rules/IResettable.h"
+#include "table/Constants.h"
 #include "table/Draggable.h"
 
 namespace engine {

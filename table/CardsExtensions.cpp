@@ -1,15 +1,15 @@
-#include "rules/CardsExtensions.h"
+#include "table/CardsExtensions.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "match/CardDestination.h"
-#include "rules/Card.h"
-#include "rules/Constants.h"
-#include "rules/Hand.h"
+#include "table/Card.h"
 #include "table/CardSounds.h"
+#include "table/Constants.h"
 #include "table/DropZone.h"
+#include "table/Hand.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rules/Constants.h"
+#include "table/Constants.h"
 
 const engine::Quaternion Constants::quaternionIdentity = engine::Quaternion::Identity();
 

@@ -1,6 +1,6 @@
-#include "rules/CardCode.h"
+#include "table/CardCode.h"
 
-#include "rules/Card.h"
+#include "table/Card.h"
 
 std::string CardCode::Format(CardValue value, CardColor color) {
     return rules::FaceCode({value, color});

@@ -1,10 +1,10 @@
-#include "rules/CardsSequence.h"
+#include "table/CardsSequence.h"
 
 #include <algorithm>
 
-#include "rules/Card.h"
-#include "rules/Constants.h"
 #include "rules/Layoffs.h"
+#include "table/Card.h"
+#include "table/Constants.h"
 
 CardsSequence::CardsSequence(const std::vector<Card*>& cards, engine::Color color,
                              TypeOfSequence sequenceType)

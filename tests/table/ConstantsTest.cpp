@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "rules/Constants.h"
 #include "rules/Enumerations.h"
+#include "table/Constants.h"
 
 TEST(ConstantsTest, NicknamesAreSixtyOneDistinctNonEmptyNames) {
     const std::set<std::string> distinct(Constants::namesArray.begin(),

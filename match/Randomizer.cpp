@@ -1,4 +1,4 @@
-#include "rules/Randomizer.h"
+#include "match/Randomizer.h"
 
 #include <algorithm>
 #include <ctime>
@@ -6,8 +6,8 @@
 
 #include "engine/Guid.h"
 #include "engine/Random.h"
-#include "rules/Constants.h"
 #include "rules/DealOrder.h"
+#include "table/Constants.h"
 
 namespace {
 

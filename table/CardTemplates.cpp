@@ -1,4 +1,4 @@
-#include "rules/CardTemplates.h"
+#include "table/CardTemplates.h"
 
 #include "engine/Assets.h"
 #include "engine/RectTransform.h"
@@ -6,9 +6,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
-#include "rules/Card.h"
-#include "rules/Constants.h"
+#include "table/Card.h"
 #include "table/CardShadow.h"
+#include "table/Constants.h"
 
 namespace {
 

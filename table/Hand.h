@@ -7,11 +7,11 @@
 
 #include "engine/CallbackList.h"
 #include "engine/Vector3.h"
-#include "rules/CardsSequence.h"
-#include "rules/Constants.h"
+#include "match/IResettable.h"
 #include "rules/Enumerations.h"
-#include "rules/IResettable.h"
 #include "rules/Melds.h"
+#include "table/CardsSequence.h"
+#include "table/Constants.h"
 #include "table/DropZone.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "rules/ResettableRegistry.h"
+#include "match/ResettableRegistry.h"
 
 #include <algorithm>
 #include <unordered_map>

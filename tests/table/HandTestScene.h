@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/Scene.h"
-#include "rules/Card.h"
-#include "rules/CardCode.h"
-#include "rules/CardTemplates.h"
-#include "rules/Hand.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/CardTemplates.h"
+#include "table/Hand.h"
 
 class HandTestScene {
 public:

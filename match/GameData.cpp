@@ -1,9 +1,9 @@
-#include "rules/GameData.h"
+#include "match/GameData.h"
 
 #include <utility>
 
-#include "rules/Constants.h"
-#include "rules/Randomizer.h"
+#include "match/Randomizer.h"
+#include "table/Constants.h"
 
 GameData::GameData() : gameRandomSeed(Randomizer::GetRandomSeed()) {}
 

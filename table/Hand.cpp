@@ -1,4 +1,4 @@
-#include "rules/Hand.h"
+#include "table/Hand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +15,13 @@
 #include "engine/tween/Tweens.h"
 #include "match/Deck.h"
 #include "match/GameManager.h"
+#include "match/ResettableRegistry.h"
 #include "players/Player.h"
-#include "rules/Card.h"
-#include "rules/CardsExtensions.h"
-#include "rules/Constants.h"
 #include "rules/Melds.h"
-#include "rules/ResettableRegistry.h"
 #include "scoring/Deadwood.h"
+#include "table/Card.h"
+#include "table/CardsExtensions.h"
+#include "table/Constants.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "rules/IResettable.h"
+#include "match/IResettable.h"
 
 namespace engine {
 class Scene;
