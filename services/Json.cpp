@@ -39,9 +39,23 @@ bool NestsDeeperThan(std::string_view text, int limit) {
     return false;
 }
 
-std::string Shortened(std::string text) {
-    if (text.size() > kMaxErrorLength) text = text.substr(0, kMaxErrorLength) + "...";
-    return text;
+// Shortened, and printable ASCII only: the library's reason may quote the text it stopped at
+// (bytes that are not UTF-8 included), and errors end up in log lines.
+std::string ErrorText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text.substr(0, kMaxErrorLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+    }
+    if (text.size() > kMaxErrorLength) out += "...";
+    return out;
 }
 
 // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." becomes
@@ -52,7 +66,7 @@ std::string Reason(const nlohmann::json::exception& error) {
                                               close != std::string_view::npos)
         text.remove_prefix(close + 2);
     if (text.starts_with("parse error at ")) text.remove_prefix(15);
-    return Shortened(std::string(text));
+    return ErrorText(text);
 }
 
 // A parser callback that keeps every value and writes down the first member name repeated
@@ -104,7 +118,7 @@ JsonParse ParseJson(std::string_view text, size_t maxBytes, JsonRepeatedKeys rep
     }
     if (result.value && repeatedKey) {
         result.value.reset();
-        result.error = "the member " + QuoteJson(Shortened(*repeatedKey)) +
+        result.error = "the member " + ErrorText(QuoteJson(*repeatedKey)) +
                        " appears twice in one object";
     }
     return result;

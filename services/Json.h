@@ -20,7 +20,9 @@ using Json = nlohmann::ordered_json;
 // A text read as JSON: the value, or why there is none.
 struct JsonParse {
     std::optional<Json> value;
-    std::string error;  // meaningful when value is empty
+    // When value is empty: where and why, at most about 200 characters of printable ASCII (other
+    // bytes of the text quoted in it are written \xNN), so it can go into a log line as it is.
+    std::string error;
 
     bool ok() const { return value.has_value(); }
 };

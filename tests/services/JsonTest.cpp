@@ -101,6 +101,17 @@ TEST(Json, RefusalsSayWhereAndWhy) {
             << c.text.substr(0, 40) << ": " << parsed.error;
         EXPECT_EQ(parsed.error.find("json.exception"), std::string::npos) << parsed.error;
     }
+    // The text quoted in a reason cannot bring control characters or broken UTF-8 into a log.
+    for (const std::string& text : {std::string("[\"\xFF\x1b[2J\"]"), std::string("[tru\n\x9b]"),
+                                   std::string("{\"\xC3\xA9\n\":1,\"\xC3\xA9\n\":2}")}) {
+        const JsonParse parsed = ParseJson(text, kLimit, JsonRepeatedKeys::Refused);
+        ASSERT_FALSE(parsed.ok());
+        for (char c : parsed.error)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7f) << parsed.error;
+        EXPECT_LE(parsed.error.size(), 220u);
+    }
+    const std::string longToken = "[" + std::string(5000, 'x') + "]";
+    EXPECT_LE(ParseJson(longToken, kLimit).error.size(), 220u);
     // At the limits themselves the text is read.
     EXPECT_TRUE(ParseJson(std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']'),
                           kLimit)
