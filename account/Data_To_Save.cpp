@@ -1,6 +1,7 @@
 #include "account/Data_To_Save.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -27,9 +28,18 @@ public:
         const Json* value = Find(key);
         if (!value) return std::nullopt;
         if (value->is_string()) return value->get<std::string>();
-        if (value->is_number()) return WriteJson(*value);
+        if (value->is_number()) return NumberText(*value);
         Refuse(key, *value, "no value");
         return std::nullopt;
+    }
+
+    // A number kept as a text, in its shortest form: a balance stored as 250.0 reads as "250",
+    // which the whole-coin view of the wallet takes.
+    static std::string NumberText(const Json& number) {
+        if (!number.is_number_float()) return WriteJson(number);
+        char buffer[64];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number.get<double>());
+        return ec == std::errc() ? std::string(buffer, end) : WriteJson(number);
     }
 
     // A count or an index: whole, 0 or more, within 32 bits.

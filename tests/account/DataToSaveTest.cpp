@@ -88,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FieldCase{"CoinsAsNumberKeepTheirText", "Player_Coins", "250",
                   [](const Data_To_Save& r) { return r.Player_Coins == "250"; }, false},
+        FieldCase{"CoinsAsWholeFloatTakeTheWholeCoinText", "Player_Coins", "250.0",
+                  [](const Data_To_Save& r) { return r.Player_Coins == "250"; }, false},
+        FieldCase{"CoinsAsFraction", "Player_Coins", "300.5",
+                  [](const Data_To_Save& r) { return r.Player_Coins == "300.5"; }, false},
         FieldCase{"CoinsAsObject", "Player_Coins", R"({"x":1})",
                   [](const Data_To_Save& r) { return !r.Player_Coins; }, true},
         FieldCase{"EmailAsBool", "Email_ID", "true",
