@@ -23,7 +23,10 @@ const char* kUsage =
     "                    --dt SECONDS (0.001 to 1)  --check\n"
     "                    --repro (the default: every draw follows the game's seed, so the\n"
     "                    same command plays the same games)  --free-draws (unpredictable)\n"
-    "                    (an option's value also as --name=value)\n";
+    "                    (an option's value also as --name=value)\n"
+    "  deposit --backend URL --amount A [--coins C] [--seconds S]\n"
+    "                    one deposit through the game's backend client: token, order,\n"
+    "                    status every 5 s, credit; one JSON line per event\n";
 }
 
 int main(int argc, char** argv) {
@@ -34,6 +37,7 @@ int main(int argc, char** argv) {
         {"deal", RunDealCommand},
         {"melds", RunMeldsCommand},
         {"sim", RunSimCommand},
+        {"deposit", RunDepositCommand},
     };
     if (argc < 2) {
         std::fputs(kUsage, stderr);

@@ -11,3 +11,4 @@ int RunPermCommand(const ToolArgs& args);
 int RunDealCommand(const ToolArgs& args);
 int RunMeldsCommand(const ToolArgs& args);
 int RunSimCommand(const ToolArgs& args);
+int RunDepositCommand(const ToolArgs& args);

@@ -16,20 +16,26 @@ void GetPayInSearchInterface::Success(const std::string& result) {
         ReturnDataPell<PayInReturn>::FromJson(lenient::ParseReply(result));
     engine::Log::Info("Success GetPayInSearchInterface!" +
                       engine::LogQuote(reply.data ? reply.data->ToText() : "{}"));
-    if (!reply.data || reply.data->Status != PayInReturn::kStatusPaid) return;
     PayManager* pay = Singleton<PayManager>::Instance();
     if (!pay) return;
+    if (reply.data && reply.data->Status == PayInReturn::kStatusPaid) Paid(*pay, *reply.data);
+    pay->OnPayInSearchAnswerCB.Invoke(PayInAnswer{reply.data, reply.has_page, reply.page_url,
+                                                  false,
+                                                  reply.data ? "" : "the reply has no order"});
+}
+
+void GetPayInSearchInterface::Paid(PayManager& pay, const PayInReturn& order) {
     engine::Log::Info(engine::LogQuote(orderId_) + " order success and add amont = " +
-                      engine::LogQuote(reply.data->Amount));
+                      engine::LogQuote(order.Amount));
     // A reply for an order that a newer one has replaced still credits what was paid, but
     // leaves the newer order pending.
-    if (pay->platform_order_id() == orderId_) pay->SetPlatform_order_id("");
-    if (!pay->MarkCredited(orderId_)) {
+    if (pay.platform_order_id() == orderId_) pay.SetPlatform_order_id("");
+    if (!pay.MarkCredited(orderId_)) {
         engine::Log::Info("GetPayInSearchInterface: order " + engine::LogQuote(orderId_) +
                           " was credited before; nothing is added");
         return;
     }
-    Credit(reply.data->Amount);
+    Credit(order.Amount);
 }
 
 void GetPayInSearchInterface::Credit(const std::string& amount) {
@@ -47,8 +53,14 @@ void GetPayInSearchInterface::Credit(const std::string& amount) {
     }
 }
 
-void GetPayInSearchInterface::Fail(const Json&) {}
+void GetPayInSearchInterface::Fail(const Json& json) {
+    if (PayManager* pay = Singleton<PayManager>::Instance())
+        pay->OnPayInSearchAnswerCB.Invoke(
+            PayInAnswer{{}, false, "", false, PayManager::FailureProblem(json)});
+}
 
 void GetPayInSearchInterface::UnknowError(const std::string& errorMsg) {
     engine::Log::Error("GetUserInfoInterface UnknowError=" + engine::LogQuote(errorMsg));
+    if (PayManager* pay = Singleton<PayManager>::Instance())
+        pay->OnPayInSearchAnswerCB.Invoke(PayInAnswer{{}, false, "", false, errorMsg});
 }

@@ -4,6 +4,9 @@
 
 #include "backend/HttpInterface.h"
 
+class PayManager;
+struct PayInReturn;
+
 // The status query's receiver. A paid order (status 1) whose amount is a finite number of at
 // least 0 is credited to the wallet once and stops being pending; a paid order with any other
 // amount stops being pending with a log line and the balance unchanged. Other statuses and
@@ -18,6 +21,7 @@ public:
     void UnknowError(const std::string& errorMsg) override;
 
 private:
+    void Paid(PayManager& pay, const PayInReturn& order);
     void Credit(const std::string& amount);
 
     std::string orderId_;

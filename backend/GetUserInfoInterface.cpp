@@ -3,8 +3,16 @@
 #include "backend/LenientJson.h"
 #include "backend/GetTokenRespond.h"
 #include "backend/UserAuthor.h"
+#include "backend/UserManager.h"
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
+
+namespace {
+void Tell(bool stored, const std::string& problem) {
+    if (UserManager* users = Singleton<UserManager>::Instance())
+        users->OnTokenAnswerCB.Invoke(stored, problem);
+}
+}  // namespace
 
 void GetUserInfoInterface::Success(const std::string& result) {
     const Json reply = lenient::ParseReply(result);
@@ -15,14 +23,17 @@ void GetUserInfoInterface::Success(const std::string& result) {
         engine::Log::Error(
             "GetUserInfoInterface: the merchant token reply has no access_token; the stored "
             "token is kept");
+        Tell(false, "the merchant token reply has no access_token");
         return;
     }
     author->SetAuthorizationValue(token.access_token);
     engine::Log::Info("Success GetauthorizationKey!" + author->authorizationKey);
+    Tell(true, "");
 }
 
 void GetUserInfoInterface::Fail(const Json&) {}
 
 void GetUserInfoInterface::UnknowError(const std::string& errorMsg) {
     engine::Log::Error("GetUserInfoInterface UnknowError=" + engine::LogQuote(errorMsg));
+    Tell(false, errorMsg);
 }

@@ -67,17 +67,33 @@ void PayManager::GetPayInStartInterface::Success(const std::string& result) {
     const auto reply =
         ReturnDataPell<PayInReturn>::FromJson(lenient::ParseReply(result));
     PayManager* pay = Singleton<PayManager>::Instance();
+    PayInAnswer answer{reply.data, reply.has_page, reply.page_url, false, ""};
     if (reply.data && pay) {
         pay->SetPlatform_order_id(reply.data->Id);
-        if (reply.has_page) engine::UrlOpener::OpenURL(reply.page_url);
+        if (reply.has_page) answer.pageOpened = engine::UrlOpener::OpenURL(reply.page_url);
     }
     engine::Log::Info("GetPayInStartInterface=" +
                       engine::LogQuote(reply.data ? reply.data->ToText() : "{}") +
                       " has_page=" + (reply.has_page ? "true" : "false"));
+    if (!reply.data) answer.problem = "the reply has no order";
+    if (pay) pay->OnPayInStartAnswerCB.Invoke(answer);
 }
 
-void PayManager::GetPayInStartInterface::Fail(const Json&) {}
+void PayManager::GetPayInStartInterface::Fail(const Json& json) {
+    if (PayManager* pay = Singleton<PayManager>::Instance())
+        pay->OnPayInStartAnswerCB.Invoke(PayInAnswer{{}, false, "", false, FailureProblem(json)});
+}
 
 void PayManager::GetPayInStartInterface::UnknowError(const std::string& errorMsg) {
     engine::Log::Error("GetUserInfoInterface UnknowError=" + engine::LogQuote(errorMsg));
+    if (PayManager* pay = Singleton<PayManager>::Instance())
+        pay->OnPayInStartAnswerCB.Invoke(PayInAnswer{{}, false, "", false, errorMsg});
+}
+
+std::string PayManager::FailureProblem(const Json& json) {
+    std::string code = "none";
+    std::string message;
+    lenient::Read(json, "code", code);
+    lenient::Read(json, "message", message);
+    return "failure code " + code + (message.empty() ? "" : ": " + message);
 }

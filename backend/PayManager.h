@@ -6,6 +6,8 @@
 #include <string>
 
 #include "backend/HttpInterface.h"
+#include "backend/PayInAnswer.h"
+#include "engine/CallbackList.h"
 #include "shell/Singleton.h"
 
 // Creates deposit orders at the backend and keeps the one pending order, whose status
@@ -21,6 +23,9 @@ public:
         void UnknowError(const std::string& errorMsg) override;
     };
 
+    // The "code" of a failure reply as a problem text for PayInAnswer.
+    static std::string FailureProblem(const Json& json);
+
     // The fixed merchant fields sent with every order (settings; not the player's record).
     struct MerchantFields {
         std::string commodity_name = "Game Test";
@@ -35,6 +40,10 @@ public:
 
     std::string payInUrl = "/v1/payment/payin";
     MerchantFields merchant;
+    // Each answer to an order creation, after it was acted on.
+    engine::CallbackList<const PayInAnswer&> OnPayInStartAnswerCB;
+    // Each answer to a status query, after it was acted on (the credit made).
+    engine::CallbackList<const PayInAnswer&> OnPayInSearchAnswerCB;
     // The wall clock that dates merchant order ids (tests set their own).
     std::function<std::chrono::system_clock::time_point()> utcNow = [] {
         return std::chrono::system_clock::now();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "backend/AppMemberUserInfoRespVO.h"
+#include "engine/CallbackList.h"
 #include "shell/Singleton.h"
 
 // Holds the application's credentials and, when it first runs, exchanges them at the merchant
@@ -18,6 +19,9 @@ public:
     // Created empty; no request fills it.
     AppMemberUserInfoRespVO appMemberUserInfoRespVO;
     std::string userMainInfoUrl = "/v1/auth/merchant/token";
+    // Each answer to the merchant token request: whether a token was stored, and otherwise why
+    // not (never the token itself).
+    engine::CallbackList<bool, const std::string&> OnTokenAnswerCB;
 
     const std::string& getApp_Key() const { return APP_KEY; }
     // The merchant token request (POST of rule B).
