@@ -1,10 +1,19 @@
 // gin-rummy: the game in a window. The splash scene shows its notice for two seconds and asks
 // for the main scene, which holds the table and every screen.
 //   gin-rummy [--size WxH] [--fullscreen] [--screenshot FILE --at SECONDS] [--seed S] [--stats]
+//             [--backend URL]
 // The player's settings (the accepted terms) live in $XDG_DATA_HOME/gin-rummy, else
-// ~/.local/share/gin-rummy.
+// ~/.local/share/gin-rummy. The backend is the one at --backend URL, else the one in the setting
+// "mainDomain", else a gin-server started inside the game on a free loopback port (its database
+// in the same folder).
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/AudioDeviceBridge.h"
+#include "app/BackendHost.h"
 #include "app/MainSceneBuilder.h"
 #include "app/SceneLoadBridge.h"
 #include "app/SplashSceneBuilder.h"
@@ -12,6 +21,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/UrlOpener.h"
 #include "engine/sdl/SdlApp.h"
 #include "match/GameManager.h"
 #include "shell/SplashScreen.h"
@@ -39,9 +49,49 @@ void BuildSplashScene(engine::Scene& scene, engine::SdlApp& app) {
     bridge->onLoadRequested = [&app] { app.LoadScene(BuildMainScene); };
 }
 
+// Takes "--backend URL" (or "--backend=URL") out of the arguments, leaving the window's own.
+std::optional<std::string> TakeBackendOption(std::vector<char*>& args, bool& missingValue) {
+    std::optional<std::string> backend;
+    const std::string flag = "--backend";
+    for (size_t i = 1; i < args.size();) {
+        const std::string arg = args[i];
+        if (arg == flag) {
+            if (i + 1 >= args.size()) {
+                missingValue = true;
+                return std::nullopt;
+            }
+            backend = args[i + 1];
+            args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        } else if (arg.rfind(flag + "=", 0) == 0) {
+            backend = arg.substr(flag.size() + 1);
+            args.erase(args.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    return backend;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    bool missingValue = false;
+    const std::optional<std::string> backendOption = TakeBackendOption(args, missingValue);
+    if (missingValue) {
+        std::fprintf(stderr, "gin-rummy: --backend needs an address\n");
+        return 2;
+    }
+    if (backendOption && !BackendHost::BaseAddress(*backendOption)) {
+        std::fprintf(stderr, "gin-rummy: --backend must be an http or https address\n");
+        return 2;
+    }
+    BackendHost backend;
+    backend.Start(backendOption);
+    engine::UrlOpener::UseSystemBrowser(true);
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     RegisterScenes();
     AudioDeviceBridge audio;
     engine::Audio::Install(&audio);

@@ -92,9 +92,12 @@ void BuildAlert(const UiFactory& ui, Transform* root, MainScene& main) {
     main.alertText = ui.Label("Alert_Text", &window->transform(), {0, 30}, {820, 160}, "", 36,
                               Palette::kText, Align::MiddleCenter);
     // The refusal offers the way out: free coins, which are there exactly below the minimum.
-    main.alertFreeCoinsButton = ui.Button("FreeCoinsButton", &window->transform(), {170, -150},
-                                          {300, 96}, "FREE COINS", Style::Primary, 34);
-    main.alertCloseButton = ui.Button("OkButton", &window->transform(), {-170, -150}, {260, 96},
+    // ... or coins bought in the shop.
+    main.alertFreeCoinsButton = ui.Button("FreeCoinsButton", &window->transform(), {0, -150},
+                                          {280, 96}, "FREE COINS", Style::Primary, 34);
+    main.alertShopButton = ui.Button("ShopButton", &window->transform(), {300, -150},
+                                     {260, 96}, "BUY COINS", Style::Primary, 34);
+    main.alertCloseButton = ui.Button("OkButton", &window->transform(), {-300, -150}, {220, 96},
                                       "OK", Style::Secondary);
     GameObject* box = alert;
     main.alertCloseButton->onClick.Add([box] { box->SetActive(false); });

@@ -16,6 +16,10 @@ class Toggle;
 }  // namespace engine
 
 class AvatarSelectionManager;
+class PayManager;
+class PopupShopManager;
+class UtilJsonHttp;
+class WithdrawPellManager;
 class Cloud_DataBase;
 class GameArea;
 class GameAreaMainScreen;
@@ -100,4 +104,21 @@ struct MainScene {
     engine::Button* tutorialBackButton = nullptr;
 
     HintMsg* hint = nullptr;
+
+    // The backend client and the deposit flow; the coin shop and the withdrawal form, opened
+    // from the lobby (the shop also from the alert of a refused start).
+    UtilJsonHttp* http = nullptr;
+    PayManager* pay = nullptr;
+    PopupShopManager* shop = nullptr;
+    engine::GameObject* shopPopup = nullptr;
+    std::vector<engine::Button*> shopAmountButtons;
+    engine::Button* shopButton = nullptr;
+    engine::Button* shopCloseButton = nullptr;
+    engine::Button* alertShopButton = nullptr;
+    WithdrawPellManager* withdraw = nullptr;
+    engine::GameObject* withdrawPanel = nullptr;
+    std::array<engine::InputField*, 4> withdrawFields{};  // amount, name, branch, account
+    engine::Button* withdrawButton = nullptr;
+    engine::Button* withdrawSubmitButton = nullptr;
+    engine::Button* withdrawCloseButton = nullptr;
 };

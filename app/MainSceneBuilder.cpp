@@ -15,9 +15,11 @@
 #include "app/LobbyBuilder.h"
 #include "app/ProfileBadge.h"
 #include "app/ProfileScreensBuilder.h"
+#include "app/ShopBuilder.h"
 #include "app/StartScreenBuilder.h"
 #include "app/TermsGateBuilder.h"
 #include "app/TutorialBuilder.h"
+#include "app/WithdrawBuilder.h"
 #include "app/UiFactory.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
@@ -277,6 +279,8 @@ MainScene MainSceneBuilder::Build(engine::Scene& scene) {
     StartScreenBuilder::Build(ui, screens, main);
     ProfileScreensBuilder::Build(ui, screens, main);
     TutorialBuilder::Build(ui, screens, main);
+    ShopBuilder::Build(ui, canvas, screens, main);
+    WithdrawBuilder::Build(ui, screens, main);
     BuildHint(ui, screens, main);
     main.table.banner->transform().SetParent(screens);
     main.table.decisionPopup->transform().SetParent(screens);
