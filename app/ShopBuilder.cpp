@@ -49,7 +49,7 @@ void BuildAmounts(const UiFactory& ui, Transform* window, MainScene& main) {
     for (int i = 0; i < count; ++i) {
         const std::string amount = ShopBuilder::kAmounts[i];
         const float x = -span / 2 + kAmountWidth / 2 + i * (kAmountWidth + kAmountGap);
-        engine::Button* button = ui.Button("Amount_" + amount, window, {x, -10},
+        engine::Button* button = ui.Button("Amount_" + amount, window, {x, 5},
                                            {kAmountWidth, 220}, "", Style::Secondary);
         Transform* face = &button->gameObject().transform();
         ui.Picture(ui.Rect("Coin", face, {0, 45}, {76, 76}), "UI/coin");
@@ -70,7 +70,7 @@ void BuildPopup(const UiFactory& ui, Transform* screens, MainScene& main) {
     Transform* frame = &window->transform();
     ui.Label("Headline", frame, {0, 175}, {1000, 60}, "Pick an amount of coins", 40,
              Palette::kText, Align::MiddleCenter, true);
-    ui.Label("Note", frame, {0, -175}, {1040, 70},
+    ui.Label("Note", frame, {0, -160}, {1040, 70},
              "The payment page opens in your browser. Your coins arrive a few seconds after you "
              "pay.",
              28, Palette::kMutedText, Align::MiddleCenter);

@@ -10,47 +10,11 @@
 #include <vector>
 
 #include "DeploymentSettings.h"
-#include "server/GinServer.h"
 #include "services/Json.h"
-#include "tests/services/TempFolder.h"
+#include "tests/backend/LocalGinServer.h"
 #include "tests/support/ToolRun.h"
 
 namespace {
-
-// gin-server in-process on a free loopback port, with the deployment's credentials (the ones
-// gin-tool is built with), its request log kept.
-class LocalServer {
-public:
-    LocalServer() {
-        server::GinServerOptions options;
-        options.databasePath = folder_ / "server.sqlite";
-        options.appId = deployment::kAppId;
-        options.appKey = deployment::kAppKey;
-        options.threads = 4;
-        options.log = [this](const std::string& line) {
-            std::lock_guard lock(mutex_);
-            log_.push_back(line);
-        };
-        server_ = std::make_unique<server::GinServer>(options);
-        problem_ = server_->Start();
-    }
-    const std::optional<std::string>& problem() const { return problem_; }
-    std::string url() const { return server_->BaseUrl(); }
-    int port() const { return server_->Port(); }
-    int Count(const std::string& piece) {
-        std::lock_guard lock(mutex_);
-        int n = 0;
-        for (const auto& line : log_) n += line.find(piece) != std::string::npos;
-        return n;
-    }
-
-private:
-    TempFolder folder_;
-    std::unique_ptr<server::GinServer> server_;
-    std::optional<std::string> problem_;
-    std::mutex mutex_;
-    std::vector<std::string> log_;
-};
 
 // Presses the page's Pay the way the browser's form does.
 bool PressPay(int port, const std::string& pageUrl) {
@@ -65,7 +29,7 @@ bool PressPay(int port, const std::string& pageUrl) {
 }  // namespace
 
 TEST(DepositCommand, PaysThroughThePageAndEndsOnTheCredit) {
-    LocalServer server;
+    LocalGinServer server;
     ASSERT_FALSE(server.problem()) << *server.problem();
     const std::string command = std::string(GIN_TOOL_PATH) + " deposit --backend " +
                                 server.url() + " --amount 100 --coins 200 --seconds 20";
@@ -107,7 +71,7 @@ TEST(DepositCommand, PaysThroughThePageAndEndsOnTheCredit) {
 TEST(DepositCommand, AnUnreachableBackendIsReportedWithStatus1) {
     std::string url;
     {
-        LocalServer gone;
+        LocalGinServer gone;
         ASSERT_FALSE(gone.problem());
         url = gone.url();
     }

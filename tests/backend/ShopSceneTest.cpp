@@ -1,0 +1,190 @@
+// The coin shop and the withdrawal form in the main scene as the game builds it, against a
+// gin-server started in-process, and the payment page in Debian's chromium.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "account/Game_Manager.h"
+#include "account/HintMsg.h"
+#include "account/StatsGold.h"
+#include "app/BackendHost.h"
+#include "app/MainSceneBuilder.h"
+#include "app/sim/TableTouch.h"
+#include "backend/PayManager.h"
+#include "backend/UserAuthor.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "engine/UrlOpener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "services/DefaultCloudJsonDatabase.h"
+#include "services/HttpTransport.h"
+#include "services/InMemoryCloudJsonDatabase.h"
+#include "tests/backend/LocalGinServer.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+const char* const kChromium = "/usr/bin/chromium";
+
+// The main scene with its backend at the in-process server, past the terms, stepped frame by
+// frame; between frames the replies under way are awaited (bounded), so game time alone
+// decides when the status polling runs.
+class ShopSceneTest : public ::testing::Test {
+protected:
+    ShopSceneTest() {
+        engine::Settings::Instance().SetInt(Game_Manager::kAcceptKey, 1);
+        DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
+        BackendHost::SetMainDomain(server.url());
+        engine::UrlOpener::ClearOpened();
+        main = MainSceneBuilder::Build(scene);
+        Step(3);
+    }
+    ~ShopSceneTest() override {
+        BackendHost::SetMainDomain("");
+        DefaultCloudJsonDatabase::Set(nullptr);
+    }
+
+    void AwaitReplies() {
+        HttpTransport& transport = *HttpTransport::Default();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        transport.Poll();
+        while (transport.InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+            transport.WaitForActivity(20);
+            transport.Poll();
+        }
+        ASSERT_EQ(transport.InFlight(), 0u) << "a request to the test server did not finish";
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            AwaitReplies();
+            scene.Step(kFrame);
+        }
+    }
+    void StepFor(float seconds) { Step(static_cast<int>(seconds / kFrame) + 1); }
+    void Tap(const engine::Component& control) {
+        const std::optional<engine::Vector2> point = touch.TouchPointOf(control.gameObject());
+        ASSERT_TRUE(point.has_value()) << "nothing of '" << control.gameObject().name()
+                                       << "' can be touched";
+        touch.Inject(TableTouch::Kind::Tap, *point);
+        Step(3);
+    }
+    bool Shown(const engine::GameObject* object) const { return object->activeInHierarchy(); }
+
+    LocalGinServer server;
+    engine::Scene scene;
+    MainScene main;
+    TableTouch touch{scene};
+};
+
+// Runs chromium headless on `url` with a fresh profile and returns the page's DOM after load.
+std::string ChromiumDom(const std::string& url) {
+    std::string profile =
+        (std::filesystem::temp_directory_path() / "gin-chromium-XXXXXX").string();
+    if (!::mkdtemp(profile.data())) return "";
+    const std::string command =
+        std::string("timeout 60 ") + kChromium +
+        " --headless --disable-gpu --no-first-run --disable-background-networking"
+        " --disable-component-update --disable-sync --virtual-time-budget=5000" +
+        (::geteuid() == 0 ? " --no-sandbox" : "") + " --user-data-dir=" + profile +
+        " --dump-dom '" + url + "' 2>/dev/null";
+    std::string dom;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        size_t read = 0;
+        while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            dom.append(buffer.data(), read);
+        pclose(pipe);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(profile, ec);
+    return dom;
+}
+
+// A page of our own whose form chromium submits as the payment page's Pay button does.
+std::string PressPayPage(const std::string& pageUrl, const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "press-pay.html";
+    std::ofstream(file) << "<!DOCTYPE html><html><body><form method=\"post\" action=\"" << pageUrl
+                        << "\"><input type=\"hidden\" name=\"action\" value=\"pay\"></form>"
+                           "<script>document.forms[0].submit()</script></body></html>";
+    return "file://" + file.string();
+}
+
+}  // namespace
+
+TEST_F(ShopSceneTest, AnAmountInTheShopOpensItsPageAndThePaidCoinsArriveWithAPulse) {
+    ASSERT_FALSE(server.problem()) << *server.problem();
+    if (::access(kChromium, X_OK) != 0)
+        GTEST_SKIP() << "chromium is missing (Debian package chromium): the payment page "
+                        "cannot be shown in a browser";
+    EXPECT_FALSE(Singleton<UserAuthor>::Instance()->authorizationValue().empty())
+        << "the merchant token was not taken at start";
+    Tap(*main.guestButton);
+    Tap(*main.shopButton);
+    ASSERT_TRUE(Shown(main.shopPopup));
+    Tap(*main.shopAmountButtons.at(0));  // 100 coins
+    ASSERT_EQ(engine::UrlOpener::Opened().size(), 1u);
+    const std::string page = engine::UrlOpener::Opened()[0];
+    EXPECT_EQ(page, server.url() + "/pay/" + main.pay->platform_order_id());
+
+    const std::string dom = ChromiumDom(page);
+    EXPECT_NE(dom.find("test payment: no money is charged"), std::string::npos) << dom;
+    EXPECT_NE(dom.find(main.pay->merchant_order_id()), std::string::npos) << dom;
+    EXPECT_NE(dom.find("value=\"pay\""), std::string::npos) << dom;
+
+    TempFolder folder;
+    const std::string paid = ChromiumDom(PressPayPage(page, folder.path()));
+    EXPECT_NE(paid.find("Payment received."), std::string::npos) << paid;
+
+    const int pulses = main.wallet->pulsesPlayed();
+    EXPECT_EQ(main.balanceText->text, "200");
+    StepFor(5.5f);
+    EXPECT_EQ(main.wallet->amountTxt, "300");
+    EXPECT_EQ(main.balanceText->text, "300");
+    EXPECT_EQ(main.wallet->pulsesPlayed(), pulses + 1);
+    EXPECT_FALSE(Shown(main.shopPopup));  // the status round hides the shop
+    EXPECT_EQ(main.pay->platform_order_id(), "");
+    const int queries = server.Count("GET /v1/payment/check/payin");
+    StepFor(11);
+    EXPECT_EQ(server.Count("GET /v1/payment/check/payin"), queries) << "polled after the credit";
+}
+
+TEST_F(ShopSceneTest, TheAlertOfARefusedStartLeadsToTheShop) {
+    Tap(*main.guestButton);
+    main.wallet->setAmount("40");
+    Step(2);
+    Tap(*main.playButton);
+    ASSERT_TRUE(Shown(main.alertBox));
+    Tap(*main.alertShopButton);
+    EXPECT_FALSE(Shown(main.alertBox));
+    EXPECT_TRUE(Shown(main.shopPopup));
+    Tap(*main.shopCloseButton);
+    EXPECT_FALSE(Shown(main.shopPopup));
+}
+
+TEST_F(ShopSceneTest, TheWithdrawalFormLowersTheBalanceAndSendsNothing) {
+    Tap(*main.guestButton);
+    Tap(*main.withdrawButton);
+    ASSERT_TRUE(Shown(main.withdrawPanel));
+    Tap(*main.withdrawSubmitButton);
+    EXPECT_EQ(main.hint->alterText->text, "amount Null!");
+    EXPECT_TRUE(Shown(main.withdrawPanel));
+    const std::array<const char*, 4> texts = {"50.5", "A Player", "BANK0001", "12345678"};
+    for (size_t i = 0; i < texts.size(); ++i) main.withdrawFields[i]->SetText(texts[i]);
+    const int requests = server.Count("");
+    Tap(*main.withdrawSubmitButton);
+    EXPECT_FALSE(Shown(main.withdrawPanel));
+    EXPECT_EQ(main.balanceText->text, "149.5");
+    EXPECT_EQ(server.Count(""), requests);
+}
