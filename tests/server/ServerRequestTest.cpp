@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <thread>
 
@@ -63,6 +64,24 @@ TEST_F(ServerRequestTest, ASecondServerCannotTakeAPortInUse) {
     EXPECT_NE(problem->find("cannot listen on 127.0.0.1:" + std::to_string(server_->Port())),
               std::string::npos);
     EXPECT_EQ(RequestToken().httpStatus, 200) << "the first server still answers";
+}
+
+TEST_F(ServerRequestTest, AStoreThatFailsGivesAJsonServerErrorAndTheServerGoesOn) {
+    const std::string token = Token();
+    // Another hand removes the orders' table under the running server.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_ / "server.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE payin_orders", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const Reply failed = CreateOrder(token);
+    EXPECT_EQ(failed.httpStatus, 500) << failed.body;
+    EXPECT_EQ(failed.Code(), 500);
+    EXPECT_FALSE(failed.json.value("message", "").empty());
+    EXPECT_EQ(RequestToken().httpStatus, 200) << "requests that do not need the table still work";
+    bool logged = false;
+    for (const auto& line : LogLines())
+        if (line.rfind("request failed: POST /v1/payment/payin: ", 0) == 0) logged = true;
+    EXPECT_TRUE(logged);
 }
 
 struct BadRequestCase {
