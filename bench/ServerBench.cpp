@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -16,11 +15,11 @@
 #include <string>
 
 #include "server/GinServer.h"
-#include "server/RequestSignature.h"
+#include "tests/server/GameOrder.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = game_order::Json;
 
 const std::string kAppId = "YmVuY2gtYXBwbGljYXRpb24taWQtb2YtZ2luLXNlcnY=";
 const std::string kAppKey = std::string(118, 'k') + "0=";
@@ -60,22 +59,8 @@ BenchServer& Server() {
 std::string NextMerchantOrderId() {
     static std::atomic<int> counter{0};
     using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d%03d%04d", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                  static_cast<int>(ms % 1000), 1000 + counter++ % 9000);
-    return text;
-}
-
-std::string Sign(const Json& parameters) {
-    server::RequestSignature::Parameters entries;
-    for (const auto& [key, value] : parameters.items())
-        entries.emplace_back(key, value.get<std::string>());
-    return server::RequestSignature::Generate(entries, kAppKey);
+    return game_order::MerchantOrderId(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(), counter++);
 }
 
 // One deposit round; false when any reply is not the expected success.
@@ -87,17 +72,8 @@ bool DepositRound(httplib::Client& client) {
     const std::string bearer = "Bearer " + Json::parse(token->body).value("access_token", "");
     const httplib::Headers headers = {{"Authorization", bearer}};
 
-    Json order = {{"merchant_order_id", NextMerchantOrderId()},
-                  {"amount", "100"},
-                  {"commodity_name", "Game Test"},
-                  {"commodity_desc", "Game Test"},
-                  {"merchant_user_id", "888"},
-                  {"merchant_username", "888"},
-                  {"merchant_user_email", "player@example.com"},
-                  {"merchant_user_addr", "888"},
-                  {"merchant_user_phone", "123456789"},
-                  {"pay_code", "WALLET"}};
-    order["sign"] = Sign(order);
+    const Json order =
+        game_order::Signed(game_order::Parameters("100", NextMerchantOrderId()), kAppKey);
     const auto created =
         client.Post("/v1/payment/payin", headers, order.dump(), "application/json");
     if (!created || created->status != 200) return false;
@@ -105,8 +81,8 @@ bool DepositRound(httplib::Client& client) {
     if (createdJson.value("code", -1) != 0) return false;
     const std::string id = createdJson["data"].value("Id", "");
 
-    const std::string target =
-        "/v1/payment/check/payin?oid=" + id + "&sign=" + Sign(Json{{"oid", id}});
+    const std::string target = "/v1/payment/check/payin?oid=" + id +
+                               "&sign=" + game_order::SignatureOf(Json{{"oid", id}}, kAppKey);
     const auto status = client.Get(target.c_str(), headers);
     return status && status->status == 200 && Json::parse(status->body).value("code", -1) == 0;
 }

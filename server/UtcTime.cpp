@@ -16,18 +16,41 @@ std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t cou
     return value;
 }
 
+// The calendar fields of a Unix time in milliseconds, in UTC.
+struct UtcFields {
+    int year, month, day, hour, minute, second, millisecond;
+};
+
+UtcFields Fields(std::int64_t unixMs) {
+    using namespace std::chrono;
+    const sys_time<milliseconds> at{milliseconds(unixMs)};
+    const sys_days day = floor<days>(at);
+    const year_month_day date{day};
+    const hh_mm_ss time{at - day};
+    return {int(date.year()),
+            int(unsigned(date.month())),
+            int(unsigned(date.day())),
+            int(time.hours().count()),
+            int(time.minutes().count()),
+            int(time.seconds().count()),
+            int(time.subseconds().count())};
+}
+
 }  // namespace
 
 std::string UtcTime::Iso8601(std::int64_t unixMs) {
-    using namespace std::chrono;
-    const sys_seconds seconds{duration_cast<std::chrono::seconds>(milliseconds(unixMs))};
-    const sys_days day = floor<days>(seconds);
-    const year_month_day date{day};
-    const hh_mm_ss time{seconds - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(date.year()),
-                  unsigned(date.month()), unsigned(date.day()), int(time.hours().count()),
-                  int(time.minutes().count()), int(time.seconds().count()));
+    const UtcFields f = Fields(unixMs);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", f.year, f.month, f.day,
+                  f.hour, f.minute, f.second);
+    return text;
+}
+
+std::string UtcTime::CompactDigits(std::int64_t unixMs) {
+    const UtcFields f = Fields(unixMs);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d%03d", f.year, f.month, f.day, f.hour,
+                  f.minute, f.second, f.millisecond);
     return text;
 }
 

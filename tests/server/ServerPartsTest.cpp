@@ -69,12 +69,14 @@ TEST(QueryStringRefusalTest, BrokenEscapesAndRepeatedKeysAreRefused) {
     }
 }
 
-TEST(UtcTimeTest, ReadsTheTimeAtTheStartOfAMerchantOrderIdAndWritesIso8601) {
+TEST(UtcTimeTest, ReadsAndWritesTheTimeOfAMerchantOrderIdAndWritesIso8601) {
     EXPECT_EQ(UtcTime::FromCompactDigits("20261225000000000"), 1798156800000);
     EXPECT_EQ(UtcTime::FromCompactDigits("20240229235959999"), 1709251199999);
     for (const char* bad : {"20230229000000000", "20261325000000000", "20261225240000000",
                             "2026122500000000", "2026122500000000x", "20261225006000000"})
         EXPECT_FALSE(UtcTime::FromCompactDigits(bad)) << bad;
+    EXPECT_EQ(UtcTime::CompactDigits(1709251199999), "20240229235959999");
+    EXPECT_EQ(UtcTime::CompactDigits(1798156800007), "20261225000000007");
     EXPECT_EQ(UtcTime::Iso8601(1798156800000), "2026-12-25T00:00:00Z");
     EXPECT_EQ(UtcTime::Iso8601(1709251199999), "2024-02-29T23:59:59Z");
 }

@@ -157,24 +157,8 @@ TEST(GinServerOnPostgresTest, AnOrderMadeOnOneInstanceIsPaidOnAnotherAndCredited
     using namespace std::chrono;
     const std::int64_t now =
         duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(now / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char merchantOrderId[64];
-    std::snprintf(merchantOrderId, sizeof merchantOrderId, "%04d%02d%02d%02d%02d%02d0005678",
-                  utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
-                  utc.tm_sec);
-    Json order = {{"merchant_order_id", merchantOrderId},
-                  {"amount", "75"},
-                  {"commodity_name", "Game Test"},
-                  {"commodity_desc", "Game Test"},
-                  {"merchant_user_id", "888"},
-                  {"merchant_username", "888"},
-                  {"merchant_user_email", "a@b.c"},
-                  {"merchant_user_addr", "888"},
-                  {"merchant_user_phone", "123456789"},
-                  {"pay_code", "WALLET"}};
-    order = server_test::ServerFixture::Signed(order);
+    const Json order = server_test::ServerFixture::Signed(
+        game_order::Parameters("75", game_order::MerchantOrderId(now, 5678)));
     const auto created = b.Post("/v1/payment/payin", bearer, order.dump(), "application/json");
     ASSERT_TRUE(created);
     const Json createdJson = Json::parse(created->body);

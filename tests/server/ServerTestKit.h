@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "server/GinServer.h"
-#include "server/RequestSignature.h"
+#include "tests/server/GameOrder.h"
 #include "tests/services/TempFolder.h"
 
 namespace server_test {
@@ -113,41 +113,18 @@ protected:
     // A merchant order id as the game makes it: the clock's UTC time, then four digits that
     // differ per call.
     std::string NextMerchantOrderId() {
-        const std::int64_t ms = nowMs_.load();
-        const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-        std::tm utc{};
-        gmtime_r(&seconds, &utc);
-        char text[96];
-        std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d%03d%04d", utc.tm_year + 1900,
-                      utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                      static_cast<int>(ms % 1000), 1000 + (++orderCounter_ % 8999));
-        return text;
+        return game_order::MerchantOrderId(nowMs_.load(), ++orderCounter_);
     }
-
-    // The order body in the game's member order, without "sign".
     Json OrderParameters(const std::string& amount, const std::string& merchantOrderId) {
-        return Json{{"merchant_order_id", merchantOrderId},
-                    {"amount", amount},
-                    {"commodity_name", "Game Test"},
-                    {"commodity_desc", "Game Test"},
-                    {"merchant_user_id", "888"},
-                    {"merchant_username", "888"},
-                    {"merchant_user_email", "player@example.com"},
-                    {"merchant_user_addr", "888"},
-                    {"merchant_user_phone", "123456789"},
-                    {"pay_code", "WALLET"}};
+        return game_order::Parameters(amount, merchantOrderId);
     }
 
 public:
     static std::string SignatureOf(const Json& parameters, const std::string& key = kAppKey) {
-        server::RequestSignature::Parameters entries;
-        for (const auto& [name, value] : parameters.items())
-            entries.emplace_back(name, value.is_string() ? value.get<std::string>() : value.dump());
-        return server::RequestSignature::Generate(entries, key);
+        return game_order::SignatureOf(parameters, key);
     }
     static Json Signed(Json parameters, const std::string& key = kAppKey) {
-        parameters["sign"] = SignatureOf(parameters, key);
-        return parameters;
+        return game_order::Signed(std::move(parameters), key);
     }
 
 protected:
