@@ -423,7 +423,7 @@ void GameManager::CheckIfNextPlayerIsBot() {
     // Not kept: the call checks when it fires that it still belongs to this game.
     const std::weak_ptr<bool> alive = lifeToken_;
     const uint64_t epoch = playEpoch_;
-    Timer(delay, [this, alive, epoch] {
+    engine::Timer(delay, [this, alive, epoch] {
         if (!alive.expired() && epoch == playEpoch_) DelayedBotAction();
     });
 }
@@ -552,7 +552,7 @@ void GameManager::EndThisGame() {
         FullscreenTextMessage::instance->ShowText(UpperCase(ToString(winType_)), kWinBannerTime);
     const std::weak_ptr<bool> alive = lifeToken_;
     const uint64_t epoch = playEpoch_;
-    Timer(kEndRoundScreenDelay, [this, alive, epoch] {
+    engine::Timer(kEndRoundScreenDelay, [this, alive, epoch] {
         if (!alive.expired() && epoch == playEpoch_ && _gamePhase == GamePhase::RoundEnded)
             ShowEndRoundScreenEndRoundScreen();
     });

@@ -9,12 +9,12 @@
 
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
+#include "engine/tween/Timer.h"
 #include "match/GameData.h"
 #include "match/IResettable.h"
 #include "match/MoveRecord.h"
 #include "rules/Bid.h"
 #include "rules/Enumerations.h"
-#include "shell/Timer.h"
 
 namespace engine {
 class GameObject;
@@ -83,7 +83,7 @@ public:
     // Raised when the human passes; for the presentation.
     engine::CallbackList<> OnPlayerPassedCB;
     // The pending redraw deal, if any.
-    Timer swapCardsTimer;
+    engine::Timer swapCardsTimer;
     // Game time at which the opponent's / the human's cards are back in the stock during a
     // redraw.
     float opponentFinishSwapTime = 0.0f;

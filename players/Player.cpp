@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/tween/Timer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "match/Deck.h"
@@ -14,7 +15,6 @@
 #include "match/Randomizer.h"
 #include "scoring/Deadwood.h"
 #include "scoring/PlayerUI.h"
-#include "shell/Timer.h"
 #include "table/Card.h"
 #include "table/CardsExtensions.h"
 #include "table/Constants.h"
@@ -318,7 +318,8 @@ void Player::RunTimerWithAction(std::function<void()> action) {
 
 void Player::RunLater(float seconds, std::function<void()> action) {
     // Nobody keeps this timer: the seat's token is what cancels it.
-    [[maybe_unused]] const Timer pending(seconds, WhileAlive(lifeToken_, std::move(action)));
+    [[maybe_unused]] const engine::Timer pending(seconds,
+                                                 WhileAlive(lifeToken_, std::move(action)));
 }
 
 void Player::RegisterFinishMove(Card* card) {

@@ -5,7 +5,7 @@
 #include "engine/CallbackList.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
-#include "shell/Timer.h"
+#include "engine/tween/Timer.h"
 
 namespace engine {
 class CanvasGroup;
@@ -75,5 +75,5 @@ private:
     void RefreshSeconds();
 
     // The pending end of the warning's pause; cancelled when the timer goes away.
-    Timer warningPause_;
+    engine::Timer warningPause_;
 };

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "engine/ActionsManager.h"
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "match/GameManager.h"
-#include "shell/ActionsManager.h"
 
 void WinGameButton::Awake() {
     gameManager = GameManager::instance;
@@ -48,7 +48,7 @@ void WinGameButton::SetWinType(WinType type, int32_t knockScore) {
 }
 
 void WinGameButton::Click() {
-    ActionsManager::RunAction(finishMethod);
+    engine::ActionsManager::RunAction(finishMethod);
     ShowKnockBtn(false);
 }
 

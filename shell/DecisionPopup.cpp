@@ -1,7 +1,7 @@
 #include "shell/DecisionPopup.h"
 
+#include "engine/ActionsManager.h"
 #include "engine/Log.h"
-#include "shell/ActionsManager.h"
 
 DecisionPopup::~DecisionPopup() {
     if (instance == this) instance = nullptr;
@@ -20,12 +20,12 @@ void DecisionPopup::Show(const std::string& message, std::function<void()> onYes
 }
 
 void DecisionPopup::OnYes() {
-    ActionsManager::RunAction(onYesAction);
+    engine::ActionsManager::RunAction(onYesAction);
     CloseWindow();
     engine::Log::Info("Quitting Game");
 }
 
 void DecisionPopup::OnNo() {
-    ActionsManager::RunAction(onNoAction);
+    engine::ActionsManager::RunAction(onNoAction);
     CloseWindow();
 }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/Timer.h"
+#include "engine/tween/Timer.h"
 #include "shell/WindowBehaviour.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ public:
     // What the caption says with a message, asked at each ShowText; empty for no caption.
     std::function<std::string(const std::string& message)> captionFor;
     // Closes the banner; created on first use and reused, so a new text restarts the wait.
-    std::optional<Timer> currentTimer;
+    std::optional<engine::Timer> currentTimer;
 
     // Interactable and touch flags stay off whatever `state` says.
     void SwitchCanvasGroup(bool state) override;

@@ -1,11 +1,11 @@
 #include "shell/PopupMessage.h"
 
+#include "engine/ActionsManager.h"
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "shell/ActionsManager.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void PopupMessage::CloseWindow() {
     // Cleared before it runs, so an action that shows a new message keeps that message's own.
     std::function<void()> action = std::move(_closePopupAction);
     _closePopupAction = nullptr;
-    ActionsManager::RunAction(action);
+    engine::ActionsManager::RunAction(action);
     if (gameObject().activeInHierarchy() && !isOpen) ShowNextWaitingMessage();
 }
 

@@ -10,13 +10,13 @@
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "engine/tween/AnimationExtension.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "match/GameManager.h"
 #include "match/ResettableRegistry.h"
 #include "rules/CardFace.h"
-#include "shell/AnimationExtension.h"
 #include "table/CardsSequence.h"
 #include "table/Hand.h"
 
@@ -253,7 +253,7 @@ void Card::ZoomCard(bool zoomIsForced) {
     beforeZoomLocalPos = transform().localPosition();
     zoomScale_.Kill();
     zoomMove_.Kill();
-    zoomScale_ = AnimationExtension::AnimateParentScale(
+    zoomScale_ = engine::AnimationExtension::AnimateParentScale(
         transform(), transform().localScale().x * Constants::TAP_ZOOM_CARD_SIZE);
     zoomMove_ = Tweens::LocalMove(
         transform(), beforeZoomLocalPos + Vector3{0.0f, Constants::SELECTED_MOVE_CARD_HEIGHT, 0.0f},

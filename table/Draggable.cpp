@@ -10,11 +10,11 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/tween/AnimationExtension.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "match/Deck.h"
-#include "shell/AnimationExtension.h"
 #include "table/BotHand.h"
 #include "table/Card.h"
 #include "table/CardShadow.h"
@@ -148,14 +148,14 @@ void Draggable::Unzoom(const Draggable* card) {
     const bool melded = self != nullptr && self->inSequence() != nullptr;
     zoomScale_.Kill();
     zoomMove_.Kill();
-    zoomScale_ = AnimationExtension::AnimateParentScale(
+    zoomScale_ = engine::AnimationExtension::AnimateParentScale(
         transform(), melded ? Constants::SEQUENCED_CARDS_SCALE_FACTOR : 1.0f);
     zoomMove_ = Tweens::LocalMove(transform(), beforeZoomLocalPos, Constants::QUICK_ANIM_TIME);
 }
 
 void Draggable::SetCardParent(engine::GameObject* parent) {
     transform().SetParent(parent != nullptr ? &parent->transform() : nullptr, true);
-    AnimationExtension::AnimateParentScale(transform(), 1.0f);
+    engine::AnimationExtension::AnimateParentScale(transform(), 1.0f);
 }
 
 void Draggable::UnlockCard(bool state) {

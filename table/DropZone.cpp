@@ -8,13 +8,13 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/tween/AnimationExtension.h"
+#include "engine/tween/Timer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "match/CardDestination.h"
 #include "match/Deck.h"
 #include "match/GameManager.h"
 #include "players/Player.h"
-#include "shell/AnimationExtension.h"
-#include "shell/Timer.h"
 #include "table/Card.h"
 #include "table/CardSounds.h"
 #include "table/CardsExtensions.h"
@@ -65,7 +65,7 @@ void DropZone::AssignNewChild(Card* child) {
     if (child == nullptr) return;
     CardSounds::OnDropCardCB.Invoke();
     child->transform().SetParent(&transform(), true);
-    AnimationExtension::AnimateParentScale(child->transform(), 1.0f);
+    engine::AnimationExtension::AnimateParentScale(child->transform(), 1.0f);
 }
 
 void DropZone::AssignNewChild(Card* child, int /*cardOrder*/) {
@@ -75,7 +75,7 @@ void DropZone::AssignNewChild(Card* child, int /*cardOrder*/) {
 void DropZone::UnparentChild(Card* child, engine::GameObject* newParent) {
     if (child == nullptr) return;
     child->transform().SetParent(newParent != nullptr ? &newParent->transform() : nullptr, true);
-    AnimationExtension::AnimateParentScale(child->transform(), 1.0f);
+    engine::AnimationExtension::AnimateParentScale(child->transform(), 1.0f);
 }
 
 // ---- drops --------------------------------------------------------------------------------
@@ -144,7 +144,7 @@ void DropZone::ReturnCardsToDeck() {
     const CardDestination destination(&stock->gameObject(), stock->transform().position(), 0.0f);
     for (size_t i = 0; i < cards.size(); ++i) {
         Card* card = cards[i];
-        Timer(kReturnToDeckInterval * static_cast<float>(i),
+        engine::Timer(kReturnToDeckInterval * static_cast<float>(i),
               [card, destination] { CardsExtensions::DealCard(card, destination); });
     }
 }

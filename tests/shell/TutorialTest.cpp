@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/Scene.h"
+#include "engine/tween/Timer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "shell/Timer.h"
 #include "shell/Tutorial_Panels.h"
 
 using namespace engine;
@@ -68,7 +68,7 @@ TEST_F(TutorialTest, PagesThroughEveryPanelWhileTheGameStandsStill) {
 
 TEST_F(TutorialTest, TheGameContinuesExactlyWhereItStood) {
     bool fired = false;
-    Timer timer(1.0f, [&fired] { fired = true; });
+    engine::Timer timer(1.0f, [&fired] { fired = true; });
     for (int i = 0; i < 10; ++i) scene.Step(kFrame);  // 0.5 s of the timer gone
 
     tutorial->Start_Tutorial();

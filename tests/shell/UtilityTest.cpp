@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ActionsManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "shell/ActionsManager.h"
 #include "shell/ColorExtensions.h"
 #include "shell/DateTimeExtentions.h"
 #include "shell/EnumExtensions.h"
@@ -65,12 +65,12 @@ TEST(ActionsManager, RunsSetCallbacksWithTheirArgumentsAndSkipsEmptyOnes) {
     };
     std::function<void(int)> emptyWithArgument;
 
-    ActionsManager::RunAction(none);
-    ActionsManager::RunAction(emptyWithArgument, 3);
-    ActionsManager::RunAction(pair, 2, 0.5f);
+    engine::ActionsManager::RunAction(none);
+    engine::ActionsManager::RunAction(emptyWithArgument, 3);
+    engine::ActionsManager::RunAction(pair, 2, 0.5f);
     engine::Scene scene;
-    ActionsManager::RunAction(withObject, 7, scene.CreateGameObject("card"));
-    ActionsManager::RunAction(twoOfOne, std::string("a"), std::string("b"));
+    engine::ActionsManager::RunAction(withObject, 7, scene.CreateGameObject("card"));
+    engine::ActionsManager::RunAction(twoOfOne, std::string("a"), std::string("b"));
     EXPECT_EQ(calls, (std::vector<std::string>{"2/5", "7:card", "ab"}));
 }
 
@@ -83,13 +83,13 @@ TEST(ActionsManager, RunsAListOfSubscribersInOrderEvenWhenOneUnsubscribes) {
     });
     subscribers.push_back({});
     subscribers.push_back([&](int v) { order.push_back(v * 10); });
-    ActionsManager::RunAction(subscribers, 4);
+    engine::ActionsManager::RunAction(subscribers, 4);
     EXPECT_EQ(order, (std::vector<int>{4, 40}));
 
     engine::CallbackList<int> list;
-    ActionsManager::RunAction(list, 1);  // empty: nothing
+    engine::ActionsManager::RunAction(list, 1);  // empty: nothing
     list += [&](int v) { order.push_back(v + 1); };
-    ActionsManager::RunAction(list, 1);
+    engine::ActionsManager::RunAction(list, 1);
     EXPECT_EQ(order, (std::vector<int>{4, 40, 2}));
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Scene.h"
-#include "shell/Timer.h"
+#include "engine/tween/Timer.h"
 
 using engine::Clock;
 using engine::Scene;
@@ -30,7 +30,7 @@ TEST(TimerTest, CallsOnceOnTheFirstFrameAtOrAfterItsTime) {
     for (float dt : {1.0f / 60, 0.05f, 0.016f, 0.1f}) {
         SCOPED_TRACE(dt);
         TimerFixture f;
-        Timer timer(0.3f, f.Call(1));
+        engine::Timer timer(0.3f, f.Call(1));
         double lastBefore = 0;
         while (f.calls.empty() && f.scene.clock().time() < 1) {
             lastBefore = f.scene.clock().time();
@@ -46,7 +46,7 @@ TEST(TimerTest, CallsOnceOnTheFirstFrameAtOrAfterItsTime) {
 
 TEST(TimerTest, RestartReplacesThePendingCallAndKillCancelsIt) {
     TimerFixture f;
-    Timer timer(0.3f, f.Call(1));
+    engine::Timer timer(0.3f, f.Call(1));
     f.Step(0.1f, 2);
     timer.RestartTimer(0.5f, f.Call(2));  // counts from now, 0.2
     f.Step(0.1f, 4);
@@ -67,9 +67,9 @@ TEST(TimerTest, RestartReplacesThePendingCallAndKillCancelsIt) {
 
 TEST(TimerTest, ATimerNobodyKeepsStillCallsAndCanRestartItselfFromItsAction) {
     TimerFixture f;
-    { Timer forgotten(0.2f, f.Call(1)); }
+    { engine::Timer forgotten(0.2f, f.Call(1)); }
     // A repeating warning: the action schedules the next round on the same timer.
-    std::optional<Timer> repeating;
+    std::optional<engine::Timer> repeating;
     int rounds = 0;
     std::function<void()> again = [&] {
         if (++rounds < 3) repeating->RestartTimer(0.25f, again);
@@ -82,7 +82,7 @@ TEST(TimerTest, ATimerNobodyKeepsStillCallsAndCanRestartItselfFromItsAction) {
 
 TEST(TimerTest, TimeScaleZeroHoldsTimersBack) {
     TimerFixture f;
-    Timer timer(0.2f, f.Call(1));
+    engine::Timer timer(0.2f, f.Call(1));
     f.scene.clock().SetTimeScale(0);
     f.Step(0.1f, 50);
     EXPECT_TRUE(f.calls.empty());

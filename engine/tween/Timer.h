@@ -4,6 +4,8 @@
 
 #include "engine/tween/TweenHandle.h"
 
+namespace engine {
+
 // A one-shot delayed call on game time, run in the animation stage of the current scene (so
 // time scale 0 holds it back, and it runs after the frame's per-frame steps and delayed
 // calls).
@@ -26,5 +28,7 @@ public:
     bool IsRunning() const { return call_.IsActive(); }
 
 private:
-    engine::TweenHandle call_;
+    TweenHandle call_;
 };
+
+}  // namespace engine

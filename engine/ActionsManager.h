@@ -6,6 +6,8 @@
 
 #include "engine/CallbackList.h"
 
+namespace engine {
+
 // Runs a callback only when it is set, so callers need no check of their own:
 //   ActionsManager::RunAction(OnFinishMoveCB);
 //   ActionsManager::RunAction(onPicked, index, card);   // (int, scene object), (int, float), ...
@@ -35,8 +37,9 @@ public:
 
     // The engine's callback lists (the On...CB fields); an empty list does nothing.
     template <typename... Parameters, typename... Arguments>
-    static void RunAction(const engine::CallbackList<Parameters...>& actions,
-                          Arguments&&... arguments) {
+    static void RunAction(const CallbackList<Parameters...>& actions, Arguments&&... arguments) {
         actions.Invoke(std::forward<Arguments>(arguments)...);
     }
 };
+
+}  // namespace engine

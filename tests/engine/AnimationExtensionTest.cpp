@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Scene.h"
+#include "engine/tween/AnimationExtension.h"
 #include "engine/ui/CanvasGroup.h"
-#include "shell/AnimationExtension.h"
 
 using namespace engine;
 
@@ -26,7 +26,7 @@ TEST(AnimationExtensionTest, ParentScaleLandsOnTheParentsScaleTimesTheFactor) {
     f.hand->transform().SetLocalScale({0.8f, 0.8f, 1});
     f.t.SetLocalScale({2, 2, 2});
     bool done = false;
-    AnimationExtension::AnimateParentScale(f.t, 0.95f).OnComplete([&] { done = true; });
+    engine::AnimationExtension::AnimateParentScale(f.t, 0.95f).OnComplete([&] { done = true; });
     f.Step(0.2f);
     EXPECT_FALSE(done);
     EXPECT_GT(f.t.localScale().x, 0.8f * 0.95f);
@@ -37,11 +37,12 @@ TEST(AnimationExtensionTest, ParentScaleLandsOnTheParentsScaleTimesTheFactor) {
 
 TEST(AnimationExtensionTest, DefaultAndGivenTimes) {
     AnimFixture f;
-    auto rotate = AnimationExtension::AnimateLocalRotation(f.t, {0, 180, 0});  // -1: 0.25 s
-    auto slowRotate = AnimationExtension::AnimateLocalRotation(f.hand->transform(), {0, 0, 30}, 1);
-    auto move = AnimationExtension::AnimatePosition(f.t, {500, 300, 0});
+    auto rotate = engine::AnimationExtension::AnimateLocalRotation(f.t, {0, 180, 0});  // -1: 0.25 s
+    auto slowRotate =
+        engine::AnimationExtension::AnimateLocalRotation(f.hand->transform(), {0, 0, 30}, 1);
+    auto move = engine::AnimationExtension::AnimatePosition(f.t, {500, 300, 0});
     auto localMove =
-        AnimationExtension::AnimateLocalPosition(f.hand->transform(), {10, 0, 0}, 0.5f);
+        engine::AnimationExtension::AnimateLocalPosition(f.hand->transform(), {10, 0, 0}, 0.5f);
     EXPECT_NEAR(rotate.Duration(), 0.25, 1e-6);
     EXPECT_NEAR(move.Duration(), 0.25, 1e-6);
     f.Step(0.25f);
@@ -61,17 +62,17 @@ TEST(AnimationExtensionTest, ShowAndHideSetTheFlagsAtOnceAndTheLatestFadeWins) {
     cg->interactable = false;
     cg->blocksRaycasts = false;
     bool shownToTheEnd = false;
-    AnimationExtension::ShowCG(cg, 0.35f).OnComplete([&] { shownToTheEnd = true; });
+    engine::AnimationExtension::ShowCG(cg, 0.35f).OnComplete([&] { shownToTheEnd = true; });
     EXPECT_TRUE(cg->interactable);
     EXPECT_TRUE(cg->blocksRaycasts);
     f.Step(0.1f);
     EXPECT_GT(cg->alpha, 0);
-    AnimationExtension::HideCG(cg, 0.35f);
+    engine::AnimationExtension::HideCG(cg, 0.35f);
     EXPECT_FALSE(cg->interactable);
     EXPECT_FALSE(cg->blocksRaycasts);
     f.Step(0.5f);
     EXPECT_EQ(cg->alpha, 0);
     EXPECT_FALSE(shownToTheEnd);  // the show was stopped, so its ending never ran
-    EXPECT_FALSE(AnimationExtension::ShowCG(nullptr, 0.35f).IsActive());
-    EXPECT_FALSE(AnimationExtension::HideCG(nullptr, 0.35f).IsActive());
+    EXPECT_FALSE(engine::AnimationExtension::ShowCG(nullptr, 0.35f).IsActive());
+    EXPECT_FALSE(engine::AnimationExtension::HideCG(nullptr, 0.35f).IsActive());
 }

@@ -1,8 +1,10 @@
-#include "shell/Timer.h"
+#include "engine/tween/Timer.h"
 
 #include <utility>
 
 #include "engine/tween/Tweens.h"
+
+namespace engine {
 
 Timer::Timer(float time, std::function<void()> finishAction) {
     RestartTimer(time, std::move(finishAction));
@@ -10,9 +12,11 @@ Timer::Timer(float time, std::function<void()> finishAction) {
 
 void Timer::RestartTimer(float time, std::function<void()> finishAction) {
     Kill();
-    call_ = engine::Tweens::DelayedCall(time, std::move(finishAction));
+    call_ = Tweens::DelayedCall(time, std::move(finishAction));
 }
 
 void Timer::Kill() {
     call_.Kill();
 }
+
+}  // namespace engine
