@@ -2,11 +2,11 @@
 //
 // Builds the table of app/TableSceneBuilder, plays it into the middle of a round (the deal, the
 // upcard offer and a few turns, the human's seat played by touches) and draws it at 1920 x 1080:
-//   - start-up: from entering main to the first frame drawn and presented (goal: under 300 ms);
+//   - start-up: from entering main to the first frame drawn and presented (goal: at most 250 ms);
 //   - the resting mid-game table drawn again and again and live play (frames stepped and
 //     drawn while cards fly, the timers run and the bot moves; goal: at most 8 ms a frame),
 //     kept (only what changed, from prepared copies: the game's way with this renderer);
-//   - the resident memory after that (goal: under 150 MB);
+//   - the resident memory after that (goal: at most 100 MB);
 //   - the same drawn plain (every step every frame, as with a graphics card and as this
 //     renderer drew before), and how far the plain and the kept picture of a frame lie apart.
 // Drawing time includes SDL_RenderFlush, so queued commands are really rasterized; presenting
@@ -15,7 +15,7 @@
 //   gin_render_bench [--frames N] [--live-frames N] [--plain-live-frames N] [--seed N]
 //                    [--size WxH] [--screenshot FILE] [--renderer NAME] [--verbose]
 // --screenshot FILE also writes FILE-plain and FILE-diff beside it; --verbose lists the live
-// frames over 8 ms.
+// frames over 8 ms; --renderer auto leaves the choice to the window, as the game does.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -35,7 +35,6 @@
 #include "app/sim/SmartTouchHuman.h"
 #include "app/sim/TableTouch.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/WindowOptions.h"
 #include "engine/sdl/SdlApp.h"
@@ -45,6 +44,7 @@
 #include "engine/sdl/SdlWindow.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/Randomizer.h"
 #include "rules/Bid.h"
 
 namespace {
@@ -146,10 +146,10 @@ public:
     const engine::Scene& scene() const { return scene_; }
 
 private:
-    // The shared generator (names, tilts of discards) is seeded too: every run draws the same
-    // table, so pictures of two builds can be compared.
+    // Every free draw (names, tilts of discards, the bot's choices and delays) follows the seed
+    // too: every run plays and draws the same game, so two builds can be compared.
     static TableScene Build(engine::Scene& scene, int32_t seed) {
-        engine::Random::InitState(static_cast<uint64_t>(seed));
+        Randomizer::SeedFreeDraws(seed);
         return TableSceneBuilder::Build(scene);
     }
 
@@ -182,7 +182,8 @@ struct Screen {
     }
 
     bool Open(const Options& options) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderer.c_str());
+        // "auto": no driver named, the window picks as the game's window does.
+        if (options.renderer != "auto") SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderer.c_str());
         engine::WindowOptions windowOptions;
         windowOptions.title = "Gin Rummy - drawing benchmark";
         windowOptions.width = options.width;
@@ -360,7 +361,7 @@ int Run(const Options& options, Stopwatch::time_point processStart) {
         "graphics\n",
         screen.window->rendererName().c_str(), screen.width, screen.height,
         videoDriver ? videoDriver : "unknown", seed, counts.graphics);
-    std::printf("start-up to the first presented frame: %.1f ms (goal: under 300)\n", startup);
+    std::printf("start-up to the first presented frame: %.1f ms (goal: at most 250)\n", startup);
     std::printf("%-34s %7.2f ms (draws all, makes the copies)\n", "draw, first kept frame",
                 keptFirst);
     PrintFigures("draw, resting table, kept", keptResting);
@@ -370,7 +371,7 @@ int Run(const Options& options, Stopwatch::time_point processStart) {
                 live.size());
     PrintFigures("present", presents);
     std::printf(
-        "resident memory after live play: %.1f MB, %.1f MB at most (goal: under 150); "
+        "resident memory after live play: %.1f MB, %.1f MB at most (goal: at most 100); "
         "pictures %.1f MB, kept frame and copies %.1f MB\n",
         residentMb, peakMb, picturesMb, keptMb);
     PrintFigures("draw, resting table, plain", plainResting);

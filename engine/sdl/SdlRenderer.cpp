@@ -64,9 +64,10 @@ float ShadowAlpha(const Shadow& shadow, const Graphic& graphic) {
 constexpr int kCoverDepth = 3;
 
 // The prepared copies may take this many frames' worth of pixels: the cards of a table with
-// their shadows fit a few times over, so the copies of cards in flight do not push out those
-// of resting ones.
-constexpr size_t kCopyFrames = 4;
+// their shadows fit twice over, so the copies of cards in flight do not push out those of
+// resting ones. (Four frames' worth, 41 MB at 1920 x 1080 with the kept frame, drew live play
+// no faster than two, 24 MB.)
+constexpr size_t kCopyFrames = 2;
 
 // Texts' pixels are told apart from pictures' in the prepared copies by this bit.
 constexpr uint64_t kTextImageIds = uint64_t{1} << 63;
