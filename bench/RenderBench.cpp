@@ -183,7 +183,8 @@ struct Screen {
 
     bool Open(const Options& options) {
         // "auto": no driver named, the window picks as the game's window does.
-        if (options.renderer != "auto") SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderer.c_str());
+        if (options.renderer != "auto")
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderer.c_str());
         engine::WindowOptions windowOptions;
         windowOptions.title = "Gin Rummy - drawing benchmark";
         windowOptions.width = options.width;

@@ -25,7 +25,8 @@ T* ComponentCast(Component* component) {
     const std::type_info* type = &typeid(*component);
     char* base = reinterpret_cast<char*>(component);
     for (const Known& k : known)
-        if (k.type == type) return k.offset == kNotA ? nullptr : reinterpret_cast<T*>(base + k.offset);
+        if (k.type == type)
+            return k.offset == kNotA ? nullptr : reinterpret_cast<T*>(base + k.offset);
     T* cast = dynamic_cast<T*>(component);
     known.push_back({type, cast ? reinterpret_cast<char*>(cast) - base : kNotA});
     return cast;

@@ -28,14 +28,14 @@ void FrameList::OnUpdateWanted(Component& component) {
 void FrameList::InsertIntoRunningPass(Component& component) {
     // Only a component that was active and enabled before this pass began would have been
     // called in it; one switched on during the pass waits for the next frame.
-    if (!component.started_ || component.enabledInPass_ >= passCount_ || InOrder(component))
-        return;
+    if (!component.started_ || component.enabledInPass_ >= passCount_ || InOrder(component)) return;
     // The tree may have moved since the order was made; the members' order still holds, their
     // places are read again so that the newcomer is compared with where they are now.
     RefreshKeys();
     const Entry entry = MakeEntry(component);
-    const auto at = std::upper_bound(order_.begin(), order_.end(), entry,
-                                     [this](const Entry& a, const Entry& b) { return Before(a, b); });
+    const auto at =
+        std::upper_bound(order_.begin(), order_.end(), entry,
+                         [this](const Entry& a, const Entry& b) { return Before(a, b); });
     const std::ptrdiff_t index = at - order_.begin();
     order_.insert(at, entry);
     if (index <= cursor_) ++cursor_;

@@ -30,8 +30,12 @@ Scene::~Scene() {
     currentScene = outer == this ? previousCurrent_ : outer;
 }
 
-Scene* Scene::Current() { return currentScene; }
-void Scene::MakeCurrent() { currentScene = this; }
+Scene* Scene::Current() {
+    return currentScene;
+}
+void Scene::MakeCurrent() {
+    currentScene = this;
+}
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
@@ -45,7 +49,8 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void Scene::AddRoot(Transform* root, int index) {
-    if (index < 0 || index > static_cast<int>(roots_.size())) index = static_cast<int>(roots_.size());
+    if (index < 0 || index > static_cast<int>(roots_.size()))
+        index = static_cast<int>(roots_.size());
     roots_.insert(roots_.begin() + index, root);
     Transform::RenumberSiblings(roots_, static_cast<size_t>(index));
 }
@@ -166,7 +171,7 @@ void Scene::FlushDestroyed() {
             frameList_.Forget(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
             owner.ForgetLookups();
-                }
+        }
         auto objects = std::move(pendingDestroy_);
         pendingDestroy_.clear();
         for (GameObject* obj : objects)

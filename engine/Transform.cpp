@@ -120,7 +120,8 @@ void Transform::AttachTo(Transform* newParent, int index) {
 }
 
 void Transform::RenumberSiblings(const std::vector<Transform*>& siblings, size_t from) {
-    for (size_t i = from; i < siblings.size(); ++i) siblings[i]->siblingIndex_ = static_cast<int>(i);
+    for (size_t i = from; i < siblings.size(); ++i)
+        siblings[i]->siblingIndex_ = static_cast<int>(i);
 }
 
 void Transform::SetSiblingIndex(int index) {

@@ -62,7 +62,6 @@ public:
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
 
-
 private:
     friend class Scene;
     friend class GameObject;

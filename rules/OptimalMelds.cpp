@@ -16,7 +16,9 @@ constexpr size_t kMaxCandidates = 64;
 constexpr uint8_t kNone = 0xFF;
 constexpr CardMask kSuitRanks = (CardMask{1} << kRanks) - 1;
 
-constexpr CardMask Bit(int number) { return CardMask{1} << number; }
+constexpr CardMask Bit(int number) {
+    return CardMask{1} << number;
+}
 
 constexpr int32_t PointsOfNumber(int number) {
     const int rank = number % kRanks + 1;

@@ -46,8 +46,7 @@ struct Frame {
     std::vector<std::string> journal;
 
     Stepper* Make(const std::string& name, GameObject* parent = nullptr) {
-        GameObject* object =
-            scene.CreateGameObject(name, parent ? &parent->transform() : nullptr);
+        GameObject* object = scene.CreateGameObject(name, parent ? &parent->transform() : nullptr);
         return object->AddComponent<Stepper>(&journal);
     }
     std::vector<std::string> Step() {
@@ -114,10 +113,10 @@ TEST(FrameList, RestingAndStillComponentsAreNotLookedAt) {
 // Who wakes whom within one frame, and what the frame calls.
 struct WakeCase {
     const char* name;
-    bool wakerFirst;           // the waker comes before the sleeper in the hierarchy
-    bool sleeperSwitchedOn;    // the sleeper's object is only switched on in that frame
-    Names frame;               // the frame in which the wake happens
-    Names next;                // the frame after it
+    bool wakerFirst;         // the waker comes before the sleeper in the hierarchy
+    bool sleeperSwitchedOn;  // the sleeper's object is only switched on in that frame
+    Names frame;             // the frame in which the wake happens
+    Names next;              // the frame after it
 };
 
 class FrameListWake : public ::testing::TestWithParam<WakeCase> {};
@@ -142,13 +141,22 @@ TEST_P(FrameListWake, AWokenComponentRunsWhereItWouldHaveRunAllAlong) {
     EXPECT_EQ(f.Step(), c.next);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FrameListWake,
-    ::testing::Values(
-        WakeCase{"ByAnEarlierComponentInTheSameFrame", true, false, {"waker", "sleeper"},
-                 {"waker", "sleeper"}},
-        WakeCase{"ByALaterComponentFromTheNextFrame", false, false, {"waker"},
-                 {"sleeper", "waker"}},
-        WakeCase{"SwitchedOnDuringTheFrameFromTheNextFrame", true, true, {"waker"},
-                 {"waker", "sleeper"}}),
-    [](const ::testing::TestParamInfo<WakeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FrameListWake,
+                         ::testing::Values(WakeCase{"ByAnEarlierComponentInTheSameFrame",
+                                                    true,
+                                                    false,
+                                                    {"waker", "sleeper"},
+                                                    {"waker", "sleeper"}},
+                                           WakeCase{"ByALaterComponentFromTheNextFrame",
+                                                    false,
+                                                    false,
+                                                    {"waker"},
+                                                    {"sleeper", "waker"}},
+                                           WakeCase{"SwitchedOnDuringTheFrameFromTheNextFrame",
+                                                    true,
+                                                    true,
+                                                    {"waker"},
+                                                    {"waker", "sleeper"}}),
+                         [](const ::testing::TestParamInfo<WakeCase>& info) {
+                             return std::string(info.param.name);
+                         });

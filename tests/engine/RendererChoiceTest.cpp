@@ -1,6 +1,5 @@
 // The window draws in software exactly when no GPU could do it, unless the user named a driver.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

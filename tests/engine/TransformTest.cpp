@@ -44,8 +44,8 @@ TEST(TransformWorldRotation, FollowsEveryChangeAboveItAfterBeingRead) {
 
     // A whole subtree read once, then turned at its root.
     Transform& copy = scene.Instantiate(hand.gameObject(), &other)->transform();
-    ExpectSameRotation(copy.GetChild(0)->rotation(), Quaternion::Euler({0, 0, 100}) *
-                                                         Quaternion::Euler({0, 0, -30}));
+    ExpectSameRotation(copy.GetChild(0)->rotation(),
+                       Quaternion::Euler({0, 0, 100}) * Quaternion::Euler({0, 0, -30}));
     other.SetEulerAngles({0, 0, 30});
     ExpectSameRotation(copy.GetChild(0)->rotation(), Quaternion::Euler({0, 0, 100}));
     EXPECT_NEAR(copy.GetChild(0)->up().x, -std::sin(100 * 3.14159265f / 180), 1e-4);

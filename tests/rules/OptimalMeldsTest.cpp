@@ -67,20 +67,20 @@ TEST_P(BestMeldsWorkedHand, FindsTheFewestDeadwoodPoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hands, BestMeldsWorkedHand,
-    testing::Values(
-        BestCase{"NoMelds", "KS QH 2D 9C 5S", "", 36, 36},
-        BestCase{"RunAndSetApart", "7H 8H 9H 7S 7C 7D", "Run:7H 8H 9H|Set:7C 7D 7S", 0, 0},
-        // A set of four gives one card to a run, a long run gives one to a set: both greedy
-        // passes take a whole stretch or a whole rank and strand cards.
-        BestCase{"BothPassesStrandCards", "5H 6H 7H 8H 8S 8C 8D 9C TC KS 2D",
-                 "Run:5H 6H 7H|Run:8C 9C TC|Set:8D 8H 8S", 12, 28},
-        // A long run gives a card to a set where that pays, and splits around it.
-        BestCase{"LongRunGivesACardToASet", "3S 4S 5S 6S 7S 8S 5C 5D", "Run:6S 7S 8S|Set:5C 5D 5S",
-                 7, 7},
-        BestCase{"LongRunSplitsAroundASet", "3S 4S 5S 6S 7S 8S 9S 6C 6D",
-                 "Run:3S 4S 5S|Run:7S 8S 9S|Set:6C 6D 6S", 0, 0},
-        BestCase{"Gin", "AC 2C 3C 4D 4H 4S TH JH QH KH", "Run:AC 2C 3C|Run:TH JH QH KH|Set:4D 4H 4S",
-                 0, 0}),
+    testing::Values(BestCase{"NoMelds", "KS QH 2D 9C 5S", "", 36, 36},
+                    BestCase{"RunAndSetApart", "7H 8H 9H 7S 7C 7D", "Run:7H 8H 9H|Set:7C 7D 7S", 0,
+                             0},
+                    // A set of four gives one card to a run, a long run gives one to a set: both
+                    // greedy passes take a whole stretch or a whole rank and strand cards.
+                    BestCase{"BothPassesStrandCards", "5H 6H 7H 8H 8S 8C 8D 9C TC KS 2D",
+                             "Run:5H 6H 7H|Run:8C 9C TC|Set:8D 8H 8S", 12, 28},
+                    // A long run gives a card to a set where that pays, and splits around it.
+                    BestCase{"LongRunGivesACardToASet", "3S 4S 5S 6S 7S 8S 5C 5D",
+                             "Run:6S 7S 8S|Set:5C 5D 5S", 7, 7},
+                    BestCase{"LongRunSplitsAroundASet", "3S 4S 5S 6S 7S 8S 9S 6C 6D",
+                             "Run:3S 4S 5S|Run:7S 8S 9S|Set:6C 6D 6S", 0, 0},
+                    BestCase{"Gin", "AC 2C 3C 4D 4H 4S TH JH QH KH",
+                             "Run:AC 2C 3C|Run:TH JH QH KH|Set:4D 4H 4S", 0, 0}),
     [](const testing::TestParamInfo<BestCase>& info) { return std::string(info.param.name); });
 
 TEST(BestMelds, RefusesListsThatAreNoHand) {
@@ -103,7 +103,8 @@ namespace {
 int32_t ExhaustiveBestMelded(rules::CardMask hand) {
     auto points = [](rules::CardMask cards) {
         int32_t sum = 0;
-        for (; cards != 0; cards &= cards - 1) sum += std::min(std::countr_zero(cards) % 13 + 1, 10);
+        for (; cards != 0; cards &= cards - 1)
+            sum += std::min(std::countr_zero(cards) % 13 + 1, 10);
         return sum;
     };
     std::vector<rules::CardMask> melds;
@@ -111,7 +112,8 @@ int32_t ExhaustiveBestMelded(rules::CardMask hand) {
         for (int from = 0; from < 13; ++from)
             for (int to = from + 2; to < 13; ++to) {
                 rules::CardMask run = 0;
-                for (int rank = from; rank <= to; ++rank) run |= rules::CardMask{1} << (suit * 13 + rank);
+                for (int rank = from; rank <= to; ++rank)
+                    run |= rules::CardMask{1} << (suit * 13 + rank);
                 if ((run & hand) == run) melds.push_back(run);
             }
     for (int rank = 0; rank < 13; ++rank)
@@ -126,7 +128,8 @@ int32_t ExhaustiveBestMelded(rules::CardMask hand) {
     auto choose = [&](auto&& self, size_t next, rules::CardMask used, int32_t melded) -> void {
         best = std::max(best, melded);
         for (size_t i = next; i < melds.size(); ++i)
-            if ((melds[i] & used) == 0) self(self, i + 1, used | melds[i], melded + points(melds[i]));
+            if ((melds[i] & used) == 0)
+                self(self, i + 1, used | melds[i], melded + points(melds[i]));
     };
     choose(choose, 0, 0, 0);
     return best;
