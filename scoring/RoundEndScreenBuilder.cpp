@@ -17,6 +17,8 @@
 #include "scoring/MeldArea.h"
 #include "scoring/PointsMeetTransformPoint.h"
 #include "scoring/RoundEndScreen.h"
+#include "scoring/RoundEndSkip.h"
+#include "scoring/RoundResultPanel.h"
 #include "scoring/ScoreAnimation.h"
 #include "scoring/ScoreBall.h"
 
@@ -46,11 +48,19 @@ constexpr Vector3 kMeetingPoint{1700, 540, 0};
 constexpr float kPanelX = 1830;
 constexpr Vector2 kAvatarSize{110, 110};
 constexpr Vector2 kButtonSize{240, 90};
-constexpr Vector3 kReturnButtonPosition{800, 540, 0};
-constexpr Vector3 kNextGameButtonPosition{1120, 540, 0};
+// The result panel lies between the two sides' rows, its buttons along its bottom.
+constexpr Vector3 kResultPanelPosition{830, 540, 0};
+constexpr Vector2 kResultPanelSize{1040, 400};
+constexpr Vector3 kReturnButtonPosition{650, 392, 0};
+constexpr Vector3 kNextGameButtonPosition{1010, 392, 0};
+constexpr Color kGold{1, 0.82f, 0.3f, 1};
+constexpr Color kMutedText{0.82f, 0.9f, 0.86f, 1};
+// Opaque: nothing of the table (its counts, labels and buttons) shows through.
+constexpr Color kBackground{0.02f, 0.12f, 0.06f, 1};
 
 constexpr const char* kPanelPicture = "UI/panel";
 constexpr const char* kButtonPicture = "UI/button";
+constexpr const char* kCoinPicture = "UI/coin";
 constexpr Color kLabelColor{1, 1, 1, 1};
 
 GameObject* MakeRect(engine::Scene& scene, const std::string& name, Transform* parent,
@@ -82,10 +92,16 @@ engine::Text* MakeLabel(engine::Scene& scene, const std::string& name, Transform
     return text;
 }
 
+// The main action on the orange picture, the other on a blue frame.
 engine::Button* MakeButton(engine::Scene& scene, const std::string& name, Transform* parent,
-                           Vector3 position, const std::string& caption) {
+                           Vector3 position, const std::string& caption, bool primary = true) {
     GameObject* object = MakeRect(scene, name, parent, position, kButtonSize);
-    AddImage(object, kButtonPicture, Color::White(), true);
+    if (primary) {
+        AddImage(object, kButtonPicture, Color::White(), true);
+    } else {
+        AddImage(object, kPanelPicture, Color(0.18f, 0.42f, 0.6f, 1), true)->type =
+            engine::Image::Type::Sliced;
+    }
     auto* button = object->AddComponent<engine::Button>();
     MakeLabel(scene, "Text", &object->transform(), {}, kButtonSize, caption, 30);
     return button;
@@ -124,7 +140,7 @@ ScoreBall* MakeBall(engine::Scene& scene, Transform* parent, Vector3 position,
 // and its picture and score.
 PlayerCardsArea MakeSide(engine::Scene& scene, const std::string& prefix, Transform* screen,
                          float rowsY, Vector3 handPoint, Layoff* layoff,
-                         PointsMeetTransformPoint* meetingPoint) {
+                         PointsMeetTransformPoint* meetingPoint, engine::Text*& nameOut) {
     PlayerCardsArea side;
     GameObject* rows = MakeRowHolder(scene, prefix + "CardsArea", screen, {kRowsLeft, rowsY, 0});
     Transform* rowsTransform = &rows->transform();
@@ -149,7 +165,50 @@ PlayerCardsArea MakeSide(engine::Scene& scene, const std::string& prefix, Transf
     side.playerAvatar->raycastTarget = false;
     side.playerScore =
         MakeLabel(scene, "PlayerScore", &panel->transform(), {0, -55, 0}, {160, 60}, "0", 44);
+    // Whose rows these are, and what the number is.
+    nameOut = MakeLabel(scene, "Name", &panel->transform(), {0, 128, 0}, {170, 40}, "", 26);
+    nameOut->singleLine = true;
+    nameOut->minFontSize = 18;
+    engine::Text* caption =
+        MakeLabel(scene, "ScoreCaption", &panel->transform(), {0, -98, 0}, {170, 30}, "POINTS", 20);
+    caption->color = kMutedText;
     return side;
+}
+
+engine::Text* MakeLine(engine::Scene& scene, const std::string& name, Transform* panel, Vector3 at,
+                       Vector2 size, int fontSize, Color color) {
+    engine::Text* line = MakeLabel(scene, name, panel, at, size, "", fontSize);
+    line->color = color;
+    line->singleLine = true;
+    return line;
+}
+
+// The result of the game, over the middle of the screen once the round end has played.
+RoundResultPanel* MakeResultPanel(engine::Scene& scene, Transform* screen, RoundEndScreen* owner,
+                                  const std::array<engine::Text*, 2>& names,
+                                  Transform* opponentPicture) {
+    GameObject* object = MakeRect(scene, "ResultPanel", screen, kResultPanelPosition, kResultPanelSize);
+    auto* frame = AddImage(object, kPanelPicture, Color(0.05f, 0.2f, 0.12f, 1), false);
+    frame->type = engine::Image::Type::Sliced;
+    Transform* panel = &object->transform();
+    auto* result = screen->gameObject().AddComponent<RoundResultPanel>();
+    result->screen = owner;
+    result->panel = object;
+    result->sideNames = names;
+    result->opponentPoint = opponentPicture;
+    result->headline = MakeLine(scene, "Headline", panel, {0, 156, 0}, {980, 72}, 58, kGold);
+    result->howText = MakeLine(scene, "How", panel, {0, 98, 0}, {980, 44}, 34, Color::White());
+    result->deadwoodText =
+        MakeLine(scene, "Deadwood", panel, {0, 54, 0}, {980, 44}, 30, kMutedText);
+    result->pointsText = MakeLine(scene, "Points", panel, {0, 10, 0}, {980, 44}, 30, kMutedText);
+    result->coinsText = MakeLine(scene, "Coins", panel, {-170, -48, 0}, {420, 58}, 44, kGold);
+    GameObject* coin = MakeRect(scene, "BalanceCoin", panel, {110, -48, 0}, {56, 56});
+    AddImage(coin, kCoinPicture, Color::White(), false);
+    result->balanceText = MakeLine(scene, "Balance", panel, {250, -48, 0}, {200, 58}, 44, kGold);
+    result->balanceText->alignment = engine::Text::Alignment::MiddleLeft;
+    result->balancePoint = &coin->transform();
+    object->SetActive(false);
+    return result;
 }
 
 // Drawn after the table screen and before what the parent holds above it.
@@ -167,6 +226,7 @@ void RoundEndScreenBuilder::RegisterAssets() {
     engine::Assets& assets = engine::Assets::Instance();
     if (!assets.HasSprite(kPanelPicture)) assets.RegisterSprite({kPanelPicture, {200, 200}});
     if (!assets.HasSprite(kButtonPicture)) assets.RegisterSprite({kButtonPicture, kButtonSize});
+    if (!assets.HasSprite(kCoinPicture)) assets.RegisterSprite({kCoinPicture, {64, 64}});
     RegisterScoreTemplate();
     RegisterScoreBallTemplate();
 }
@@ -185,8 +245,12 @@ RoundEndScreenObjects RoundEndScreenBuilder::Build(engine::Scene& scene, Transfo
 
     GameObject* background = MakeRect(scene, "Background", screenTransform,
                                       {kCanvasSize.x * 0.5f, kCanvasSize.y * 0.5f, 0}, kCanvasSize);
-    // It takes the touches meant for the table underneath.
-    AddImage(background, kPanelPicture, Color(0.02f, 0.12f, 0.06f, 0.92f), true);
+    // It takes the touches meant for the table underneath; a tap on it hurries the round end.
+    auto* backgroundImage = background->AddComponent<engine::Image>();
+    backgroundImage->color = kBackground;
+
+    // Beneath the rows: the rings round laid-off cards.
+    GameObject* rings = scene.CreateGameObject("LayoffRings", screenTransform);
 
     GameObject* layoffRows =
         MakeRowHolder(scene, "LayoffArea", screenTransform, {kRowsLeft, kLayoffRowY, 0});
@@ -198,15 +262,26 @@ RoundEndScreenObjects RoundEndScreenBuilder::Build(engine::Scene& scene, Transfo
     built.meetingPoint->scoreBall = MakeBall(scene, &meeting->transform(), {}, built.meetingPoint);
 
     RoundEndScreen* component = screen->AddComponent<RoundEndScreen>();
+    built.skip = background->AddComponent<RoundEndSkip>();
+    built.skip->screen = component;
+    std::array<engine::Text*, 2> names{};
     component->playerCardsAreas[0] =
         MakeSide(scene, "Player", screenTransform, kHumanRowsY, kHumanHandPoint, built.layoffArea,
-                 built.meetingPoint);
+                 built.meetingPoint, names[0]);
     component->playerCardsAreas[1] =
         MakeSide(scene, "Enemy", screenTransform, kOpponentRowsY, kOpponentHandPoint,
-                 built.layoffArea, built.meetingPoint);
+                 built.layoffArea, built.meetingPoint, names[1]);
+    // Over the rows: the badges of laid-off cards.
+    GameObject* badges = scene.CreateGameObject("LayoffBadges", screenTransform);
+    built.resultPanel =
+        MakeResultPanel(scene, screenTransform, component, names,
+                        &component->playerCardsAreas[1].playerAvatar->transform());
+    built.resultPanel->ringHolder = &rings->transform();
+    built.resultPanel->badgeHolder = &badges->transform();
+    built.resultPanel->cardSize = kCardSize * kRowScale;
 
     built.returnBackButton =
-        MakeButton(scene, "ReturnBackButton", screenTransform, kReturnButtonPosition, "LOBBY");
+        MakeButton(scene, "ReturnBackButton", screenTransform, kReturnButtonPosition, "LOBBY", false);
     built.playNextGame =
         MakeButton(scene, "PlayNextGame", screenTransform, kNextGameButtonPosition, "NEW GAME");
     component->returnBackButton = &built.returnBackButton->gameObject();

@@ -8,6 +8,8 @@ class Transform;
 class Layoff;
 class PointsMeetTransformPoint;
 class RoundEndScreen;
+class RoundEndSkip;
+class RoundResultPanel;
 
 // The objects of a built round end screen, for the code that drives it (tests, tools).
 struct RoundEndScreenObjects {
@@ -16,6 +18,9 @@ struct RoundEndScreenObjects {
     PointsMeetTransformPoint* meetingPoint = nullptr;
     engine::Button* returnBackButton = nullptr;
     engine::Button* playNextGame = nullptr;
+    // The result over the rows at the end, and the tap that hurries the round end there.
+    RoundResultPanel* resultPanel = nullptr;
+    RoundEndSkip* skip = nullptr;
 };
 
 // Builds the round end screen in code: the one place that knows its layout on the 1920 x 1080

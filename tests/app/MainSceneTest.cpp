@@ -32,6 +32,7 @@
 #include "match/GameManager.h"
 #include "scoring/PlayerUI.h"
 #include "scoring/RoundEndScreen.h"
+#include "scoring/RoundResultPanel.h"
 #include "scoring/RoundResult.h"
 #include "services/DefaultCloudJsonDatabase.h"
 #include "services/InMemoryCloudJsonDatabase.h"
@@ -447,7 +448,8 @@ protected:
                 &main.hint->gameObject(),
                 main.gatePanels[0],
                 main.gatePanels[1],
-                main.gatePanels[2]};
+                main.gatePanels[2],
+                &main.roundEnd.screen->gameObject()};
     }
     bool IsOverlay(const GameObject& object) const {
         return &object == main.alertBox || &object == main.profile->avatarSelectionPanel;
@@ -579,6 +581,36 @@ TEST_F(ScreenLayoutTest, LongNamesShrinkOrEndWithAnEllipsisButNeverBreakInAWord)
             EXPECT_EQ(Words(fitted.text), Words(engine::ShownText(shownName))) << where;
         }
     }
+}
+
+TEST_F(ScreenLayoutTest, TheResultPanelLiesBetweenTheRowsWithItsLinesAndButtonsApart) {
+    GameObject& screen = main.roundEnd.screen->gameObject();
+    ShowAll(screen);
+    const RoundResultPanel& result = *main.roundEnd.resultPanel;
+    const Box panel = WorldBox(*result.panel->GetComponent<engine::RectTransform>());
+    // The cards of both sides' rows, at their size on the screen.
+    for (const PlayerCardsArea& side : main.roundEnd.screen->playerCardsAreas) {
+        const float rowY = side.meldArea->transform().position().y;
+        const float half = 271.25f * 0.6f / 2;
+        EXPECT_TRUE(rowY + half <= panel.bottom || rowY - half >= panel.top)
+            << "a row at " << rowY << " under the panel " << panel.bottom << ".." << panel.top;
+    }
+    std::vector<const engine::RectTransform*> parts;
+    for (const engine::Text* line : {result.headline, result.howText, result.deadwoodText,
+                                     result.pointsText, result.coinsText, result.balanceText})
+        parts.push_back(line->rectTransform());
+    for (const engine::Button* button : {main.roundEnd.returnBackButton, main.roundEnd.playNextGame})
+        parts.push_back(button->gameObject().GetComponent<engine::RectTransform>());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Box box = WorldBox(*parts[i]);
+        EXPECT_TRUE(box.left >= panel.left && box.right <= panel.right && box.bottom >= panel.bottom &&
+                    box.top <= panel.top)
+            << parts[i]->gameObject().name() << " leaves the panel";
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(Overlap(box, WorldBox(*parts[j])))
+                << parts[i]->gameObject().name() << " and " << parts[j]->gameObject().name();
+    }
+    screen.SetActive(false);
 }
 
 TEST_F(ScreenLayoutTest, ThePictureChooserLeavesSaveAndCloseFree) {

@@ -68,13 +68,15 @@ TEST(RoundEndButtonsTest, ANewGameIsDealtAndItsRoundEndWorksAgain) {
     RoundEndTable t;
     PlayToTheButtons(t);
     if (::testing::Test::HasFatalFailure()) return;
-    const Player* oldHuman = t.h.human();
+    // One of the two scored the round; new seats start from nothing. (A seat's address says
+    // nothing: a new one may be made where the old one was.)
+    ASSERT_GT(t.h.human()->GetScore() + t.h.bot()->GetScore(), 0);
 
     ASSERT_TRUE(t.h.Tap(t.built.playNextGame->gameObject()));
     EXPECT_FALSE(t.screen->gameObject().activeInHierarchy());
     ASSERT_TRUE(t.h.StepUntil([&] { return t.h.phase() == GamePhase::PassTakeDiscard; }, 5));
-    EXPECT_NE(t.h.human(), oldHuman) << "a new game seats new players";
-    EXPECT_EQ(t.h.human()->GetScore(), 0);
+    EXPECT_EQ(t.h.human()->GetScore(), 0) << "a new game seats new players";
+    EXPECT_EQ(t.h.bot()->GetScore(), 0);
     EXPECT_EQ(t.h.PlayerCards().size(), 10u);
     EXPECT_EQ(t.h.BotCards().size(), 10u);
     EXPECT_EQ(CardsInRows(*t.screen), 0u);
