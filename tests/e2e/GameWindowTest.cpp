@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/FrameFile.h"
 #include "engine/Letterbox.h"
@@ -102,10 +103,13 @@ protected:
         std::string error;
         ASSERT_TRUE(display_.Start(out_ / "xvfb.log", error)) << error;
         // A fresh data folder: a first launch, with the terms to accept.
+        std::vector<std::string> args = {
+            GIN_RUMMY_PATH, "--size",
+            std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight), "--stats",
+            "--frame-file", (out_ / "frames.txt").string()};
+        args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
         ASSERT_TRUE(game_.Start(
-            {GIN_RUMMY_PATH, "--size",
-             std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight), "--stats",
-             "--frame-file", (out_ / "frames.txt").string()},
+            args,
             {{"DISPLAY", display_.name()},
              {"XDG_DATA_HOME", (out_ / "data").string()},
              {"SDL_RENDER_DRIVER", "software"},
@@ -239,6 +243,8 @@ protected:
         ASSERT_TRUE(display_.Release());
     }
 
+    // More options of the game, set by a test's fixture before the start.
+    std::vector<std::string> extraArgs_;
     std::filesystem::path out_;
     VirtualDisplay display_;
     ChildProcess game_;
@@ -338,6 +344,49 @@ TEST_F(GameWindowTest, AGuestAcceptsTheTermsPlaysAMoveAndLeavesTheGame) {
         return Orange(At(p, kPlayButtonBody)) && Gold(At(p, kLobbyCoin));
     });
     EXPECT_TRUE(WaitForLog("GoToGameAreaMainScreen"));
+}
+
+}  // namespace
+
+namespace {
+
+// The first deal of this seed gives the player a gin as soon as the upcard is taken.
+class GinDealTest : public GameWindowTest {
+protected:
+    GinDealTest() { extraArgs_ = {"--seed", "277"}; }
+};
+
+constexpr Point kKnockButton{1720, 330};
+constexpr Point kRoundEndBackground{300, 540};
+constexpr Point kResultLobbyBody{650, 365};
+constexpr Point kResultNewGameBody{1010, 365};
+constexpr Point kResultBalanceCoin{940, 492};
+
+TEST_F(GinDealTest, AGinEndsTheGameWithTheResultPanel) {
+    WaitFor("r0-terms", [](const WindowPicture& p) { return GreyedOrange(At(p, kGateAcceptBody)); });
+    for (float x : kGateX) Click(x, kGateToggleY);
+    WaitFor("r1-terms-ticked", [](const WindowPicture& p) { return Orange(At(p, kGateAcceptBody)); });
+    Click(kGateAccept);
+    WaitFor("r2-start-screen", [](const WindowPicture& p) { return Orange(At(p, kGuestButtonBody)); });
+    Click(kGuestButton);
+    WaitFor("r3-lobby", [](const WindowPicture& p) { return Orange(At(p, kPlayButtonBody)); });
+    Click(kPlayButton);
+    ASSERT_TRUE(WaitForLog("Następna tura: PassTakeDiscard"));
+    ASSERT_TRUE(WaitForGame(2, 0.5));
+    Click(kDiscardPile);  // the upcard completes the gin
+    ASSERT_TRUE(WaitForLog("Następna tura: Discard"));
+    // The card flies in and the hand finds its melds; then the button offers the gin.
+    ASSERT_TRUE(WaitForGame(2, 1.0));
+    Click(kKnockButton);
+    ASSERT_TRUE(WaitForLog("Round ended: opening the round end screen", 1, 30));
+    ASSERT_TRUE(WaitForGame(2, 0.3));
+    Click(kRoundEndBackground);  // hurries the round end to its result
+    ASSERT_TRUE(WaitForLog("Round end: skipped to its end"));
+    ASSERT_TRUE(WaitForLog("Coins settled: 200 -> 290"));
+    WaitFor("r4-result-panel", [](const WindowPicture& p) {
+        return Orange(At(p, kResultNewGameBody)) && SecondaryBlue(At(p, kResultLobbyBody)) &&
+               Gold(At(p, kResultBalanceCoin)) && ShareAlong(p, 696, 660, 1000, Gold) > 0.05;
+    });
 }
 
 }  // namespace
