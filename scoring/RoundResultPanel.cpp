@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextFit.h"
 #include "players/Player.h"
-#include "rules/Card.h"
+#include "table/Card.h"
 #include "scoring/PlayerUI.h"
 #include "scoring/RoundEndScreen.h"
 #include "scoring/RoundResult.h"
