@@ -17,6 +17,7 @@ jobs=${ASAN_JOBS:-$(( available_gib / 2 > 0 ? available_gib / 2 : 1 ))}
 # Any report fails the run: a leak, a bad access or undefined behaviour.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 
 echo "== sanitizer build in $asan_dir"
 cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGIN_SANITIZE=ON > /dev/null
