@@ -24,8 +24,11 @@ Scene::~Scene() {
     // Components see OnDisable/OnDestroy while the scene is still whole.
     Scene* outer = currentScene;
     currentScene = this;
+    // Nothing is freed before every component has been told: a parent's OnDisable may still
+    // touch a child's component, and one root's another root's.
     const auto roots = roots_;
-    for (Transform* root : roots) DestroyNow(&root->gameObject());
+    std::vector<GameObject*> gone;
+    for (Transform* root : roots) TearDown(&root->gameObject(), gone);
     objects_.clear();
     currentScene = outer == this ? previousCurrent_ : outer;
 }
@@ -180,10 +183,16 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::DestroyNow(GameObject* object) {
+    std::vector<GameObject*> gone;
+    TearDown(object, gone);
+    Free(gone);
+}
+
+void Scene::TearDown(GameObject* object, std::vector<GameObject*>& gone) {
     // Depth first: children go before their parent, as their parent's components may still
     // be read by the children's OnDestroy.
     const auto children = object->transform().children();
-    for (Transform* child : children) DestroyNow(&child->gameObject());
+    for (Transform* child : children) TearDown(&child->gameObject(), gone);
     for (const auto& c : object->components()) c->CallOnDestroy();
     object->MarkDestroyed();
     ForgetTagLookups();
@@ -191,13 +200,19 @@ void Scene::DestroyNow(GameObject* object) {
     tweens_->OnObjectDestroyed(*object);
     events_->OnObjectDestroyed(*object);
     object->transform().DetachFromParent();
-    // The last object takes the place of the one that goes.
-    const size_t index = object->sceneIndex_;
-    if (index + 1 != objects_.size()) {
-        objects_[index] = std::move(objects_.back());
-        objects_[index]->sceneIndex_ = index;
+    gone.push_back(object);
+}
+
+void Scene::Free(const std::vector<GameObject*>& gone) {
+    for (GameObject* object : gone) {
+        // The last object takes the place of the one that goes.
+        const size_t index = object->sceneIndex_;
+        if (index + 1 != objects_.size()) {
+            objects_[index] = std::move(objects_.back());
+            objects_[index]->sceneIndex_ = index;
+        }
+        objects_.pop_back();
     }
-    objects_.pop_back();
 }
 
 }  // namespace engine

@@ -92,6 +92,11 @@ private:
     void AddRoot(Transform* root, int index);
     void RemoveRoot(Transform* root);
     void DestroyNow(GameObject* object);
+    // The object and everything below it told and unhooked, children first, each appended to
+    // `gone`; Free then releases them. Apart, so that no component's teardown finds an object
+    // destroyed with it already freed (an input field hides the caret of its child's text).
+    void TearDown(GameObject* object, std::vector<GameObject*>& gone);
+    void Free(const std::vector<GameObject*>& gone);
     GameObject* CopyTree(const GameObject& original, Transform* parent, class CloneMap& map);
 
     Clock clock_;

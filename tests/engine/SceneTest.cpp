@@ -84,6 +84,53 @@ TEST(SceneLifecycle, DestructionIsDeferredToTheEndOfTheFrameAndReachesChildren) 
     EXPECT_TRUE(scene.roots().empty());
 }
 
+// Counts itself freed; the parent's teardown below asks whether its child still is in memory.
+class FreedFlag : public Cloneable<FreedFlag> {
+public:
+    explicit FreedFlag(bool* freed) : freed_(freed) {}
+    ~FreedFlag() override { *freed_ = true; }
+
+private:
+    bool* freed_;
+};
+
+// Holds a plain pointer to a component of its child, as an input field holds its text.
+class ReadsChildOnTeardown : public Cloneable<ReadsChildOnTeardown> {
+public:
+    ReadsChildOnTeardown(const bool* childFreed, bool* childFreedWhenTold)
+        : childFreed_(childFreed), childFreedWhenTold_(childFreedWhenTold) {}
+
+protected:
+    void OnDisable() override { *childFreedWhenTold_ = *childFreed_; }
+
+private:
+    const bool* childFreed_;
+    bool* childFreedWhenTold_;
+};
+
+TEST(SceneLifecycle, NoObjectIsFreedBeforeEverythingDestroyedWithItHasBeenTold) {
+    for (const bool byDestroy : {true, false}) {
+        SCOPED_TRACE(byDestroy ? "an object destroyed" : "the scene ending");
+        bool childFreed = false;
+        bool childFreedWhenTold = true;
+        {
+            Scene scene;
+            GameObject* parent = scene.CreateGameObject("field");
+            GameObject* child = scene.CreateGameObject("text", &parent->transform());
+            child->AddComponent<FreedFlag>(&childFreed);
+            parent->AddComponent<ReadsChildOnTeardown>(&childFreed, &childFreedWhenTold);
+            if (byDestroy) {
+                scene.Destroy(parent);
+                scene.Step(0.1f);
+                EXPECT_TRUE(childFreed);
+                EXPECT_EQ(scene.objectCount(), 0u);
+            }
+        }
+        EXPECT_TRUE(childFreed);
+        EXPECT_FALSE(childFreedWhenTold) << "the parent was told after its child was freed";
+    }
+}
+
 TEST(SceneHierarchy, ReparentingKeepsTheWorldPositionRotationAndScale) {
     Scene scene;
     GameObject* a = scene.CreateGameObject("a");
