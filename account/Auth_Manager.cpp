@@ -61,7 +61,7 @@ void Auth_Manager::Start() {
 }
 
 void Auth_Manager::Update() {
-    if (service_) service_->Poll(engine::Time::clock().time());
+    if (service_) service_->Poll(engine::Time::clock().unscaledTime());
 }
 
 void Auth_Manager::OnDestroy() {
@@ -87,7 +87,8 @@ engine::Routine Auth_Manager::Check_Dependency() {
     InitializeAuth();
     if (Auto_Login) {
         co_await engine::NextFrame{};
-        co_await AutologinAsync(NewAttempt());
+        // Nobody remembered: nothing to attempt, so a login started meanwhile stays the newest.
+        if (user) co_await AutologinAsync(NewAttempt());
     }
 }
 

@@ -26,6 +26,7 @@ enum class AuthErrorCode : int {
     InvalidRequest = 109,       // malformed request
     NoSignedInUser = 110,       // the operation needs the user that is signed in right now
     Superseded = 111,           // a newer sign-in or a sign-out came first
+    PermissionDenied = 112,     // the record belongs to another player
 };
 
 // Why a request of the sign-in service failed. `isAuthError` tells the service's own refusals

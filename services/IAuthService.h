@@ -66,7 +66,8 @@ public:
     // nobody is signed in.
     std::string IdToken() const;
 
-    // `now` is the game time in seconds; the phone code's automatic-verification wait runs on it.
+    // `now` is the frame clock in seconds (unscaled); the automatic phone verification wait and
+    // the renewal of tokens run on it.
     void Poll(double now);
 
 protected:

@@ -2,7 +2,8 @@
 
 // The account scene with the sign-in component wired as the main scene wires it: the sign-in
 // root with the login, registration, verification and phone panels and their fields, the
-// message popup and the phone status line. The service is the given fake.
+// message popup and the phone status line, over the given sign-in service (AuthScene: the
+// in-memory fake).
 
 #include <memory>
 #include <string>
@@ -12,14 +13,17 @@
 #include "tests/account/AccountScene.h"
 #include "tests/account/FakeAuthService.h"
 
-class AuthScene : public AccountScene {
+class SignInScene : public AccountScene {
 public:
-    std::shared_ptr<FakeAuthService> service = std::make_shared<FakeAuthService>();
     Auth_Manager* auth = nullptr;
     engine::GameObject* signInRoot = nullptr;
 
-    AuthScene() { DefaultAuthService::Set(service); }
-    ~AuthScene() { DefaultAuthService::Set(nullptr); }
+    SignInScene(std::shared_ptr<IAuthService> service,
+                std::shared_ptr<ICloudJsonDatabase> database)
+        : AccountScene(std::move(database)) {
+        DefaultAuthService::Set(std::move(service));
+    }
+    ~SignInScene() { DefaultAuthService::Set(nullptr); }
 
     // Builds the component and runs the frames of its start-up.
     void Start(bool autoLogin = true, int frames = 10) {
@@ -81,4 +85,12 @@ private:
         field->textComponent = Text(name + "/Text", &object->transform());
         return field;
     }
+};
+
+class AuthScene : public SignInScene {
+public:
+    std::shared_ptr<FakeAuthService> service;
+
+    explicit AuthScene(std::shared_ptr<FakeAuthService> fake = std::make_shared<FakeAuthService>())
+        : SignInScene(fake, std::make_shared<InMemoryCloudJsonDatabase>()), service(fake) {}
 };

@@ -1,0 +1,148 @@
+#include "server/AuthPhoneService.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "server/AuthLimits.h"
+#include "server/AuthReply.h"
+#include "server/Crypto.h"
+#include "server/JsonReply.h"
+#include "server/ServerRouter.h"
+
+namespace server {
+
+namespace {
+
+using Json = AuthReply::Json;
+
+constexpr int kCodeDigits = 6;
+constexpr int kCodesPerNumberPerHour = 5;
+constexpr int kCodesPerAddressPerHour = 30;
+
+// "+" and 8 to 15 digits: the international form, with nothing between the digits.
+bool IsValidPhoneNumber(const std::string& number) {
+    return number.size() >= 9 && number.size() <= 16 && number.front() == '+' &&
+           std::all_of(number.begin() + 1, number.end(),
+                       [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+}  // namespace
+
+void AuthPhoneService::Mount(ServerRouter& router) {
+    router.Post("/v1/identity/phone/code", "/v1/identity/phone/code",
+                [this](const auto& req, auto& res) { SendCode(req, res); });
+    router.Post("/v1/identity/phone/sign-in", "/v1/identity/phone/sign-in",
+                [this](const auto& req, auto& res) { SignIn(req, res); });
+}
+
+void AuthPhoneService::SendCode(const httplib::Request& req, httplib::Response& res) {
+    const auto body = JsonReply::ReadObject(req, res);
+    if (!body) return;
+    const std::string* number = AuthReply::Text(*body, "phoneNumber");
+    if (!number || !IsValidPhoneNumber(*number))
+        return AuthReply::Refuse(res, AuthErrorCode::InvalidPhoneNumber,
+                                 "the phone number must be + and 8 to 15 digits");
+
+    const std::string verificationId = crypto::RandomUrlSafeText(24);
+    const std::string code = AuthPasswords::RandomDigits(kCodeDigits);
+    bool allowed = false;
+    context_.store.InTransaction([&](StoreTransaction& tx) {
+        const std::int64_t now = context_.NowMs();
+        allowed = AuthLimits::TakeSend(tx.Auth(), "addr-codes:" + req.remote_addr, 0,
+                                       kCodesPerAddressPerHour, now) &&
+                  AuthLimits::TakeSend(tx.Auth(), "code:" + *number,
+                                       kit_.options.phoneResendSeconds * 1000,
+                                       kCodesPerNumberPerHour, now);
+        if (!allowed) return;
+        tx.Auth().RemoveExpired(now);
+        tx.Auth().InsertPhoneCode(
+            crypto::Sha256Hex(verificationId),
+            PhoneCode{*number, AuthPasswords::CodeDigest(verificationId, code),
+                      now + kit_.options.phoneCodeSeconds * 1000, kit_.options.phoneCodeTries});
+    });
+    if (!allowed)
+        return AuthReply::Refuse(res, AuthErrorCode::TooManyRequests,
+                                 "a code was sent moments ago; wait " +
+                                     std::to_string(kit_.options.phoneResendSeconds) +
+                                     " seconds between codes");
+    OutgoingMessage text;
+    text.kind = OutgoingMessage::Kind::Text;
+    text.to = *number;
+    text.body = "Your Gin Rummy code is " + code + ". It is valid for " +
+                std::to_string(kit_.options.phoneCodeSeconds / 60) + " minutes.";
+    if (const auto problem = kit_.texts->Send(text))
+        return AuthReply::Refuse(res, AuthErrorCode::Failure, *problem);
+    AuthReply::Ok(res, Json{{"verificationId", verificationId},
+                            {"resendToken", crypto::RandomUrlSafeText(16)}});
+}
+
+void AuthPhoneService::SignIn(const httplib::Request& req, httplib::Response& res) {
+    const auto body = JsonReply::ReadObject(req, res);
+    if (!body) return;
+    const std::string* verificationId = AuthReply::Text(*body, "verificationId");
+    const std::string* code = AuthReply::Text(*body, "code");
+    if (!verificationId || verificationId->empty())
+        return AuthReply::Refuse(res, AuthErrorCode::MissingVerificationId,
+                                 "verificationId is needed");
+    if (!code || code->empty())
+        return AuthReply::Refuse(res, AuthErrorCode::InvalidVerificationCode, "code is needed");
+
+    const std::string addressKey = "addr:" + req.remote_addr;
+    const std::string idDigest = crypto::Sha256Hex(*verificationId);
+    enum class Outcome { SignedIn, Slowed, Expired, Wrong } outcome = Outcome::Expired;
+    std::int64_t waitMs = 0;
+    AuthAccount account;
+    AuthSessionTokens tokens;
+    context_.store.InTransaction([&](StoreTransaction& tx) {
+        AuthTables& auth = tx.Auth();
+        const std::int64_t now = context_.NowMs();
+        waitMs = AuthLimits::WaitMs(auth, addressKey, now);
+        if (waitMs > 0) {
+            outcome = Outcome::Slowed;
+            return;
+        }
+        const auto sent = auth.FindPhoneCode(idDigest);
+        if (!sent || sent->expiresAtMs <= now || sent->triesLeft <= 0) {
+            if (sent) auth.RemovePhoneCode(idDigest);
+            AuthLimits::RecordFailure(auth, addressKey, AuthLimits::kAddressFailures, now);
+            outcome = Outcome::Expired;
+            return;
+        }
+        if (!AuthPasswords::SecretsEqual(AuthPasswords::CodeDigest(*verificationId, *code),
+                                         sent->codeDigest)) {
+            // A few wrong tries void the code.
+            if (sent->triesLeft <= 1)
+                auth.RemovePhoneCode(idDigest);
+            else
+                auth.SetPhoneCodeTries(idDigest, sent->triesLeft - 1);
+            AuthLimits::RecordFailure(auth, addressKey, AuthLimits::kAddressFailures, now);
+            outcome = Outcome::Wrong;
+            return;
+        }
+        auth.RemovePhoneCode(idDigest);
+        auto existing = auth.AccountByPhone(sent->phoneNumber);
+        if (!existing) {
+            existing = AuthAccount{crypto::RandomHex(14), "", "", "", sent->phoneNumber, false};
+            auth.InsertAccount(*existing);
+        }
+        account = *existing;
+        tokens = kit_.sessions.Start(auth, account.userId, now);
+        outcome = Outcome::SignedIn;
+    });
+    switch (outcome) {
+    case Outcome::Slowed:
+        return AuthReply::Refuse(res, AuthErrorCode::TooManyRequests,
+                                 "too many wrong codes; try again in " +
+                                     std::to_string((waitMs + 999) / 1000) + " s");
+    case Outcome::Expired:
+        return AuthReply::Refuse(res, AuthErrorCode::SessionExpired,
+                                 "the code has expired or was used up; ask for a new one");
+    case Outcome::Wrong:
+        return AuthReply::Refuse(res, AuthErrorCode::InvalidVerificationCode,
+                                 "the code is not right");
+    case Outcome::SignedIn: break;
+    }
+    AuthReply::Ok(res, AuthReply::Session(account, tokens));
+}
+
+}  // namespace server

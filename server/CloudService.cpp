@@ -1,0 +1,88 @@
+#include "server/CloudService.h"
+
+#include <nlohmann/json.hpp>
+
+#include "server/AuthReply.h"
+#include "server/ServerRouter.h"
+#include "services/CloudPath.h"
+
+namespace server {
+
+namespace {
+
+using Json = AuthReply::Json;
+
+constexpr const char* kPattern = "/v1/cloud/(.+)";
+constexpr const char* kLogPath = "/v1/cloud/*";
+
+// "a/b/c" as a checked path: the same key rules as the game's client.
+CloudPath ParsePath(const std::string& text) {
+    CloudPath path = CloudPath::Root();
+    size_t start = 0;
+    while (true) {
+        const size_t slash = text.find('/', start);
+        path = path.Child(std::string_view(text).substr(start, slash - start));
+        if (slash == std::string::npos) return path;
+        start = slash + 1;
+    }
+}
+
+}  // namespace
+
+void CloudService::Mount(ServerRouter& router) {
+    router.Get(kPattern, kLogPath, [this](const auto& req, auto& res) { Read(req, res); });
+    router.Post(kPattern, kLogPath, [this](const auto& req, auto& res) { Write(req, res); });
+}
+
+std::optional<std::pair<std::string, std::string>> CloudService::AllowedPath(
+    const httplib::Request& req, httplib::Response& res) {
+    std::optional<AuthTokenOwner> owner;
+    context_.store.InTransaction([&](StoreTransaction& tx) {
+        owner = kit_.sessions.Authorize(tx.Auth(), req.get_header_value("Authorization"),
+                                        context_.NowMs());
+    });
+    if (!owner) {
+        AuthReply::Refuse(res, AuthErrorCode::InvalidSession,
+                          "no live ID token in the Authorization header");
+        return std::nullopt;
+    }
+    const CloudPath path = ParsePath(req.matches[1].str());
+    if (!path.IsValid()) {
+        AuthReply::Refuse(res, AuthErrorCode::InvalidRequest, path.error());
+        return std::nullopt;
+    }
+    if (path.keys().size() < 2 || path.keys()[1] != owner->userId) {
+        AuthReply::Refuse(res, AuthErrorCode::PermissionDenied,
+                          "a player reaches only the paths under their own user id");
+        return std::nullopt;
+    }
+    return std::make_pair(path.ToString(), owner->userId);
+}
+
+void CloudService::Read(const httplib::Request& req, httplib::Response& res) {
+    const auto allowed = AllowedPath(req, res);
+    if (!allowed) return;
+    std::optional<std::string> stored;
+    context_.store.InTransaction(
+        [&](StoreTransaction& tx) { stored = tx.CloudRecords().Read(allowed->first); });
+    if (!stored) return AuthReply::Ok(res, Json{{"found", false}});
+    AuthReply::Ok(res, Json{{"found", true}, {"json", *stored}});
+}
+
+void CloudService::Write(const httplib::Request& req, httplib::Response& res) {
+    const auto allowed = AllowedPath(req, res);
+    if (!allowed) return;
+    const auto parsed = nlohmann::json::parse(req.body, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded())
+        return AuthReply::Refuse(res, AuthErrorCode::InvalidRequest, "the body is not JSON");
+    context_.store.InTransaction([&](StoreTransaction& tx) {
+        // Stored as it came, byte for byte; JSON null removes what is there.
+        if (parsed.is_null())
+            tx.CloudRecords().Remove(allowed->first);
+        else
+            tx.CloudRecords().Write(allowed->first, allowed->second, req.body);
+    });
+    AuthReply::Ok(res);
+}
+
+}  // namespace server

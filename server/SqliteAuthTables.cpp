@@ -1,0 +1,245 @@
+#include "server/SqliteAuthTables.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "server/SqliteDatabase.h"
+
+namespace server {
+
+namespace {
+
+SqliteDatabase& WithSchema(SqliteDatabase& db) {
+    db.Execute(
+        "CREATE TABLE IF NOT EXISTS auth_accounts ("
+        " user_id TEXT PRIMARY KEY NOT NULL, email TEXT NOT NULL, email_key TEXT NOT NULL,"
+        " password_hash TEXT NOT NULL, display_name TEXT NOT NULL, phone TEXT NOT NULL,"
+        " email_verified INTEGER NOT NULL);"
+        "CREATE UNIQUE INDEX IF NOT EXISTS auth_accounts_by_email ON auth_accounts (email_key)"
+        " WHERE email_key <> '';"
+        "CREATE UNIQUE INDEX IF NOT EXISTS auth_accounts_by_phone ON auth_accounts (phone)"
+        " WHERE phone <> '';"
+        "CREATE TABLE IF NOT EXISTS auth_tokens ("
+        " digest TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, user_id TEXT NOT NULL,"
+        " session_id TEXT NOT NULL, expires_at_ms INTEGER NOT NULL);"
+        "CREATE INDEX IF NOT EXISTS auth_tokens_by_session ON auth_tokens (session_id);"
+        "CREATE INDEX IF NOT EXISTS auth_tokens_by_user ON auth_tokens (user_id);"
+        "CREATE INDEX IF NOT EXISTS auth_tokens_by_expiry ON auth_tokens (expires_at_ms);"
+        "CREATE TABLE IF NOT EXISTS auth_email_links ("
+        " digest TEXT PRIMARY KEY NOT NULL, user_id TEXT NOT NULL,"
+        " expires_at_ms INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS auth_phone_codes ("
+        " id_digest TEXT PRIMARY KEY NOT NULL, phone TEXT NOT NULL, code_digest TEXT NOT NULL,"
+        " expires_at_ms INTEGER NOT NULL, tries_left INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS auth_throttles ("
+        " key TEXT PRIMARY KEY NOT NULL, count INTEGER NOT NULL,"
+        " window_start_ms INTEGER NOT NULL, blocked_until_ms INTEGER NOT NULL,"
+        " last_at_ms INTEGER NOT NULL)");
+    return db;
+}
+
+std::string EmailKey(const std::string& email) {
+    std::string key = email;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return key;
+}
+
+const char* const kAccountColumns =
+    "SELECT user_id, email, password_hash, display_name, phone, email_verified FROM "
+    "auth_accounts WHERE ";
+
+std::string AccountQuery(const char* condition) {
+    return std::string(kAccountColumns) + condition;
+}
+
+}  // namespace
+
+SqliteAuthTables::SqliteAuthTables(SqliteDatabase& db)
+    : insertAccount_(WithSchema(db),
+                     "INSERT INTO auth_accounts (user_id, email, email_key, password_hash,"
+                     " display_name, phone, email_verified) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+      accountById_(db, AccountQuery("user_id = ?1").c_str()),
+      accountByEmail_(db, AccountQuery("email_key = ?1 AND email_key <> ''").c_str()),
+      accountByPhone_(db, AccountQuery("phone = ?1 AND phone <> ''").c_str()),
+      setDisplayName_(db, "UPDATE auth_accounts SET display_name = ?2 WHERE user_id = ?1"),
+      setEmailVerified_(db, "UPDATE auth_accounts SET email_verified = 1 WHERE user_id = ?1"),
+      deleteAccount_(db, "DELETE FROM auth_accounts WHERE user_id = ?1"),
+      deleteAccountTokens_(db, "DELETE FROM auth_tokens WHERE user_id = ?1"),
+      deleteAccountLinks_(db, "DELETE FROM auth_email_links WHERE user_id = ?1"),
+      insertToken_(db,
+                   "INSERT INTO auth_tokens (digest, kind, user_id, session_id, expires_at_ms)"
+                   " VALUES (?1, ?2, ?3, ?4, ?5)"),
+      liveToken_(db,
+                 "SELECT user_id, session_id FROM auth_tokens WHERE digest = ?1 AND kind = ?2"
+                 " AND expires_at_ms > ?3"),
+      removeToken_(db, "DELETE FROM auth_tokens WHERE digest = ?1"),
+      removeSession_(db, "DELETE FROM auth_tokens WHERE session_id = ?1"),
+      removeExpiredTokens_(db, "DELETE FROM auth_tokens WHERE expires_at_ms <= ?1"),
+      removeExpiredLinks_(db, "DELETE FROM auth_email_links WHERE expires_at_ms <= ?1"),
+      removeExpiredCodes_(db, "DELETE FROM auth_phone_codes WHERE expires_at_ms <= ?1"),
+      insertLink_(db,
+                  "INSERT INTO auth_email_links (digest, user_id, expires_at_ms)"
+                  " VALUES (?1, ?2, ?3)"),
+      findLink_(db,
+                "SELECT user_id FROM auth_email_links WHERE digest = ?1 AND expires_at_ms > ?2"),
+      removeLink_(db, "DELETE FROM auth_email_links WHERE digest = ?1"),
+      insertCode_(db,
+                  "INSERT OR REPLACE INTO auth_phone_codes (id_digest, phone, code_digest,"
+                  " expires_at_ms, tries_left) VALUES (?1, ?2, ?3, ?4, ?5)"),
+      findCode_(db,
+                "SELECT phone, code_digest, expires_at_ms, tries_left FROM auth_phone_codes"
+                " WHERE id_digest = ?1"),
+      setCodeTries_(db, "UPDATE auth_phone_codes SET tries_left = ?2 WHERE id_digest = ?1"),
+      removeCode_(db, "DELETE FROM auth_phone_codes WHERE id_digest = ?1"),
+      findThrottle_(db,
+                    "SELECT count, window_start_ms, blocked_until_ms, last_at_ms FROM"
+                    " auth_throttles WHERE key = ?1"),
+      putThrottle_(db,
+                   "INSERT OR REPLACE INTO auth_throttles (key, count, window_start_ms,"
+                   " blocked_until_ms, last_at_ms) VALUES (?1, ?2, ?3, ?4, ?5)"),
+      removeThrottle_(db, "DELETE FROM auth_throttles WHERE key = ?1") {}
+
+void SqliteAuthTables::InsertAccount(const AuthAccount& account) {
+    SqliteStatement::Execution(insertAccount_)
+        .Bind(1, account.userId)
+        .Bind(2, account.email)
+        .Bind(3, EmailKey(account.email))
+        .Bind(4, account.passwordHash)
+        .Bind(5, account.displayName)
+        .Bind(6, account.phoneNumber)
+        .Bind(7, std::int64_t{account.emailVerified ? 1 : 0})
+        .Run();
+}
+
+std::optional<AuthAccount> SqliteAuthTables::FirstAccount(SqliteStatement& statement,
+                                                          const std::string& key) {
+    SqliteStatement::Execution find(statement);
+    if (!find.Bind(1, key).Step()) return std::nullopt;
+    return AuthAccount{find.Text(0), find.Text(1), find.Text(2),
+                       find.Text(3), find.Text(4), find.Integer(5) != 0};
+}
+
+std::optional<AuthAccount> SqliteAuthTables::AccountById(const std::string& userId) {
+    return FirstAccount(accountById_, userId);
+}
+
+std::optional<AuthAccount> SqliteAuthTables::AccountByEmail(const std::string& email) {
+    return FirstAccount(accountByEmail_, EmailKey(email));
+}
+
+std::optional<AuthAccount> SqliteAuthTables::AccountByPhone(const std::string& phoneNumber) {
+    return FirstAccount(accountByPhone_, phoneNumber);
+}
+
+void SqliteAuthTables::SetDisplayName(const std::string& userId, const std::string& name) {
+    SqliteStatement::Execution(setDisplayName_).Bind(1, userId).Bind(2, name).Run();
+}
+
+void SqliteAuthTables::SetEmailVerified(const std::string& userId) {
+    SqliteStatement::Execution(setEmailVerified_).Bind(1, userId).Run();
+}
+
+void SqliteAuthTables::DeleteAccount(const std::string& userId) {
+    SqliteStatement::Execution(deleteAccountTokens_).Bind(1, userId).Run();
+    SqliteStatement::Execution(deleteAccountLinks_).Bind(1, userId).Run();
+    SqliteStatement::Execution(deleteAccount_).Bind(1, userId).Run();
+}
+
+void SqliteAuthTables::InsertToken(const std::string& digest, AuthTokenKind kind,
+                                   const AuthTokenOwner& owner, std::int64_t expiresAtMs) {
+    SqliteStatement::Execution(insertToken_)
+        .Bind(1, digest)
+        .Bind(2, std::int64_t{static_cast<int>(kind)})
+        .Bind(3, owner.userId)
+        .Bind(4, owner.sessionId)
+        .Bind(5, expiresAtMs)
+        .Run();
+}
+
+std::optional<AuthTokenOwner> SqliteAuthTables::LiveToken(const std::string& digest,
+                                                          AuthTokenKind kind,
+                                                          std::int64_t nowMs) {
+    SqliteStatement::Execution find(liveToken_);
+    if (!find.Bind(1, digest).Bind(2, std::int64_t{static_cast<int>(kind)}).Bind(3, nowMs).Step())
+        return std::nullopt;
+    return AuthTokenOwner{find.Text(0), find.Text(1)};
+}
+
+void SqliteAuthTables::RemoveToken(const std::string& digest) {
+    SqliteStatement::Execution(removeToken_).Bind(1, digest).Run();
+}
+
+void SqliteAuthTables::RemoveSession(const std::string& sessionId) {
+    SqliteStatement::Execution(removeSession_).Bind(1, sessionId).Run();
+}
+
+void SqliteAuthTables::RemoveExpired(std::int64_t nowMs) {
+    SqliteStatement::Execution(removeExpiredTokens_).Bind(1, nowMs).Run();
+    SqliteStatement::Execution(removeExpiredLinks_).Bind(1, nowMs).Run();
+    SqliteStatement::Execution(removeExpiredCodes_).Bind(1, nowMs).Run();
+}
+
+void SqliteAuthTables::InsertEmailLink(const std::string& digest, const std::string& userId,
+                                       std::int64_t expiresAtMs) {
+    SqliteStatement::Execution(insertLink_).Bind(1, digest).Bind(2, userId).Bind(3, expiresAtMs).Run();
+}
+
+std::optional<std::string> SqliteAuthTables::TakeEmailLink(const std::string& digest,
+                                                           std::int64_t nowMs) {
+    std::optional<std::string> userId;
+    {
+        SqliteStatement::Execution find(findLink_);
+        if (find.Bind(1, digest).Bind(2, nowMs).Step()) userId = find.Text(0);
+    }
+    SqliteStatement::Execution(removeLink_).Bind(1, digest).Run();
+    return userId;
+}
+
+void SqliteAuthTables::InsertPhoneCode(const std::string& idDigest, const PhoneCode& code) {
+    SqliteStatement::Execution(insertCode_)
+        .Bind(1, idDigest)
+        .Bind(2, code.phoneNumber)
+        .Bind(3, code.codeDigest)
+        .Bind(4, code.expiresAtMs)
+        .Bind(5, std::int64_t{code.triesLeft})
+        .Run();
+}
+
+std::optional<PhoneCode> SqliteAuthTables::FindPhoneCode(const std::string& idDigest) {
+    SqliteStatement::Execution find(findCode_);
+    if (!find.Bind(1, idDigest).Step()) return std::nullopt;
+    return PhoneCode{find.Text(0), find.Text(1), find.Integer(2),
+                     static_cast<int>(find.Integer(3))};
+}
+
+void SqliteAuthTables::SetPhoneCodeTries(const std::string& idDigest, int triesLeft) {
+    SqliteStatement::Execution(setCodeTries_).Bind(1, idDigest).Bind(2, std::int64_t{triesLeft}).Run();
+}
+
+void SqliteAuthTables::RemovePhoneCode(const std::string& idDigest) {
+    SqliteStatement::Execution(removeCode_).Bind(1, idDigest).Run();
+}
+
+std::optional<ThrottleState> SqliteAuthTables::FindThrottle(const std::string& key) {
+    SqliteStatement::Execution find(findThrottle_);
+    if (!find.Bind(1, key).Step()) return std::nullopt;
+    return ThrottleState{static_cast<int>(find.Integer(0)), find.Integer(1), find.Integer(2),
+                         find.Integer(3)};
+}
+
+void SqliteAuthTables::PutThrottle(const std::string& key, const ThrottleState& state) {
+    SqliteStatement::Execution(putThrottle_)
+        .Bind(1, key)
+        .Bind(2, std::int64_t{state.count})
+        .Bind(3, state.windowStartMs)
+        .Bind(4, state.blockedUntilMs)
+        .Bind(5, state.lastAtMs)
+        .Run();
+}
+
+void SqliteAuthTables::RemoveThrottle(const std::string& key) {
+    SqliteStatement::Execution(removeThrottle_).Bind(1, key).Run();
+}
+
+}  // namespace server

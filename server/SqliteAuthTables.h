@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+
+#include "server/AuthTables.h"
+#include "server/SqliteStatement.h"
+
+namespace server {
+
+class SqliteDatabase;
+
+class SqliteAuthTables : public AuthTables {
+public:
+    // Creates the tables when missing.
+    explicit SqliteAuthTables(SqliteDatabase& db);
+
+    void InsertAccount(const AuthAccount& account) override;
+    std::optional<AuthAccount> AccountById(const std::string& userId) override;
+    std::optional<AuthAccount> AccountByEmail(const std::string& email) override;
+    std::optional<AuthAccount> AccountByPhone(const std::string& phoneNumber) override;
+    void SetDisplayName(const std::string& userId, const std::string& name) override;
+    void SetEmailVerified(const std::string& userId) override;
+    void DeleteAccount(const std::string& userId) override;
+
+    void InsertToken(const std::string& digest, AuthTokenKind kind, const AuthTokenOwner& owner,
+                     std::int64_t expiresAtMs) override;
+    std::optional<AuthTokenOwner> LiveToken(const std::string& digest, AuthTokenKind kind,
+                                            std::int64_t nowMs) override;
+    void RemoveToken(const std::string& digest) override;
+    void RemoveSession(const std::string& sessionId) override;
+    void RemoveExpired(std::int64_t nowMs) override;
+
+    void InsertEmailLink(const std::string& digest, const std::string& userId,
+                         std::int64_t expiresAtMs) override;
+    std::optional<std::string> TakeEmailLink(const std::string& digest,
+                                             std::int64_t nowMs) override;
+
+    void InsertPhoneCode(const std::string& idDigest, const PhoneCode& code) override;
+    std::optional<PhoneCode> FindPhoneCode(const std::string& idDigest) override;
+    void SetPhoneCodeTries(const std::string& idDigest, int triesLeft) override;
+    void RemovePhoneCode(const std::string& idDigest) override;
+
+    std::optional<ThrottleState> FindThrottle(const std::string& key) override;
+    void PutThrottle(const std::string& key, const ThrottleState& state) override;
+    void RemoveThrottle(const std::string& key) override;
+
+private:
+    std::optional<AuthAccount> FirstAccount(SqliteStatement& statement, const std::string& key);
+
+    SqliteStatement insertAccount_;
+    SqliteStatement accountById_;
+    SqliteStatement accountByEmail_;
+    SqliteStatement accountByPhone_;
+    SqliteStatement setDisplayName_;
+    SqliteStatement setEmailVerified_;
+    SqliteStatement deleteAccount_;
+    SqliteStatement deleteAccountTokens_;
+    SqliteStatement deleteAccountLinks_;
+    SqliteStatement insertToken_;
+    SqliteStatement liveToken_;
+    SqliteStatement removeToken_;
+    SqliteStatement removeSession_;
+    SqliteStatement removeExpiredTokens_;
+    SqliteStatement removeExpiredLinks_;
+    SqliteStatement removeExpiredCodes_;
+    SqliteStatement insertLink_;
+    SqliteStatement findLink_;
+    SqliteStatement removeLink_;
+    SqliteStatement insertCode_;
+    SqliteStatement findCode_;
+    SqliteStatement setCodeTries_;
+    SqliteStatement removeCode_;
+    SqliteStatement findThrottle_;
+    SqliteStatement putThrottle_;
+    SqliteStatement removeThrottle_;
+};
+
+}  // namespace server
