@@ -287,6 +287,7 @@ void Auth_Manager::SignOut() {
     engine::Log::Info("User signed out successfully.");
     ShowMessage("You have signed out successfully");
     SetActive(Login_Manager, true);
+    OnSignedOutCB.Invoke();
 }
 
 void Auth_Manager::Phone_Sent_OTP() {
@@ -375,11 +376,13 @@ void Auth_Manager::EnterAsSignedIn(const AuthUser& signedIn) {
     Cloud_DataBase* cloud = Cloud_DataBase::instance;
     if (!cloud) {
         engine::Log::Error("Signed in, but there is no player record keeper to load the record");
+        OnSignedInCB.Invoke();
         return;
     }
     // Fresh attributes: the name may have been set after the account was made.
     cloud->SetSignedInUser(RecordUserOf(signedIn));
     cloud->Load_Data();
+    OnSignedInCB.Invoke();
 }
 
 void Auth_Manager::ShowMessage(std::string message) {

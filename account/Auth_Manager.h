@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/CallbackList.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "services/AuthDependencyStatus.h"
@@ -70,6 +71,11 @@ public:
     engine::InputField* OTP_Input_Field = nullptr;
     engine::Text* statusText = nullptr;
     engine::GameObject* Mobile_Login_Panel = nullptr;
+
+    // Each successful sign-in, after the record's load has started; and each sign-out. The
+    // scene leads to the lobby and back to its start with these.
+    engine::CallbackList<> OnSignedInCB;
+    engine::CallbackList<> OnSignedOutCB;
 
     static constexpr const char* kCountryPrefix = "+91";
     static constexpr int kPhoneTimeoutMilliseconds = 60000;

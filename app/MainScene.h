@@ -13,8 +13,10 @@ class Image;
 class InputField;
 class Text;
 class Toggle;
+class Transform;
 }  // namespace engine
 
+class Auth_Manager;
 class AvatarSelectionManager;
 class PayManager;
 class PopupShopManager;
@@ -78,6 +80,7 @@ struct MainScene {
     PlayerManager* playerManager = nullptr;
     AvatarSelectionManager* profile = nullptr;
     engine::GameObject* profileScreen = nullptr;
+    engine::Transform* profileWindow = nullptr;
     engine::GameObject* guestNote = nullptr;
     engine::Button* profileCloseButton = nullptr;
     engine::Button* changeAvatarButton = nullptr;
@@ -121,4 +124,25 @@ struct MainScene {
     engine::Button* withdrawButton = nullptr;
     engine::Button* withdrawSubmitButton = nullptr;
     engine::Button* withdrawCloseButton = nullptr;
+
+    // Sign-in, when the game has a sign-in service (otherwise only signInButton is set, and
+    // switched off): the start screen's button, the overlay with its panels, the message popup
+    // and the profile's sign-out.
+    engine::Button* signInButton = nullptr;
+    Auth_Manager* auth = nullptr;
+    engine::GameObject* signInOverlay = nullptr;
+    engine::Button* loginButton = nullptr;
+    engine::Button* toRegisterButton = nullptr;
+    engine::Button* toPhoneButton = nullptr;
+    engine::Button* signInCloseButton = nullptr;
+    engine::Button* registerButton = nullptr;
+    engine::Button* registerBackButton = nullptr;
+    engine::Button* openMailFolderButton = nullptr;
+    engine::Button* resendMailButton = nullptr;
+    engine::Button* verifiedButton = nullptr;
+    engine::Button* sendCodeButton = nullptr;
+    engine::Button* verifyCodeButton = nullptr;
+    engine::Button* phoneBackButton = nullptr;
+    engine::Button* popupCloseButton = nullptr;
+    engine::Button* signOutButton = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "app/ProfileBadge.h"
 #include "app/ProfileScreensBuilder.h"
 #include "app/ShopBuilder.h"
+#include "app/SignInScreensBuilder.h"
 #include "app/StartScreenBuilder.h"
 #include "app/TermsGateBuilder.h"
 #include "app/TutorialBuilder.h"
@@ -281,6 +282,7 @@ MainScene MainSceneBuilder::Build(engine::Scene& scene) {
     TutorialBuilder::Build(ui, screens, main);
     ShopBuilder::Build(ui, canvas, screens, main);
     WithdrawBuilder::Build(ui, screens, main);
+    SignInScreensBuilder::Build(ui, screens, managers, main);
     BuildHint(ui, screens, main);
     main.table.banner->transform().SetParent(screens);
     main.table.decisionPopup->transform().SetParent(screens);

@@ -105,6 +105,7 @@ void BuildProfile(const UiFactory& ui, Transform* parent, MainScene& main) {
     GameObject* windowObject =
         ui.Window("Window", &screen->transform(), {0, kWindowY}, kProfileWindowSize, "PROFILE");
     Transform* window = &windowObject->transform();
+    main.profileWindow = window;
     AvatarSelectionManager* profile = main.profile;
 
     GameObject* frame = ui.Rect("AvatarFrame", window, {kAvatarColumnX, 90}, {300, 300});
@@ -209,6 +210,6 @@ void ProfileScreensBuilder::Build(const UiFactory& ui, Transform* parent, MainSc
     BuildStatistics(ui, parent, main);
     PlayerManager* players = main.playerManager;
     players->PlayerProfilePanel = main.profileScreen;
-    // Sign-in is not offered in this build, so the guest sees the same editor with a note.
+    // One editor for both: a guest sees it with a note, a signed-in player with sign-out.
     players->GuestProfilePanel = main.profileScreen;
 }

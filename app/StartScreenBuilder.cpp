@@ -23,6 +23,8 @@ constexpr Vector2 kCardSize{190, 271.25f};
 constexpr float kTitleY = 330;
 constexpr float kFanY = 10;
 constexpr float kGuestButtonY = -330;
+// Sign-in and the guest way in, side by side.
+constexpr float kButtonSpacing = 310;
 
 // A hand worth showing off: a run of hearts and a set of queens.
 constexpr std::array<const char*, 6> kFanCards = {"hearts/hearts_Seven", "hearts/hearts_Eight",
@@ -67,7 +69,9 @@ void StartScreenBuilder::Build(const UiFactory& ui, Transform* parent, MainScene
 
     BuildCardFan(ui, root);
 
-    main.guestButton = ui.Button("GuestButton", root, {0, kGuestButtonY}, {560, 136},
+    main.signInButton = ui.Button("SignInButton", root, {-kButtonSpacing, kGuestButtonY},
+                                  {560, 136}, "SIGN IN", UiFactory::ButtonStyle::Primary, 52);
+    main.guestButton = ui.Button("GuestButton", root, {kButtonSpacing, kGuestButtonY}, {560, 136},
                                  "PLAY AS GUEST", UiFactory::ButtonStyle::Primary, 52);
     ui.Label("GuestNote", root, {0, kGuestButtonY - 120}, {1400, 44},
              "As a guest your coins and statistics last until you close the game", 28,

@@ -7,8 +7,8 @@ namespace engine {
 class Transform;
 }
 
-// The first screen of the main scene: the game's title over a fanned hand of cards, and the
-// guest way into the lobby.
+// The first screen of the main scene: the game's title over a fanned hand of cards, the sign-in
+// button and the guest way into the lobby.
 class StartScreenBuilder {
 public:
     // Under `parent` (the screen manager), switched off; fills the start screen's entries.

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/Log.h"
 
@@ -61,6 +62,22 @@ bool UrlOpener::OpenURL(const std::string& url) {
             "UrlOpener: refused to open an address that is not a plain http or https address");
         return false;
     }
+    State().opened.push_back(url);
+    return !State().systemBrowser || Launch(url);
+}
+
+bool UrlOpener::OpenFolder(const std::string& path) {
+    std::error_code error;
+    const bool plain = !path.empty() && path.front() == '/' &&
+                       std::none_of(path.begin(), path.end(), [](char c) {
+                           const auto u = static_cast<unsigned char>(c);
+                           return u < 0x20 || u == 0x7f;
+                       });
+    if (!plain || !std::filesystem::is_directory(path, error)) {
+        Log::Error("UrlOpener: refused to open a folder that is not an existing absolute path");
+        return false;
+    }
+    const std::string url = "file://" + path;
     State().opened.push_back(url);
     return !State().systemBrowser || Launch(url);
 }

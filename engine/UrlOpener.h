@@ -14,6 +14,10 @@ public:
     // False, with a log line, when the address is refused.
     static bool OpenURL(const std::string& url);
     static bool IsOpenable(const std::string& url);
+    // Shows a folder of this machine in the file manager, as the address "file://<path>" (so
+    // recorded too). Only an absolute path of an existing folder, without control characters,
+    // is accepted.
+    static bool OpenFolder(const std::string& path);
 
     static const std::vector<std::string>& Opened();
     static void ClearOpened();

@@ -19,6 +19,10 @@ std::shared_ptr<IAuthService> DefaultAuthService::Get() {
     return service;
 }
 
+bool DefaultAuthService::IsConfigured() {
+    return Current() && !dynamic_cast<UnconfiguredAuthService*>(Current().get());
+}
+
 void DefaultAuthService::Set(std::shared_ptr<IAuthService> service) {
     Current() = std::move(service);
 }

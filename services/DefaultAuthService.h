@@ -9,6 +9,8 @@
 class DefaultAuthService {
 public:
     static std::shared_ptr<IAuthService> Get();
+    // A service was set: the game offers sign-in.
+    static bool IsConfigured();
     // nullptr goes back to the unavailable one.
     static void Set(std::shared_ptr<IAuthService> service);
 };

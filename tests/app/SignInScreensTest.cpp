@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "account/Auth_Manager.h"
+#include "account/Game_Manager.h"
+#include "account/PlayerManager.h"
+#include "app/MainSceneBuilder.h"
+#include "app/SignInScreensBuilder.h"
+#include "app/sim/TableTouch.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "engine/UrlOpener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "services/DefaultAuthService.h"
+#include "services/DefaultCloudJsonDatabase.h"
+#include "services/InMemoryCloudJsonDatabase.h"
+#include "shell/GameAreaMainScreen.h"
+#include "shell/StartScreen.h"
+#include "tests/account/FakeAuthService.h"
+#include "tests/services/TempFolder.h"
+
+namespace {
+
+using engine::GameObject;
+
+constexpr float kFrame = 1.0f / 60;
+const char* const kPassword = "tiger-Lily-42";
+
+// The main scene with a sign-in service (the in-memory fake), touched where a finger would.
+class SignInScreensTest : public ::testing::Test {
+protected:
+    SignInScreensTest() {
+        engine::Settings::Instance().SetInt(Game_Manager::kAcceptKey, 1);
+        DefaultCloudJsonDatabase::Set(database);
+        DefaultAuthService::Set(service);
+        SignInScreensBuilder::mailFolder = mailFolder.path().string();
+    }
+    ~SignInScreensTest() override {
+        DefaultAuthService::Set(nullptr);
+        DefaultCloudJsonDatabase::Set(nullptr);
+        SignInScreensBuilder::mailFolder.clear();
+    }
+
+    void Launch() {
+        main = MainSceneBuilder::Build(scene);
+        Step(12);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) scene.Step(kFrame);
+    }
+    void Tap(const GameObject& object) {
+        const std::optional<engine::Vector2> point = touch.TouchPointOf(object);
+        ASSERT_TRUE(point.has_value()) << "nothing of '" << object.name() << "' can be touched";
+        touch.Inject(TableTouch::Kind::Tap, *point);
+        Step(2);
+    }
+    void Tap(const engine::Button* button) { Tap(button->gameObject()); }
+    void Type(engine::InputField* field, const std::string& text) {
+        Tap(field->gameObject());
+        field->TypeText(text);
+    }
+    bool Visible(const GameObject* object) const { return object->activeInHierarchy(); }
+    const std::string& Popup() const { return main.auth->Popup_Message_Text->text; }
+    bool LobbyShown() const {
+        return GameAreaMainScreen::instance &&
+               GameAreaMainScreen::instance->gameObject().activeInHierarchy();
+    }
+
+    std::shared_ptr<FakeAuthService> service = std::make_shared<FakeAuthService>();
+    std::shared_ptr<InMemoryCloudJsonDatabase> database =
+        std::make_shared<InMemoryCloudJsonDatabase>();
+    TempFolder mailFolder;
+    engine::Scene scene;
+    MainScene main;
+    TableTouch touch{scene};
+};
+
+}  // namespace
+
+TEST_F(SignInScreensTest, LoginFromTheStartScreenLeadsToTheLobbyWithThePlayersRecord) {
+    service->AddEmailAccount("ann@mail.test", kPassword, "Ann", true);
+    database->Store("Rummy_Data/uid-1", R"({"Player_Coins":"730","Player_Name":"Ann"})");
+    Launch();
+    EXPECT_FALSE(Visible(main.signInOverlay));
+    Tap(main.signInButton);
+    ASSERT_TRUE(Visible(main.auth->Login_Panel));
+    Type(main.auth->Email_Login_Input_Field, "ann@mail.test");
+    Type(main.auth->Login_Password_Input_Field, kPassword);
+    EXPECT_EQ(main.auth->Login_Password_Input_Field->displayText(),
+              std::string(std::string(kPassword).size(), '*'));
+    Tap(main.loginButton);
+    Step(8);
+    EXPECT_EQ(Popup(), "Ann : You Are Successfully Logged In");
+    Tap(main.popupCloseButton);
+    EXPECT_FALSE(Visible(main.auth->Popup_Message));
+    EXPECT_FALSE(Visible(main.signInOverlay));
+    EXPECT_TRUE(LobbyShown());
+    EXPECT_FALSE(main.playerManager->isGuest);
+    EXPECT_EQ(main.balanceText->text, "730");
+    EXPECT_EQ(main.lobbyName->text, "Ann");
+}
+
+TEST_F(SignInScreensTest, RegistrationOpensTheVerificationPanelWithTheMailFolder) {
+    Launch();
+    Tap(main.signInButton);
+    Tap(main.toRegisterButton);
+    ASSERT_TRUE(Visible(main.auth->Register_Panel));
+    EXPECT_FALSE(Visible(main.auth->Login_Panel));
+    Type(main.auth->Name_Input_Field, "Bo");
+    Type(main.auth->Email_Input_Field, "bo@mail.test");
+    Type(main.auth->Password_Input_Field, kPassword);
+    Type(main.auth->Confirm_Password_Input_Field, kPassword);
+    Tap(main.registerButton);
+    Step(8);
+    EXPECT_EQ(Popup(), "Verification email sent to bo@mail.test");
+    Tap(main.popupCloseButton);
+    ASSERT_TRUE(Visible(main.auth->Email_Verification_Panel));
+    engine::UrlOpener::ClearOpened();
+    Tap(main.openMailFolderButton);
+    ASSERT_EQ(engine::UrlOpener::Opened().size(), 1u);
+    EXPECT_EQ(engine::UrlOpener::Opened()[0], "file://" + mailFolder.path().string());
+    Tap(main.verifiedButton);
+    EXPECT_TRUE(Visible(main.auth->Login_Panel));
+    EXPECT_FALSE(LobbyShown());
+}
+
+TEST_F(SignInScreensTest, ThePhonePanelSendsTheNumberAndSignsInWithTheCode) {
+    Launch();
+    Tap(main.signInButton);
+    Tap(main.toPhoneButton);
+    ASSERT_TRUE(Visible(main.auth->Mobile_Login_Panel));
+    Tap(main.verifyCodeButton);
+    EXPECT_EQ(main.auth->statusText->text, "Please enter a valid OTP.");
+    Type(main.auth->Mobile_No_Input_Field, "5550001");
+    Tap(main.sendCodeButton);
+    Step(2);
+    EXPECT_EQ(main.auth->statusText->text, "OTP sent successfully!");
+    Type(main.auth->OTP_Input_Field, "123456");
+    Tap(main.verifyCodeButton);
+    Step(8);
+    EXPECT_EQ(Popup(), "Auto-login Successful\nWelcome: +915550001");
+    EXPECT_TRUE(LobbyShown());
+}
+
+TEST_F(SignInScreensTest, SignOutInTheProfileGoesBackToTheStartScreen) {
+    service->AddEmailAccount("ann@mail.test", kPassword, "Ann", true);
+    service->Remember("ann@mail.test");
+    Launch();
+    EXPECT_EQ(Popup(), "Auto-login Successful\nWelcome: Ann");
+    Tap(main.popupCloseButton);
+    ASSERT_TRUE(LobbyShown());
+    Tap(main.profileButton);
+    ASSERT_TRUE(Visible(&main.signOutButton->gameObject()));
+    Tap(main.signOutButton);
+    EXPECT_EQ(Popup(), "You have signed out successfully");
+    EXPECT_EQ(main.auth->user, nullptr);
+    EXPECT_FALSE(LobbyShown());
+    EXPECT_TRUE(StartScreen::instance->gameObject().activeInHierarchy());
+    EXPECT_TRUE(Visible(main.signInOverlay));
+}
+
+TEST(SignInScreensWithoutService, TheStartScreenOffersTheGuestWayInOnly) {
+    engine::Settings::Instance().SetInt(Game_Manager::kAcceptKey, 1);
+    DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
+    engine::Scene scene;
+    MainScene main = MainSceneBuilder::Build(scene);
+    scene.Step(kFrame);
+    EXPECT_EQ(main.auth, nullptr);
+    EXPECT_FALSE(main.signInButton->gameObject().activeSelf());
+    EXPECT_TRUE(main.guestButton->gameObject().activeInHierarchy());
+    DefaultCloudJsonDatabase::Set(nullptr);
+}
