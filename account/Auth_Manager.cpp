@@ -285,9 +285,10 @@ void Auth_Manager::SignOut() {
     if (Cloud_DataBase* cloud = Cloud_DataBase::instance) cloud->ClearSignedInUser();
     state_ = State::SignedOut;
     engine::Log::Info("User signed out successfully.");
+    // The scene goes back to its start first, so what follows shows above it.
+    OnSignedOutCB.Invoke();
     ShowMessage("You have signed out successfully");
     SetActive(Login_Manager, true);
-    OnSignedOutCB.Invoke();
 }
 
 void Auth_Manager::Phone_Sent_OTP() {

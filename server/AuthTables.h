@@ -46,6 +46,13 @@ class AuthTables {
 public:
     virtual ~AuthTables() = default;
 
+    // How an address is matched: ASCII letters in lower case.
+    static std::string EmailKey(std::string email) {
+        for (char& c : email)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return email;
+    }
+
     virtual void InsertAccount(const AuthAccount& account) = 0;
     virtual std::optional<AuthAccount> AccountById(const std::string& userId) = 0;
     // E-mail addresses are matched without regard to letter case.

@@ -7,14 +7,20 @@
 #include <chrono>
 #include <utility>
 
+#include "server/AuthKit.h"
+#include "server/AuthPhoneService.h"
+#include "server/AuthService.h"
+#include "server/CloudService.h"
 #include "server/MerchantAuthService.h"
 #include "server/MerchantTokens.h"
 #include "server/PaymentPage.h"
 #include "server/PaymentService.h"
+#include "server/OutboxMailer.h"
 #include "server/PostgresServerStore.h"
 #include "server/RequestLog.h"
 #include "server/ServerContext.h"
 #include "server/ServerRouter.h"
+#include "server/SmtpMailer.h"
 #include "server/SqliteServerStore.h"
 #include "server/StoreError.h"
 
@@ -134,7 +140,28 @@ void GinServer::MountServices() {
     services_.push_back(std::make_unique<MerchantAuthService>(*context_));
     services_.push_back(std::make_unique<PaymentService>(*context_));
     services_.push_back(std::make_unique<PaymentPage>(*context_));
+    MakeAuthKit();
+    services_.push_back(std::make_unique<AuthService>(*context_, *auth_));
+    services_.push_back(std::make_unique<AuthPhoneService>(*context_, *auth_));
+    services_.push_back(std::make_unique<CloudService>(*context_, *auth_));
     for (auto& service : services_) service->Mount(*router_);
+}
+
+// Mail goes to SMTP when a server is set, otherwise into the outbox beside the database; text
+// messages always go to the outbox (there is no text gateway).
+void GinServer::MakeAuthKit() {
+    const AuthOptions& options = options_.auth;
+    const auto outbox = options_.databasePath.parent_path() / "outbox";
+    std::unique_ptr<Mailer> mail;
+    if (options.smtpUrl.empty())
+        mail = std::make_unique<OutboxMailer>(outbox, options_.clock, *log_);
+    else
+        mail = std::make_unique<SmtpMailer>(options.smtpUrl, options.smtpUser,
+                                            options.smtpPassword, options.mailFrom, *log_);
+    auth_ = std::make_unique<AuthKit>(AuthKit{options, AuthPasswords(options.fastPasswordHashing),
+                                              AuthSessions(options), std::move(mail),
+                                              std::make_unique<OutboxMailer>(outbox, options_.clock,
+                                                                             *log_)});
 }
 
 void GinServer::Stop() {
@@ -145,6 +172,7 @@ void GinServer::Stop() {
     http_.reset();
     context_.reset();
     tokens_.reset();
+    auth_.reset();
     store_.reset();
     port_ = 0;
 }

@@ -15,6 +15,7 @@ class Server;
 namespace server {
 
 class MerchantTokens;
+struct AuthKit;
 class RequestLog;
 class ServerRouter;
 class ServerService;
@@ -44,12 +45,14 @@ public:
 
 private:
     void MountServices();
+    void MakeAuthKit();
 
     GinServerOptions options_;
     int port_ = 0;
     std::unique_ptr<RequestLog> log_;
     std::unique_ptr<ServerStore> store_;
     std::unique_ptr<MerchantTokens> tokens_;
+    std::unique_ptr<AuthKit> auth_;
     std::unique_ptr<ServerContext> context_;
     std::unique_ptr<httplib::Server> http_;
     std::unique_ptr<ServerRouter> router_;

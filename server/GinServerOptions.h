@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "server/AuthOptions.h"
+
 namespace server {
 
 // Unix time in milliseconds; tests pass their own clock to step over token lifetimes.
@@ -44,6 +46,8 @@ struct GinServerOptions {
     // the game (one client, a request every few seconds) keeps none; a server for many clients
     // gains about a third more requests per second with a few seconds.
     int keepAliveSeconds = 0;
+    // The sign-in service and its mail.
+    AuthOptions auth;
     ServerClock clock;
     ServerLogSink log;
 };

@@ -1,5 +1,7 @@
 #include "server/PostgresServerStore.h"
 
+#include "server/PostgresAuthTables.h"
+#include "server/PostgresCloudRecordTable.h"
 #include "server/PostgresConnection.h"
 #include "server/PostgresOrderTable.h"
 #include "server/PostgresTokenTable.h"
@@ -19,13 +21,18 @@ constexpr const char* kSchemaUnlock = "SELECT pg_advisory_unlock(727274601)";
 class PostgresServerStore::Session : public StoreTransaction {
 public:
     explicit Session(const std::string& conninfo)
-        : connection(conninfo), tokens(connection), orders(connection) {}
+        : connection(conninfo), tokens(connection), orders(connection), auth(connection),
+          cloud(connection) {}
     TokenTable& Tokens() override { return tokens; }
     OrderTable& Orders() override { return orders; }
+    AuthTables& Auth() override { return auth; }
+    CloudRecordTable& CloudRecords() override { return cloud; }
 
     PostgresConnection connection;
     PostgresTokenTable tokens;
     PostgresOrderTable orders;
+    PostgresAuthTables auth;
+    PostgresCloudRecordTable cloud;
 };
 
 PostgresServerStore::PostgresServerStore(const std::string& conninfo, int connections)
@@ -35,6 +42,8 @@ PostgresServerStore::PostgresServerStore(const std::string& conninfo, int connec
         setup.Execute(kSchemaLock);
         setup.Execute(StoreSchema::kTokens);
         setup.Execute(StoreSchema::kOrders);
+        setup.Execute(StoreSchema::kAuth);
+        setup.Execute(StoreSchema::kCloud);
         setup.Execute(kSchemaUnlock);
     }
     for (int i = 0; i < connections; ++i) idle_.push_back(std::make_unique<Session>(conninfo));

@@ -47,6 +47,8 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
     options.appId = environment("GIN_APP_ID").value_or(appId);
     options.appKey = environment("GIN_APP_KEY").value_or(appKey);
     options.postgres = environment("GIN_POSTGRES").value_or("");
+    // Like the key, the mail password never comes from the command line.
+    options.auth.smtpPassword = environment("GIN_SMTP_PASSWORD").value_or("");
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -55,7 +57,8 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
         }
         const bool takesValue = arg == "--listen" || arg == "--db" || arg == "--app-id" ||
                                 arg == "--app-key-file" || arg == "--public-url" ||
-                                arg == "--postgres";
+                                arg == "--postgres" || arg == "--smtp" || arg == "--smtp-user" ||
+                                arg == "--mail-from";
         if (!takesValue) {
             result.error = "unknown argument " + engine::LogQuote(arg);
             return result;
@@ -74,6 +77,9 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
         if (arg == "--app-id") options.appId = value;
         if (arg == "--public-url") options.publicUrl = value;
         if (arg == "--postgres") options.postgres = value;
+        if (arg == "--smtp") options.auth.smtpUrl = value;
+        if (arg == "--smtp-user") options.auth.smtpUser = value;
+        if (arg == "--mail-from") options.auth.mailFrom = value;
         if (arg == "--app-key-file") {
             auto key = ReadKeyFile(value);
             if (!key) {
@@ -86,6 +92,9 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
     if (options.databasePath.empty() && options.postgres.empty())
         result.error = "--db needs a file name";
     if (!options.publicUrl.empty() && options.publicUrl.back() == '/') options.publicUrl.pop_back();
+    const std::string& smtp = options.auth.smtpUrl;
+    if (!smtp.empty() && smtp.rfind("smtp://", 0) != 0 && smtp.rfind("smtps://", 0) != 0)
+        result.error = "--smtp takes an smtp:// or smtps:// address, not " + engine::LogQuote(smtp);
     if (options.appId.empty() || options.appKey.empty())
         result.error = "the application id and key must not be empty";
     return result;
@@ -93,7 +102,8 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
 
 std::string ServerArgs::Usage() {
     return "usage: gin-server [--listen HOST:PORT] [--db FILE] [--app-id ID] "
-           "[--app-key-file FILE] [--public-url URL] [--postgres CONNINFO]\n"
+           "[--app-key-file FILE] [--public-url URL] [--postgres CONNINFO] "
+           "[--smtp URL [--smtp-user USER]] [--mail-from ADDRESS]\n"
            "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a "
            "free one)\n"
            "  --db FILE            SQLite file of tokens and orders (default gin-server.sqlite)\n"
@@ -103,7 +113,12 @@ std::string ServerArgs::Usage() {
            "  --public-url URL     base address of the payment pages in replies (default "
            "http://HOST:PORT)\n"
            "  --postgres CONNINFO  keep tokens and orders in PostgreSQL (libpq connection "
-           "string, default: GIN_POSTGRES; the password belongs in PGPASSFILE) instead of --db\n";
+           "string, default: GIN_POSTGRES; the password belongs in PGPASSFILE) instead of --db\n"
+           "  --smtp URL           send mail through this SMTP server (smtp://host:587, "
+           "smtps://host); password from GIN_SMTP_PASSWORD. Default: mails and text messages "
+           "are files in outbox/ beside the database\n"
+           "  --smtp-user USER     SMTP user name\n"
+           "  --mail-from ADDRESS  sender of the mails (default gin-rummy@localhost)\n";
 }
 
 }  // namespace server

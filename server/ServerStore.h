@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "server/AuthTables.h"
+#include "server/CloudRecordTable.h"
 #include "server/OrderTable.h"
 #include "server/TokenTable.h"
 
@@ -13,6 +15,8 @@ public:
     virtual ~StoreTransaction() = default;
     virtual TokenTable& Tokens() = 0;
     virtual OrderTable& Orders() = 0;
+    virtual AuthTables& Auth() = 0;
+    virtual CloudRecordTable& CloudRecords() = 0;
 };
 
 // Where the server keeps its state. Each request does its work in one transaction; it is

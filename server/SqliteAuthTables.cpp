@@ -1,48 +1,15 @@
 #include "server/SqliteAuthTables.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "server/SqliteDatabase.h"
+#include "server/StoreSchema.h"
 
 namespace server {
 
 namespace {
 
 SqliteDatabase& WithSchema(SqliteDatabase& db) {
-    db.Execute(
-        "CREATE TABLE IF NOT EXISTS auth_accounts ("
-        " user_id TEXT PRIMARY KEY NOT NULL, email TEXT NOT NULL, email_key TEXT NOT NULL,"
-        " password_hash TEXT NOT NULL, display_name TEXT NOT NULL, phone TEXT NOT NULL,"
-        " email_verified INTEGER NOT NULL);"
-        "CREATE UNIQUE INDEX IF NOT EXISTS auth_accounts_by_email ON auth_accounts (email_key)"
-        " WHERE email_key <> '';"
-        "CREATE UNIQUE INDEX IF NOT EXISTS auth_accounts_by_phone ON auth_accounts (phone)"
-        " WHERE phone <> '';"
-        "CREATE TABLE IF NOT EXISTS auth_tokens ("
-        " digest TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, user_id TEXT NOT NULL,"
-        " session_id TEXT NOT NULL, expires_at_ms INTEGER NOT NULL);"
-        "CREATE INDEX IF NOT EXISTS auth_tokens_by_session ON auth_tokens (session_id);"
-        "CREATE INDEX IF NOT EXISTS auth_tokens_by_user ON auth_tokens (user_id);"
-        "CREATE INDEX IF NOT EXISTS auth_tokens_by_expiry ON auth_tokens (expires_at_ms);"
-        "CREATE TABLE IF NOT EXISTS auth_email_links ("
-        " digest TEXT PRIMARY KEY NOT NULL, user_id TEXT NOT NULL,"
-        " expires_at_ms INTEGER NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS auth_phone_codes ("
-        " id_digest TEXT PRIMARY KEY NOT NULL, phone TEXT NOT NULL, code_digest TEXT NOT NULL,"
-        " expires_at_ms INTEGER NOT NULL, tries_left INTEGER NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS auth_throttles ("
-        " key TEXT PRIMARY KEY NOT NULL, count INTEGER NOT NULL,"
-        " window_start_ms INTEGER NOT NULL, blocked_until_ms INTEGER NOT NULL,"
-        " last_at_ms INTEGER NOT NULL)");
+    db.Execute(StoreSchema::kAuth);
     return db;
-}
-
-std::string EmailKey(const std::string& email) {
-    std::string key = email;
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return key;
 }
 
 const char* const kAccountColumns =

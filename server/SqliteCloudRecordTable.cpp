@@ -1,16 +1,14 @@
 #include "server/SqliteCloudRecordTable.h"
 
 #include "server/SqliteDatabase.h"
+#include "server/StoreSchema.h"
 
 namespace server {
 
 namespace {
 
 SqliteDatabase& WithSchema(SqliteDatabase& db) {
-    db.Execute(
-        "CREATE TABLE IF NOT EXISTS cloud_records ("
-        " path TEXT PRIMARY KEY NOT NULL, owner_id TEXT NOT NULL, json TEXT NOT NULL);"
-        "CREATE INDEX IF NOT EXISTS cloud_records_by_owner ON cloud_records (owner_id)");
+    db.Execute(StoreSchema::kCloud);
     return db;
 }
 

@@ -1,5 +1,7 @@
 #include "server/SqliteServerStore.h"
 
+#include "server/SqliteAuthTables.h"
+#include "server/SqliteCloudRecordTable.h"
 #include "server/SqliteDatabase.h"
 #include "server/SqliteOrderTable.h"
 #include "server/SqliteTokenTable.h"
@@ -11,6 +13,8 @@ public:
     explicit Transaction(SqliteServerStore& store) : store_(store) {}
     TokenTable& Tokens() override { return *store_.tokens_; }
     OrderTable& Orders() override { return *store_.orders_; }
+    AuthTables& Auth() override { return *store_.auth_; }
+    CloudRecordTable& CloudRecords() override { return *store_.cloud_; }
 
 private:
     SqliteServerStore& store_;
@@ -26,6 +30,8 @@ SqliteServerStore::SqliteServerStore(const std::filesystem::path& file)
     db_->Execute("PRAGMA synchronous = NORMAL");
     tokens_ = std::make_unique<SqliteTokenTable>(*db_);
     orders_ = std::make_unique<SqliteOrderTable>(*db_);
+    auth_ = std::make_unique<SqliteAuthTables>(*db_);
+    cloud_ = std::make_unique<SqliteCloudRecordTable>(*db_);
 }
 
 SqliteServerStore::~SqliteServerStore() = default;

@@ -9,6 +9,8 @@
 namespace server {
 
 class SqliteDatabase;
+class SqliteAuthTables;
+class SqliteCloudRecordTable;
 class SqliteOrderTable;
 class SqliteTokenTable;
 
@@ -29,6 +31,8 @@ private:
     std::unique_ptr<SqliteDatabase> db_;
     std::unique_ptr<SqliteTokenTable> tokens_;
     std::unique_ptr<SqliteOrderTable> orders_;
+    std::unique_ptr<SqliteAuthTables> auth_;
+    std::unique_ptr<SqliteCloudRecordTable> cloud_;
 };
 
 }  // namespace server

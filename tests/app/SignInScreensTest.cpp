@@ -163,6 +163,7 @@ TEST_F(SignInScreensTest, SignOutInTheProfileGoesBackToTheStartScreen) {
     EXPECT_FALSE(LobbyShown());
     EXPECT_TRUE(StartScreen::instance->gameObject().activeInHierarchy());
     EXPECT_TRUE(Visible(main.signInOverlay));
+    EXPECT_TRUE(Visible(main.auth->Popup_Message));
 }
 
 TEST(SignInScreensWithoutService, TheStartScreenOffersTheGuestWayInOnly) {

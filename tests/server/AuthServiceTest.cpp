@@ -3,6 +3,7 @@
 #include <string>
 
 #include "services/AuthError.h"
+#include "tests/server/PostgresInstance.h"
 #include "tests/server/IdentityServerKit.h"
 
 namespace identity_test {
@@ -293,6 +294,41 @@ TEST_F(AuthService, NoSecretIsKeptOrLoggedInClear) {
         EXPECT_EQ(logged.find(secret), std::string::npos) << "logged: " << secret;
     }
     EXPECT_NE(stored.find("$argon2id$"), std::string::npos);
+}
+
+// The same service with its state in PostgreSQL (several instances over one database).
+class AuthServiceOnPostgres : public IdentityServer {
+protected:
+    void SetUp() override {
+        static PostgresInstance postgres;
+        if (!postgres.SkipReason().empty()) GTEST_SKIP() << postgres.SkipReason();
+        postgresConninfo_ = postgres.Conninfo();
+        IdentityServer::SetUp();
+    }
+};
+
+TEST_F(AuthServiceOnPostgres, AccountsLinksCodesAndRecordsWorkTheSame) {
+    const std::string email = "pg-" + std::to_string(nowMs_.load()) + "@mail.test";
+    const Reply ann = RegisterAndSignIn(email, kPassword, "Ann");
+    ASSERT_EQ(ann.Code(), 0) << ann.body;
+    EXPECT_TRUE(ann.json["user"]["emailVerified"].get<bool>());
+    EXPECT_EQ(Get(LatestLinkTarget()).httpStatus, 400);  // spent
+    EXPECT_EQ(Post("/v1/identity/accounts", {{"email", email}, {"password", kPassword}}).Code(),
+              CodeOf(AuthErrorCode::EmailAlreadyInUse));
+
+    const std::string path = "/v1/cloud/Rummy_Data/" + ann.json["user"]["userId"].get<std::string>();
+    ASSERT_EQ(PostRaw(path, R"({"Player_Coins":"610"})", ann.json["idToken"]).Code(), 0);
+    ASSERT_EQ(PostRaw(path, R"({"Player_Coins":"620"})", ann.json["idToken"]).Code(), 0);
+    EXPECT_EQ(Get(path, ann.json["idToken"]).json["json"], R"({"Player_Coins":"620"})");
+
+    const Reply sent = Post("/v1/identity/phone/code", {{"phoneNumber", "+915550007777"}});
+    ASSERT_EQ(sent.Code(), 0) << sent.body;
+    const Reply phone = Post("/v1/identity/phone/sign-in",
+                             {{"verificationId", sent.json["verificationId"]}, {"code", LatestCode()}});
+    EXPECT_EQ(phone.Code(), 0) << phone.body;
+    for (int i = 0; i < 5; ++i) Post("/v1/identity/sign-in", {{"email", email}, {"password", "x"}});
+    EXPECT_EQ(Post("/v1/identity/sign-in", {{"email", email}, {"password", kPassword}}).Code(),
+              CodeOf(AuthErrorCode::TooManyRequests));
 }
 
 }  // namespace identity_test

@@ -49,6 +49,7 @@ protected:
     void StartServer() {
         server::GinServerOptions options;
         options.databasePath = folder_ / "server.sqlite";
+        options.postgres = postgresConninfo_;
         options.appId = "test-app-id";
         options.appKey = "test-app-key";
         options.threads = 4;
@@ -164,6 +165,8 @@ protected:
     std::string BaseUrl() const { return server_->BaseUrl(); }
 
     TempFolder folder_;
+    // Set before SetUp: the server keeps its state in this PostgreSQL database instead.
+    std::string postgresConninfo_;
     std::atomic<std::int64_t> nowMs_{kStartMs};
     std::unique_ptr<server::GinServer> server_;
 
