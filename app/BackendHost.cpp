@@ -63,6 +63,11 @@ bool BackendHost::Start(const std::optional<std::string>& backendOption) {
     return true;
 }
 
+std::filesystem::path BackendHost::MailFolder() const {
+    if (!server_) return {};
+    return engine::Settings::DefaultFolder() / "outbox";
+}
+
 void BackendHost::Stop() {
     if (server_) server_->Stop();
     server_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ public:
     // when there is none: the game then runs without a backend and its requests fail.
     bool Start(const std::optional<std::string>& backendOption);
     void Stop();
+    // Where the built-in server writes the mails it does not send; empty for another backend.
+    std::filesystem::path MailFolder() const;
 
     // The address the main scene's HTTP client uses; empty before Start and without a backend.
     static const std::string& MainDomain();

@@ -16,6 +16,7 @@
 #include "app/BackendHost.h"
 #include "app/MainSceneBuilder.h"
 #include "app/SceneLoadBridge.h"
+#include "app/SignInServices.h"
 #include "app/SplashSceneBuilder.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
@@ -87,7 +88,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     BackendHost backend;
-    backend.Start(backendOption);
+    // Sign-in and the players' records live on the same backend; without one, guests only.
+    if (backend.Start(backendOption))
+        SignInServices::Install(BackendHost::MainDomain(), backend.MailFolder());
     engine::UrlOpener::UseSystemBrowser(true);
     args.push_back(nullptr);
     argc = static_cast<int>(args.size()) - 1;
@@ -99,5 +102,6 @@ int main(int argc, char** argv) {
     options.title = "Gin Rummy";
     const int status = engine::SdlApp::Main(argc, argv, options, BuildSplashScene);
     engine::Audio::Install(nullptr);
+    SignInServices::Uninstall();
     return status;
 }

@@ -1,0 +1,28 @@
+#include "app/SignInServices.h"
+
+#include <memory>
+
+#include "app/SignInScreensBuilder.h"
+#include "services/DefaultAuthService.h"
+#include "services/DefaultCloudJsonDatabase.h"
+#include "services/HttpAuthService.h"
+#include "services/HttpCloudJsonDatabase.h"
+#include "services/SecretStore.h"
+
+void SignInServices::Install(const std::string& baseUrl, const std::filesystem::path& mailFolder) {
+    auto auth = std::make_shared<HttpAuthService>(
+        HttpAuthService::Options{baseUrl, nullptr, &SecretStore::Instance(), "signInSession"});
+    const std::weak_ptr<HttpAuthService> signIn = auth;
+    DefaultCloudJsonDatabase::Set(std::make_shared<HttpCloudJsonDatabase>(baseUrl, [signIn] {
+        const auto service = signIn.lock();
+        return service ? service->IdToken() : std::string();
+    }));
+    DefaultAuthService::Set(std::move(auth));
+    SignInScreensBuilder::mailFolder = mailFolder.string();
+}
+
+void SignInServices::Uninstall() {
+    DefaultAuthService::Set(nullptr);
+    DefaultCloudJsonDatabase::Set(nullptr);
+    SignInScreensBuilder::mailFolder.clear();
+}
