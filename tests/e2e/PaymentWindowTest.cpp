@@ -33,7 +33,7 @@ constexpr double kStepTimeout = 30;
 constexpr float kGateX[3] = {335, 960, 1585};
 constexpr float kGateToggleY = 320;
 constexpr float kGateAccept[2] = {960, 120};
-constexpr float kGuestButton[2] = {960, 210};
+constexpr float kGuestButton[2] = {1270, 210};
 constexpr float kShopButton[2] = {1750, 650};
 constexpr float kFirstAmount[2] = {570, 545};  // 100 coins
 
