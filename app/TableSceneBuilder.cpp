@@ -24,6 +24,7 @@
 #include "scoring/ScoreAnimation.h"
 #include "scoring/TurnTimer.h"
 #include "scoring/WinGameButton.h"
+#include "shell/BannerNoteOnEnable.h"
 #include "shell/DecisionPopup.h"
 #include "shell/FullscreenTextMessage.h"
 #include "table/BotHand.h"
@@ -63,6 +64,7 @@ constexpr int kOpponentAvatars[Constants::MAX_AVATAR_ID] = {2, 3, 5};
 constexpr float kTurnBannerSeconds = 2;
 
 const char* const kYourTurn = "Your turn";
+const char* const kYourUpcardOffer = "Your turn: take the upcard or pass";
 const char* const kCardJustTaken = "You just took this card: it can go back next turn";
 
 engine::Sprite Picture(const std::string& path) {
@@ -314,6 +316,10 @@ void BuildBanner(engine::Scene& scene, Transform* root, TableScene& table) {
         return manager->IsThisGamePlayer() ? kYourTurn : ShownText(*opponentName);
     };
     FullscreenTextMessage* banner = table.banner;
+    // The first decision of a round is cued too: the PASS button comes up with a note.
+    auto* offerNote = table.passButton->AddComponent<BannerNoteOnEnable>();
+    offerNote->banner = banner;
+    offerNote->note = kYourUpcardOffer;
     manager->OnDiscardRefusedCB.Add([banner] { banner->ShowNote(kCardJustTaken, kTurnBannerSeconds); });
 }
 

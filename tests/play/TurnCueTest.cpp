@@ -36,6 +36,9 @@ TEST(TableTurnCueTest, TheSeatOnTurnIsFramedAndTheBannerSaysWhoseTurnItIs) {
     table.Step();
     EXPECT_TRUE(Framed(*table.table.playerUI));
     EXPECT_FALSE(Framed(*table.table.enemyUI));
+    // The very first decision is named on the banner too.
+    EXPECT_TRUE(table.table.banner->isOpen);
+    EXPECT_EQ(Caption(table), "Your turn: take the upcard or pass");
 
     // The human takes the upcard and discards: "NEXT" names the opponent.
     ASSERT_TRUE(table.Tap(table.table.discardPile->gameObject()));

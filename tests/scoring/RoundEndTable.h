@@ -111,6 +111,8 @@ public:
         const FullscreenTextMessage* banner = h.table.banner;
         if (!banner->gameObject().activeInHierarchy() || banner->myText == nullptr) return;
         const std::string& text = banner->myText->text;
+        // A note in the caption line alone announces nothing.
+        if (text.empty()) return;
         if (banners.empty() || banners.back() != text) banners.push_back(text);
     }
 
