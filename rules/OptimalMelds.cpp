@@ -9,7 +9,6 @@ namespace {
 constexpr int kSuits = 4;
 constexpr int kRanks = 13;
 constexpr int kDeck = RuleConstants::DECK_SIZE;
-constexpr int kMinMeld = RuleConstants::MIN_NUMBER_OF_CARDS_IN_SEQUENCE;
 // Room for every meld of a hand: eleven cards of one suit hold 45 runs, and no mix of runs
 // and sets of eleven cards holds more than that and a few sets.
 constexpr size_t kMaxCandidates = 64;

@@ -32,7 +32,8 @@ Card* DropZone::CardOf(const engine::GameObject& object) {
     const engine::Component* transform = &object.transform();
     for (const auto& component : object.components()) {
         if (component.get() == transform) continue;
-        if (typeid(*component) == typeid(Card)) return static_cast<Card*>(component.get());
+        const engine::Component& candidate = *component;
+        if (typeid(candidate) == typeid(Card)) return static_cast<Card*>(component.get());
     }
     return object.GetComponent<Card>();
 }
