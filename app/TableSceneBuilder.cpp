@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/TableMessages.h"
 #include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -404,6 +405,7 @@ TableScene TableSceneBuilder::Build(engine::Scene& scene) {
     BuildButtons(scene, &area->transform(), table);
     BuildBanner(scene, rootTransform, table);
     BuildDecisionPopup(scene, rootTransform, table);
+    TableMessages::Wire(*table.gameManager, table.banner, table.decisionPopup);
     HoldTimersWhileAsking(table);
 
     // Last child of the last root: drawn over everything, so cards in flight are on top.

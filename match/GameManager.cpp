@@ -19,8 +19,6 @@
 #include "players/BotMedium.h"
 #include "players/BotPlayer.h"
 #include "players/Player.h"
-#include "shell/DecisionPopup.h"
-#include "shell/FullscreenTextMessage.h"
 #include "table/Card.h"
 #include "table/CardsExtensions.h"
 #include "table/Constants.h"
@@ -263,7 +261,7 @@ void GameManager::CloseThisGame() {
     swapCardsTimer.Kill();
     OnGameFinishedCB.Invoke();
     if (deck != nullptr) deck->TurnOffDeck();
-    if (FullscreenTextMessage::instance != nullptr) FullscreenTextMessage::instance->CloseWindow();
+    if (closeBanner) closeBanner();
     // Moves still under way (a flight, a bot's thinking delay) end here without effect.
     ++playEpoch_;
     botAction = nullptr;
@@ -272,17 +270,14 @@ void GameManager::CloseThisGame() {
 }
 
 void GameManager::OnLeaveGame() {
-    if (DecisionPopup::instance == nullptr) {
+    if (!askYesNo) {
         engine::Log::Error("OnLeaveGame: no yes/no popup in the scene");
         return;
     }
     const std::weak_ptr<bool> alive = lifeToken_;
-    DecisionPopup::instance->Show(
-        kLeaveQuestion,
-        [this, alive] {
-            if (!alive.expired()) ConfirmLeaveGame();
-        },
-        nullptr);
+    askYesNo(kLeaveQuestion, [this, alive] {
+        if (!alive.expired()) ConfirmLeaveGame();
+    });
 }
 
 void GameManager::ConfirmLeaveGame() {
@@ -406,8 +401,11 @@ void GameManager::AssignNewPlayer() {
 }
 
 void GameManager::ShowTurnDesc() {
-    if (FullscreenTextMessage::instance != nullptr)
-        FullscreenTextMessage::instance->ShowText("NEXT", kTurnBannerTime);
+    ShowBanner("NEXT", kTurnBannerTime);
+}
+
+void GameManager::ShowBanner(const std::string& text, float seconds) const {
+    if (showBanner) showBanner(text, seconds);
 }
 
 void GameManager::CheckIfNextPlayerIsBot() {
@@ -548,8 +546,7 @@ void GameManager::EndThisGame() {
         ShowEndRoundScreenEndRoundScreen();
         return;
     }
-    if (FullscreenTextMessage::instance != nullptr)
-        FullscreenTextMessage::instance->ShowText(UpperCase(ToString(winType_)), kWinBannerTime);
+    ShowBanner(UpperCase(ToString(winType_)), kWinBannerTime);
     const std::weak_ptr<bool> alive = lifeToken_;
     const uint64_t epoch = playEpoch_;
     engine::Timer(kEndRoundScreenDelay, [this, alive, epoch] {

@@ -108,6 +108,15 @@ public:
     // A tap of the human on a card that may not be discarded now (the card just taken from the
     // discard pile), so that the table can say why nothing happens.
     engine::CallbackList<> OnDiscardRefusedCB;
+
+    // The table's messages, wired by the scene builder: the controller and the seats know
+    // nothing of the screens that show them. The centre banner with `text` for `seconds`, the
+    // banner closed, and a yes/no question whose yes runs `onYes`. Unwired, nothing is shown.
+    std::function<void(const std::string& text, float seconds)> showBanner;
+    std::function<void()> closeBanner;
+    std::function<void(const std::string& question, std::function<void()> onYes)> askYesNo;
+    // showBanner, when it is wired.
+    void ShowBanner(const std::string& text, float seconds) const;
     // When set, seats this opponent instead of the stake's choice (tools and tests that play a
     // chosen bot); asked once per game with the table's stock. A null answer leaves the stake's
     // choice. Not taken by a copy.

@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "match/GameManager.h"
 #include "scoring/PlayerUI.h"
-#include "shell/FullscreenTextMessage.h"
 
 namespace {
 
@@ -33,9 +33,5 @@ void BotPlayer::SayBotDecision(const std::string& decision) const {
 }
 
 void BotPlayer::ShowOpponentPassed() const {
-    FullscreenTextMessage* banner = FullscreenTextMessage::instance;
-    if (banner == nullptr && engine::Scene::Current() != nullptr) {
-        banner = engine::Scene::Current()->FindObjectOfType<FullscreenTextMessage>(true);
-    }
-    if (banner != nullptr) banner->ShowText(kOpponentPassed, kOpponentPassedTime);
+    if (gameManager != nullptr) gameManager->ShowBanner(kOpponentPassed, kOpponentPassedTime);
 }

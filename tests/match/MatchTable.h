@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TableMessages.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -94,6 +95,7 @@ public:
         manager->thisPlayerHand = humanHand;
         manager->otherPlayerHand = botHand;
         manager->OnMoveCB.Add([this](const MoveRecord& move) { moves.push_back(move); });
+        TableMessages::Wire(*manager, banner, popup);
         Step(kFrame);
     }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TableMessages.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -84,6 +85,7 @@ public:
         scene.CreateGameObject("CardHolder", root)->SetTag("CardHolder");
 
         manager = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
+        TableMessages::Wire(*manager, banner, nullptr);
         manager->thisPlayerHand = humanHand;
         manager->otherPlayerHand = botHand;
         manager->OnMoveCB.Add([this](const MoveRecord& move) { moves.push_back({move, Now()}); });
