@@ -26,10 +26,6 @@
 
 namespace {
 
-// The table registers exactly this many resettables: 52 cards, 2 hands, 2 deadwood counters.
-// Later registrants (copies made during play) are not part of a round's reset.
-constexpr size_t kTableResettables = 56;
-
 constexpr float kTurnBannerTime = 2.0f;
 constexpr float kWinBannerTime = 2.0f;
 constexpr float kEndRoundScreenDelay = 3.0f;
@@ -146,10 +142,9 @@ void GameManager::RegisterResettable(IResettable* resettable) {
 }
 
 void GameManager::ResetResettables(bool ignoreCards) {
-    const std::vector<IResettable*> entries = resettables();
-    const size_t count = std::min(entries.size(), kTableResettables);
-    for (size_t i = 0; i < count; ++i) {
-        IResettable* entry = entries[i];
+    // Every entry registered now, however many: the copy is taken first, so an entry may come
+    // or go while the others reset.
+    for (IResettable* entry : resettables()) {
         if (ignoreCards && dynamic_cast<Card*>(entry) != nullptr) continue;
         entry->ResetState();
     }

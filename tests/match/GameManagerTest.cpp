@@ -347,6 +347,15 @@ TEST_F(GameManagerTest, EveryRoundResetsTheTableButARedrawLeavesTheCardsAlone) {
     ResettableRegistry::Unregister(&counter);
 }
 
+TEST_F(GameManagerTest, TheRoundResetCoversEveryRegistrantHoweverMany) {
+    std::vector<CountingResettable> late(10);
+    for (CountingResettable& entry : late) manager.RegisterResettable(&entry);
+    ASSERT_GT(manager.resettables().size(), 56u);
+    table.StartAndDeal(4000);
+    for (const CountingResettable& entry : late) EXPECT_EQ(entry.resets, 1);
+    for (const CountingResettable& entry : late) ResettableRegistry::Unregister(&entry);
+}
+
 TEST_F(GameManagerTest, ARedrawDealsTheHumanTenNewCardsFromTheNextSeed) {
     table.StartAndDeal(3000);
     const std::vector<Card*> botCards = table.botHand->GetCardsFromZone();
