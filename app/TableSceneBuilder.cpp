@@ -329,6 +329,7 @@ void HoldTimersWhileAsking(TableScene& table) {
     DecisionPopup* popup = table.decisionPopup;
     for (TurnTimer* timer : {table.playerTimer, table.enemyTimer})
         timer->isHeld = [popup] { return popup->isOpen; };
+    table.gameManager->isTableHeld = [popup] { return popup->isOpen; };
 }
 
 // The yes/no question: a dimmed screen with a panel holding the question ("Panel/Text"), the

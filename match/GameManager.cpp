@@ -413,6 +413,10 @@ void GameManager::CheckIfNextPlayerIsBot() {
     botAction = GetCurrentTurnProperAction(currentPlayer_);
     const float delay = Randomizer::GetRandomNumber(Constants::BOT_ACTION_MIN_DELAY,
                                                     Constants::BOT_ACTION_MAX_DELAY);
+    ScheduleBotAction(delay);
+}
+
+void GameManager::ScheduleBotAction(float delay) {
     // Not kept: the call checks when it fires that it still belongs to this game.
     const std::weak_ptr<bool> alive = lifeToken_;
     const uint64_t epoch = playEpoch_;
@@ -423,6 +427,10 @@ void GameManager::CheckIfNextPlayerIsBot() {
 
 void GameManager::DelayedBotAction() {
     if (_gamePhase == GamePhase::GameEnded) return;
+    if (isTableHeld && isTableHeld()) {
+        ScheduleBotAction(kHeldBotRecheckSeconds);
+        return;
+    }
     if (botAction) botAction();
 }
 

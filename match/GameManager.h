@@ -117,6 +117,11 @@ public:
     std::function<void(const std::string& question, std::function<void()> onYes)> askYesNo;
     // showBanner, when it is wired.
     void ShowBanner(const std::string& text, float seconds) const;
+    // True while a question holds the table (wired by the scene builder): a bot whose delay
+    // ends meanwhile waits until it is answered, as the turn timers do. May be empty.
+    std::function<bool()> isTableHeld;
+    // How often a waiting bot looks again whether the table is free.
+    static constexpr float kHeldBotRecheckSeconds = 0.1f;
     // When set, seats this opponent instead of the stake's choice (tools and tests that play a
     // chosen bot); asked once per game with the table's stock. A null answer leaves the stake's
     // choice. Not taken by a copy.
@@ -210,6 +215,7 @@ private:
     void ShowTurnDesc();
     void SwitchStacksState();
     void CheckIfNextPlayerIsBot();
+    void ScheduleBotAction(float delay);
     void DelayedBotAction();
     void LandCardsHeadingForHands();
     void EndThisGame();

@@ -11,6 +11,7 @@
 #include "engine/ui/TextFit.h"
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
+#include "match/MoveRecord.h"
 #include "players/Player.h"
 #include "scoring/PlayerUI.h"
 #include "scoring/TurnTimer.h"
@@ -101,6 +102,26 @@ TEST(TableTurnCueTest, TheTurnTimeStandsStillWhileTheLeaveQuestionIsOpen) {
     table.StepFor(5);
     EXPECT_NEAR(timer.timer, left - 5, 0.05);
     EXPECT_TRUE(table.HumanOnTurn());
+}
+
+TEST(TableTurnCueTest, ABotOnTurnWaitsWhileTheLeaveQuestionIsOpen) {
+    TableHarness table;
+    table.StartAndDeal(1, false);
+    ASSERT_FALSE(table.HumanOnTurn());
+    int moves = 0;
+    table.table.gameManager->OnMoveCB.Add([&moves](const MoveRecord&) { ++moves; });
+    table.table.gameManager->OnLeaveGame();
+    DecisionPopup& question = *table.table.decisionPopup;
+    ASSERT_TRUE(question.isOpen);
+
+    // Well past the longest thinking time of a bot: it makes no move behind the question.
+    table.StepFor(10);
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(table.phase(), GamePhase::PassTakeDiscard);
+
+    // Answered "No": the bot plays its turn.
+    question.OnNo();
+    EXPECT_TRUE(table.StepUntil([&moves] { return moves > 0; }, 1));
 }
 
 TEST(TableTurnCueTest, ATapOnTheCardJustTakenSaysWhyItCannotGoBack) {
