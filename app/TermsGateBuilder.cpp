@@ -45,14 +45,15 @@ struct Page {
 
 constexpr std::array<Page, 3> kPages = {{
     {"Terms_Panel", "TERMS OF USE",
-     "Gin Rummy is played for fun against the computer. Coins have no cash value: they cannot "
-     "be bought, sold or exchanged and exist only inside the game. Please do not tamper with "
-     "the game or the data it stores.",
+     "Gin Rummy is played for fun against the computer. Coins exist only inside the game: "
+     "they can be bought in the shop, but never sold or exchanged. The built-in payment page "
+     "is a test payment where no money is charged. Please do not tamper with the game or the "
+     "data it stores.",
      "I accept the terms"},
     {"Privacy_Panel", "PRIVACY",
-     "The game keeps only what it needs on this device: that you accepted these panels and, "
-     "while you play, your profile and statistics. As a guest nothing leaves this device and "
-     "nothing is shared with anyone.",
+     "The game keeps only what it needs: that you accepted these panels, your profile and "
+     "your statistics. As a guest they stay on this device; signed in, they are kept on the "
+     "game's server under your account. Nothing is shared with anyone.",
      "I accept the privacy policy"},
     {"Disclaimer_Panel", "DISCLAIMER",
      "This game is provided as it is, for entertainment only. Success here does not promise "
