@@ -40,6 +40,12 @@ ScreenQuad ScreenQuad::SnappedToPixels() const {
     return Offset({std::round(first.x) - first.x, std::round(first.y) - first.y});
 }
 
+ScreenQuad ScreenQuad::RoundedToPixels() const {
+    ScreenQuad rounded = *this;
+    for (Vector2& corner : rounded.corners) corner = {std::round(corner.x), std::round(corner.y)};
+    return rounded;
+}
+
 float ScreenQuad::DoubleArea() const {
     float sum = 0;
     for (int i = 0; i < 4; ++i) {

@@ -28,6 +28,9 @@ struct ScreenQuad {
     // Moved by less than a pixel so that its first corner sits on a whole pixel; text and
     // pictures drawn unrotated stay crisp this way.
     ScreenQuad SnappedToPixels() const;
+    // Every corner on its nearest whole pixel. Pieces of one picture that meet along a line
+    // (the patches of a sliced image) then meet on a pixel edge, with no half-covered seam.
+    ScreenQuad RoundedToPixels() const;
     // Twice the signed area; zero when the rectangle is seen edge on.
     float DoubleArea() const;
 };

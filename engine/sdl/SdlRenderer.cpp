@@ -432,10 +432,18 @@ void SdlRenderer::BuildImage(const Image& image, Vector2 rectSize, Vector2 pictu
                 if (fan.size() >= 3) AddFan(fan, quad, color);
             }
             return;
-        case Image::Type::Sliced:
-            for (const auto& patch : GraphicLayout::Sliced(rectSize, pictureSize, border))
-                AddStep(quad.Sub(patch.area), patch.picture, color);
+        case Image::Type::Sliced: {
+            // Unrotated, each patch is put on whole pixels: two patches that each half cover the
+            // pixel column they share would let the background show through as a thin line.
+            const bool straight = quad.IsAxisAligned();
+            for (const auto& patch : GraphicLayout::Sliced(rectSize, pictureSize, border)) {
+                const ScreenQuad part = quad.Sub(patch.area);
+                const ScreenQuad placed = straight ? part.RoundedToPixels() : part;
+                if (std::fabs(placed.DoubleArea()) >= kMinDoubleArea)
+                    AddStep(placed, patch.picture, color);
+            }
             return;
+        }
         default:
             if (image.preserveAspect)
                 AddStep(quad.Sub(GraphicLayout::AspectFit(rectSize, pictureSize)), {0, 0, 1, 1},

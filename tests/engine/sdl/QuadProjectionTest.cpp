@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Camera.h"
+#include "engine/GraphicLayout.h"
 #include "engine/QuadProjection.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
@@ -102,6 +105,36 @@ TEST(ScreenQuadTest, SnappingMovesByLessThanAPixelAndKeepsSize) {
     const ScreenQuad snapped = quad.SnappedToPixels();
     ExpectNear(snapped.corners[0], {10, 21}, 1e-4f);
     ExpectNear(snapped.corners[2], {40, 1}, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// The patches of a sliced picture placed at a fraction of a pixel, each on whole pixels: every
+// patch's right and upper edges are the next patch's left and lower edges, so no pixel column or
+// row is left half covered between them.
+TEST(ScreenQuadRoundingTest, SlicedPatchesOnWholePixelsMeetWithoutAGap) {
+    const ScreenQuad panel{{{10.4f, 140.7f}, {10.4f, 20.2f}, {402.6f, 20.2f}, {402.6f, 140.7f}}};
+    const auto patches = GraphicLayout::Sliced({390, 120}, {64, 64}, 14.3f);
+    ASSERT_EQ(patches.size(), 9u);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const ScreenQuad a = panel.Sub(patches[row * 3 + col].area).RoundedToPixels();
+            for (const Vector2& corner : a.corners) {
+                EXPECT_EQ(corner.x, std::round(corner.x));
+                EXPECT_EQ(corner.y, std::round(corner.y));
+            }
+            if (col < 2) {
+                const ScreenQuad right = panel.Sub(patches[row * 3 + col + 1].area).RoundedToPixels();
+                EXPECT_EQ(a.corners[3].x, right.corners[0].x) << "row " << row << " col " << col;
+            }
+            if (row < 2) {
+                const ScreenQuad above = panel.Sub(patches[(row + 1) * 3 + col].area).RoundedToPixels();
+                EXPECT_EQ(a.corners[1].y, above.corners[0].y) << "row " << row << " col " << col;
+            }
+        }
+    }
 }
 
 }  // namespace
