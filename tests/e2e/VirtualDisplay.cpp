@@ -132,3 +132,7 @@ bool VirtualDisplay::MoveTo(unsigned long window, int x, int y) const {
 bool VirtualDisplay::Release() const {
     return Xdotool({"mouseup", "1"});
 }
+
+bool VirtualDisplay::Type(const std::string& text) const {
+    return Xdotool({"type", "--delay", "30", "--", text});
+}

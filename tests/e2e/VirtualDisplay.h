@@ -35,6 +35,8 @@ public:
     bool Press(unsigned long window, int x, int y) const;
     bool MoveTo(unsigned long window, int x, int y) const;
     bool Release() const;
+    // Keyboard input: types `text` into the window under the pointer.
+    bool Type(const std::string& text) const;
 
 private:
     bool Xdotool(const std::vector<std::string>& args) const;
