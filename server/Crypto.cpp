@@ -2,7 +2,6 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
@@ -64,16 +63,6 @@ std::string Sha256Hex(std::string_view text) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
     return Hex(digest, sizeof digest, kLowerHex);
-}
-
-std::string HmacSha256UpperHex(std::string_view key, std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-             reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest,
-             &length) == nullptr)
-        throw std::runtime_error("HMAC-SHA256 failed");
-    return Hex(digest, length, kUpperHex);
 }
 
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {

@@ -13,8 +13,6 @@ std::string RandomHex(std::size_t bytes);
 std::string RandomUrlSafeText(std::size_t bytes);
 // SHA-256 of the text as 64 lowercase hex digits: how tokens are kept, never the tokens.
 std::string Sha256Hex(std::string_view text);
-// HMAC-SHA256 of `text` with `key` as 64 uppercase hex digits.
-std::string HmacSha256UpperHex(std::string_view key, std::string_view text);
 // Compares without leaking through timing where the two first differ.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);
 

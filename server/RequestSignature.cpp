@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/Crypto.h"
+#include "services/Hmac.h"
 
 namespace server {
 
@@ -15,7 +16,7 @@ std::string RequestSignature::Generate(const Parameters& parameters, const std::
     std::string text;
     for (const auto& entry : kept) text += entry.second + "|";
     text += appKey;
-    return crypto::HmacSha256UpperHex(appKey, text);
+    return HmacSha256UpperHex(appKey, text);
 }
 
 bool RequestSignature::Matches(const Parameters& parameters, const std::string& appKey,
