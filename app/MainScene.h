@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "app/RoundEndScreenBuilder.h"
 #include "app/TableSceneBuilder.h"
-#include "scoring/RoundEndScreenBuilder.h"
 
 namespace engine {
 class Button;

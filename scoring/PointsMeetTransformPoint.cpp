@@ -2,6 +2,7 @@
 
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
+#include "engine/GameObjectSearch.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "scoring/RoundEndScreen.h"
@@ -17,18 +18,20 @@ void PointsMeetTransformPoint::Awake() {
             scoreBall = ball->gameObject().GetComponent<ScoreBall>();
     }
     if (scoreBall != nullptr) scoreBall->Hide();
+    if (screen == nullptr) screen = gameObject().GetComponentInParent<RoundEndScreen>();
 }
 
 void PointsMeetTransformPoint::TryRunMyScoreBall() {
     if (++scoreBallCounter < kBallsPerRound) return;
     scoreBallCounter = 0;
-    if (RoundEndScreen::instance == nullptr || scoreBall == nullptr) {
+    if (screen == nullptr || scoreBall == nullptr) {
         engine::Log::Error("PointsMeetTransformPoint: no round end screen or ball to send on");
         return;
     }
-    RoundEndScreen::instance->TransferPoints(scoreBall);
+    screen->TransferPoints(scoreBall);
 }
 
 void PointsMeetTransformPoint::RemapReferences(const engine::CloneMap& map) {
     scoreBall = map.Get(scoreBall);
+    screen = map.Get(screen);
 }

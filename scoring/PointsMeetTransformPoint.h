@@ -7,6 +7,7 @@
 namespace engine {
 class CloneMap;
 }
+class RoundEndScreen;
 class ScoreBall;
 
 // Where the two deadwood rows' master balls meet. When both have arrived, its own ball (the
@@ -15,6 +16,9 @@ class PointsMeetTransformPoint : public engine::Cloneable<PointsMeetTransformPoi
 public:
     // Found on creation when the scene set none, and hidden at once.
     ScoreBall* scoreBall = nullptr;
+    // The screen whose round's points the ball carries; when the scene set none, the one this
+    // point lies on, found on creation.
+    RoundEndScreen* screen = nullptr;
     // Arrivals since the last pair.
     int32_t scoreBallCounter = 0;
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "account/Cloud_DataBase.h"
-#include "account/StatsGold.h"
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
+#include "engine/GameObjectSearch.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -20,9 +19,6 @@
 #include "scoring/MeldArea.h"
 #include "scoring/PointsMeetTransformPoint.h"
 #include "scoring/ScoreBall.h"
-#include "shell/FullscreenTextMessage.h"
-#include "shell/GameAreaMainScreen.h"
-#include "shell/UIManager.h"
 #include "table/Card.h"
 #include "table/Constants.h"
 #include "table/Hand.h"
@@ -38,6 +34,12 @@ constexpr float kAfterBonusPause = 3.0f;
 
 RoundEndScreen::RoundEndScreen(const RoundEndScreen& other)
     : Cloneable(other),
+      gameManager(other.gameManager),
+      readBalance(other.readBalance),
+      writeBalance(other.writeBalance),
+      saveBalance(other.saveBalance),
+      showLobby(other.showLobby),
+      startGameFromLobby(other.startGameFromLobby),
       playerCardsAreas(other.playerCardsAreas),
       returnBackButton(other.returnBackButton),
       playNextGame(other.playNextGame) {
@@ -46,20 +48,33 @@ RoundEndScreen::RoundEndScreen(const RoundEndScreen& other)
 
 RoundEndScreen::~RoundEndScreen() = default;
 
+bool RoundEndScreen::IsInScene(const engine::Scene& scene, const RoundEndScreen* screen) {
+    if (screen == nullptr) return false;
+    const std::vector<RoundEndScreen*> screens = scene.FindObjectsOfType<RoundEndScreen>(true);
+    return std::find(screens.begin(), screens.end(), screen) != screens.end();
+}
+
 void RoundEndScreen::Awake() {
-    IHUD::Awake();
+    if (!gameManager) gameManager = GameManager::instance;
+    if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>(true);
     // A second screen would play every round end a second time over the same cards.
-    if (instance != nullptr && instance != this && &instance->scene() == &scene()) {
+    if (SceneHasAnotherInUse()) {
         engine::Log::Error("RoundEndScreen: the scene has a round end screen already; " +
                            gameObject().name() + " stays unused");
         return;
     }
-    instance = this;
+    inUse_ = true;
     SubscribeToMatchController();
 }
 
+bool RoundEndScreen::SceneHasAnotherInUse() const {
+    for (const RoundEndScreen* other : scene().FindObjectsOfType<RoundEndScreen>(true))
+        if (other != this && other->inUse_) return true;
+    return false;
+}
+
 void RoundEndScreen::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    inUse_ = false;
     UnsubscribeFromMatchController();
     lifeToken_.reset();
 }
@@ -178,8 +193,7 @@ void RoundEndScreen::FinishRound(const RoundEndTimeline& timeline) {
     result_.matchOver = CheckIfMatchIsOver();
     if (!result_.matchOver) {
         RecordScores();
-        result_.coinsBefore =
-            StatsGold::instance ? StatsGold::instance->AmountTxtInt() : std::nullopt;
+        result_.coinsBefore = Balance();
         result_.coinsAfter = result_.coinsBefore;
         OnRoundScoredCB.Invoke(result_);
         gameManager->StartNewMatch();
@@ -333,9 +347,12 @@ void RoundEndScreen::calculateResult() {
     SettleCoins(outcome_.coinChange);
 }
 
+std::optional<int32_t> RoundEndScreen::Balance() const {
+    return readBalance ? readBalance() : std::nullopt;
+}
+
 void RoundEndScreen::SettleCoins(int64_t coinChange) {
-    StatsGold* wallet = StatsGold::instance;
-    const std::optional<int32_t> balance = wallet ? wallet->AmountTxtInt() : std::nullopt;
+    const std::optional<int32_t> balance = Balance();
     result_.coinsBefore = balance;
     result_.coinsAfter = balance;
     if (!balance) {
@@ -345,20 +362,15 @@ void RoundEndScreen::SettleCoins(int64_t coinChange) {
     if (coinChange == 0) return;
     // Past the range of whole-coin text the balance could never be read back.
     const std::optional<int32_t> settled = rules::SettleCoins(*balance, coinChange);
-    if (!settled) {
+    if (!settled || !writeBalance) {
         engine::Log::Error("calculateResult error!");
         return;
     }
-    wallet->SetAmountTxtInt(*settled);
-    wallet->ifUPdateAmountTxt = true;
+    const std::string balanceText = writeBalance(*settled);
     result_.coinsAfter = *settled;
-    engine::Log::Info("Coins settled: " + std::to_string(*balance) + " -> " + wallet->AmountTxt());
-    if (Cloud_DataBase::instance == nullptr) {
+    engine::Log::Info("Coins settled: " + std::to_string(*balance) + " -> " + balanceText);
+    if (!saveBalance || !saveBalance(balanceText))
         engine::Log::Error("calculateResult: there is no player record to save the balance in");
-        return;
-    }
-    Cloud_DataBase::instance->Current_Coin = wallet->AmountTxt();
-    Cloud_DataBase::instance->Save_Data();
 }
 
 void RoundEndScreen::endSHowButton() {
@@ -375,9 +387,8 @@ void RoundEndScreen::ShowButtons(bool visible) {
     if (playNextGame != nullptr) playNextGame->SetActive(visible);
 }
 
-void RoundEndScreen::ShowBanner(const std::string& text) {
-    if (FullscreenTextMessage::instance != nullptr)
-        FullscreenTextMessage::instance->ShowText(text, kBannerTime);
+void RoundEndScreen::ShowBanner(const std::string& text) const {
+    if (gameManager != nullptr) gameManager->ShowBanner(text, kBannerTime);
 }
 
 // --- The two buttons -----------------------------------------------------------------------
@@ -386,28 +397,15 @@ void RoundEndScreen::ReturnToLobby() {
     // Leaving before the end counts the game as played, as leaving the table does.
     if (gameManager != nullptr && !gameManager->IsGameEnded()) gameManager->CloseThisGame();
     TurnOffScreen();
-    if (UIManager::instance != nullptr) {
-        UIManager::instance->GoToGameAreaMainScreenAndLogout();
-    } else if (GameAreaMainScreen::instance != nullptr) {
-        GameAreaMainScreen::instance->TurnOnScreen();
-    } else {
+    if (!showLobby || !showLobby())
         engine::Log::Error("RoundEndScreen: there is no lobby to return to");
-    }
 }
 
 void RoundEndScreen::PlayNextGame() {
     TurnOffScreen();
-    if (GameAreaMainScreen* lobby = GameAreaMainScreen::instance) {
-        // Through the lobby, so its balance check and its alert apply: a refused start leaves
-        // the player in the lobby with the reason.
-        if (UIManager::instance != nullptr) {
-            UIManager::instance->GoToGameAreaMainScreenAndLogout();
-        } else {
-            lobby->TurnOnScreen();
-        }
-        lobby->OnStart();
-        return;
-    }
+    // Through the lobby, so its balance check and its alert apply: a refused start leaves the
+    // player in the lobby with the reason.
+    if (startGameFromLobby && startGameFromLobby()) return;
     if (gameManager == nullptr) {
         engine::Log::Error("RoundEndScreen: there is no match controller to start a game");
         return;
@@ -416,7 +414,7 @@ void RoundEndScreen::PlayNextGame() {
 }
 
 void RoundEndScreen::RemapReferences(const engine::CloneMap& map) {
-    IHUD::RemapReferences(map);
+    gameManager = map.Get(gameManager);
     for (PlayerCardsArea& area : playerCardsAreas) area.RemapReferences(map);
     returnBackButton = map.Get(returnBackButton);
     playNextGame = map.Get(playNextGame);

@@ -2,24 +2,28 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/CallbackList.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/ui/UiScreen.h"
 #include "rules/RoundScore.h"
 #include "scoring/MeldArea.h"
 #include "scoring/PlayerCardsArea.h"
 #include "scoring/RoundEndTimeline.h"
 #include "scoring/RoundResult.h"
-#include "shell/IHUD.h"
 
 namespace engine {
 class CloneMap;
 class GameObject;
+class Scene;
 }  // namespace engine
 class Card;
+class GameManager;
 class Hand;
 class Player;
 class ScoreBall;
@@ -30,15 +34,36 @@ class ScoreBall;
 // knock, shows the points (knock, undercut, gin, big gin, the stake's round bonus), and then has
 // the match controller deal the next round or closes the game and settles the coin balance by
 // the difference of the final scores. Opens by itself when the match controller asks for it.
-class RoundEndScreen : public engine::Cloneable<RoundEndScreen, IHUD> {
+// Its banners go through the match controller's; the wallet, the player record and the lobby
+// lie beyond the table and are reached through the callbacks below, which the app wires.
+class RoundEndScreen : public engine::Cloneable<RoundEndScreen, engine::UiScreen> {
 public:
     RoundEndScreen() = default;
     // A copy shows no round: it has its own areas and no winner yet.
     RoundEndScreen(const RoundEndScreen& other);
     ~RoundEndScreen() override;
 
-    // The scene's round end screen: set on creation, cleared when it goes.
-    static inline RoundEndScreen* instance = nullptr;
+    // Whether `screen` is still one of the scene's round end screens (it may have gone: the
+    // pointer is only compared, never followed).
+    static bool IsInScene(const engine::Scene& scene, const RoundEndScreen* screen);
+
+    // The scene's match controller, found on creation when the scene set none.
+    GameManager* gameManager = nullptr;
+
+    // --- Beyond the table (each may be none: unwired, there is no wallet, record or lobby) --
+
+    // The wallet's balance in whole coins; none when its text is no whole number.
+    std::function<std::optional<int32_t>()> readBalance;
+    // Writes a settled balance into the wallet, whose display catches up, and gives back the
+    // wallet's text: the balance as the game keeps it.
+    std::function<std::string(int32_t balance)> writeBalance;
+    // Saves the wallet's text with the player record; false when there is no record.
+    std::function<bool(const std::string& balanceText)> saveBalance;
+    // Shows the lobby with the other screens off; false when there is no lobby to show.
+    std::function<bool()> showLobby;
+    // Starts a game the way the lobby does, so that its balance check applies; false when
+    // there is no lobby.
+    std::function<bool()> startGameFromLobby;
 
     // Slot 0 shows the human's hand, slot 1 the opponent's.
     std::array<PlayerCardsArea, 2> playerCardsAreas;
@@ -113,7 +138,10 @@ private:
     // The game is still at this round's end: nothing has closed or restarted it meanwhile.
     bool RoundIsStillOn() const;
     bool IsSeated(const Player* player) const;
-    static void ShowBanner(const std::string& text);
+    void ShowBanner(const std::string& text) const;
+    std::optional<int32_t> Balance() const;
+    // Another of the scene's round end screens plays the round ends already.
+    bool SceneHasAnotherInUse() const;
     void SubscribeToMatchController();
     void UnsubscribeFromMatchController();
     void RecordScores();
@@ -123,5 +151,7 @@ private:
     rules::RoundOutcome outcome_;
     MeldArea::LayoffPlan layoffs_;
     GameManager* subscribedManager_ = nullptr;
+    // This screen plays the scene's round ends (a second one stays unused).
+    bool inUse_ = false;
     std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
 };

@@ -25,7 +25,7 @@ void RoundEndSkip::Awake() {
 
 void RoundEndSkip::OnDestroy() {
     Finish();
-    if (subscribed_ && RoundEndScreen::instance == subscribed_)
+    if (subscribed_ && RoundEndScreen::IsInScene(scene(), subscribed_))
         subscribed_->OnRoundScoredCB.Remove(ScoredKey(this));
     subscribed_ = nullptr;
 }

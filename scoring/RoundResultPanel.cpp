@@ -89,8 +89,8 @@ void RoundResultPanel::Subscribe() {
 }
 
 void RoundResultPanel::Unsubscribe() {
-    // The screen clears its instance when it goes, so a match means it still lives.
-    if (subscribed_ && RoundEndScreen::instance == subscribed_) {
+    // A screen that has gone is no longer in the scene.
+    if (subscribed_ && RoundEndScreen::IsInScene(scene(), subscribed_)) {
         subscribed_->OnRoundScoredCB.Remove(ScoredKey(this));
         subscribed_->OnRoundDecidedCB.Remove(DecidedKey(this));
     }

@@ -3,7 +3,6 @@
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "engine/input/EventSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "match/GameManager.h"
 
@@ -11,22 +10,6 @@ void IHUD::Awake() {
     if (!cg) cg = gameObject().GetComponent<engine::CanvasGroup>();
     if (!gameManager) gameManager = GameManager::instance;
     if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>(true);
-}
-
-void IHUD::Update() {
-    if (scene().events().backKeyReleasedThisFrame()) OnBack();
-}
-
-void IHUD::TurnOnScreen() {
-    SetActive(true);
-}
-
-void IHUD::TurnOffScreen() {
-    SetActive(false);
-}
-
-void IHUD::SetActive(bool state) {
-    gameObject().SetActive(state);
 }
 
 void IHUD::RemapReferences(const engine::CloneMap& map) {

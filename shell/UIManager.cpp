@@ -5,9 +5,9 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "engine/ui/UiScreen.h"
 #include "match/GameManager.h"
 #include "shell/GameAreaMainScreen.h"
-#include "shell/IHUD.h"
 #include "shell/StartScreen.h"
 #include "shell/WindowBehaviour.h"
 
@@ -49,7 +49,7 @@ void UIManager::RegisterChildren() {
         engine::GameObject& object = child->gameObject();
         if (!object.activeSelf()) childrenToTurnOff.push_back(&object);
         object.SetActive(true);
-        if (IHUD* screen = object.GetComponent<IHUD>()) screens.push_back(screen);
+        if (auto* screen = object.GetComponent<engine::UiScreen>()) screens.push_back(screen);
     }
     for (engine::GameObject* object : childrenToTurnOff) object->SetActive(false);
 }
@@ -89,7 +89,7 @@ void UIManager::GoToGameAreaMainScreenAndLogout() {
 
 void UIManager::TurnOffAllScreens() {
     for (engine::GameObject* object : childrenToTurnOff) object->SetActive(false);
-    for (IHUD* screen : screens) screen->SetActive(false);
+    for (engine::UiScreen* screen : screens) screen->SetActive(false);
 }
 
 void UIManager::CloseAllWindows() {

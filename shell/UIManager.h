@@ -8,9 +8,9 @@
 
 namespace engine {
 class GameObject;
-}
+class UiScreen;
+}  // namespace engine
 class GameManager;
-class IHUD;
 
 // The parent of every screen of the main scene. On creation it switches each child on once, so
 // that each runs its creation step and registers its class-wide instance, collects the screens
@@ -26,7 +26,7 @@ public:
     static inline UIManager* instance = nullptr;
 
     // The screens among the children, in child order.
-    std::vector<IHUD*> screens;
+    std::vector<engine::UiScreen*> screens;
     // The children that were off when the scene started.
     std::vector<engine::GameObject*> childrenToTurnOff;
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "app/RoundEndScreenBuilder.h"
 #include "app/TableSceneBuilder.h"
-#include "scoring/RoundEndScreenBuilder.h"
 
 namespace engine {
 class Scene;

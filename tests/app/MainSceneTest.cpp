@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextFit.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiScreen.h"
 #include "match/GameManager.h"
 #include "scoring/PlayerUI.h"
 #include "scoring/RoundEndScreen.h"
@@ -157,9 +158,10 @@ TEST_F(MainSceneTest, LaunchShowsTheStartScreenAlone) {
     EXPECT_FALSE(main.alertBox->activeInHierarchy());
     EXPECT_FALSE(main.tutorial->Tutorial_Panel->activeInHierarchy());
     // Every screen and window registered with the screen manager.
-    const std::vector<IHUD*>& screens = main.uiManager->screens;
-    for (IHUD* screen : std::vector<IHUD*>{main.startScreen, main.lobby, main.gameArea,
-                                           main.roundEnd.screen, main.table.decisionPopup})
+    const std::vector<engine::UiScreen*>& screens = main.uiManager->screens;
+    for (engine::UiScreen* screen :
+         std::vector<engine::UiScreen*>{main.startScreen, main.lobby, main.gameArea,
+                                        main.roundEnd.screen, main.table.decisionPopup})
         EXPECT_NE(std::find(screens.begin(), screens.end(), screen), screens.end());
     EXPECT_EQ(main.guestButton->gameObject().GetComponent<ClickableBehaviour>() != nullptr, true);
 }

@@ -124,3 +124,37 @@ TEST(RoundEndButtonsTest, ANewGameGoesThroughTheLobbysBalanceCheck) {
         EXPECT_EQ(t.h.phase() == GamePhase::GameEnded, !enough);
     }
 }
+
+TEST(RoundEndButtonsTest, TheButtonsReachTheLobbyTheScreenIsGiven) {
+    RoundEndTable t;
+    PlayToTheButtons(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    int shown = 0;
+    int started = 0;
+    bool thereIsALobby = true;
+    t.screen->showLobby = [&] {
+        ++shown;
+        return thereIsALobby;
+    };
+    t.screen->startGameFromLobby = [&] {
+        ++started;
+        return thereIsALobby;
+    };
+
+    // The lobby starts the game (or refuses it): the table deals nothing of its own.
+    t.screen->PlayNextGame();
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(t.h.phase(), GamePhase::GameEnded);
+    t.screen->ReturnToLobby();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(t.h.log.Contains("there is no lobby"));
+
+    thereIsALobby = false;
+    t.screen->ReturnToLobby();
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(t.h.log.Contains("RoundEndScreen: there is no lobby to return to"));
+    // Without a lobby a new game is dealt on this table.
+    t.screen->PlayNextGame();
+    EXPECT_EQ(started, 2);
+    EXPECT_TRUE(t.h.StepUntil([&] { return t.h.phase() == GamePhase::PassTakeDiscard; }, 5));
+}

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/scoring/RoundEndTable.h"
 
@@ -64,4 +66,73 @@ TEST(RoundEndSettlementTest, AnUnreadableBalanceAtTheEndOfAGameIsLeftAlone) {
     // The game still ends as usual.
     EXPECT_EQ(t.h.phase(), GamePhase::GameEnded);
     EXPECT_EQ(t.results.front().humanScore, 12);
+}
+
+namespace {
+
+// The wallet and the record as the screen is given them, in place of the app's.
+struct GivenWallet {
+    std::optional<int32_t> balance;
+    bool hasRecord = true;
+    std::vector<int32_t> written;
+    std::vector<std::string> saved;
+
+    void WireInto(RoundEndScreen& screen) {
+        screen.readBalance = [this] { return balance; };
+        screen.writeBalance = [this](int32_t value) {
+            written.push_back(value);
+            return "text " + std::to_string(value);
+        };
+        screen.saveBalance = [this](const std::string& text) {
+            if (hasRecord) saved.push_back(text);
+            return hasRecord;
+        };
+    }
+};
+
+struct GivenWalletCase {
+    const char* name;
+    bool wired;
+    std::optional<int32_t> balance;
+    bool hasRecord;
+    std::vector<int32_t> written;
+    std::vector<std::string> saved;
+    const char* errorLine;
+};
+
+}  // namespace
+
+TEST(RoundEndSettlementTest, SettlesIntoTheWalletAndRecordItIsGiven) {
+    const GivenWalletCase cases[] = {
+        {"wallet and record", true, 300, true, {340}, {"text 340"}, nullptr},
+        {"no record to save in", true, 300, false, {340}, {},
+         "calculateResult: there is no player record to save the balance in"},
+        {"no balance to read", true, std::nullopt, true, {}, {}, "calculateResult error!"},
+        {"wired to nothing", false, 300, true, {}, {}, "calculateResult error!"},
+    };
+    for (const GivenWalletCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoundEndTable t;
+        GivenWallet wallet{c.balance, c.hasRecord, {}, {}};
+        if (c.wired) {
+            wallet.WireInto(*t.screen);
+        } else {
+            t.screen->readBalance = nullptr;
+            t.screen->writeBalance = nullptr;
+            t.screen->saveBalance = nullptr;
+        }
+
+        t.screen->SettleCoins(40);
+        EXPECT_EQ(wallet.written, c.written);
+        EXPECT_EQ(wallet.saved, c.saved);
+        if (c.errorLine != nullptr) {
+            EXPECT_TRUE(t.h.log.Contains(c.errorLine));
+        } else {
+            EXPECT_FALSE(t.h.log.Contains("calculateResult"));
+        }
+        EXPECT_EQ(t.h.log.Contains("Coins settled: 300 -> text 340"), !c.written.empty());
+        // The scene's own wallet and record are not the ones this screen was given.
+        EXPECT_EQ(t.gold->amountTxt, "200");
+        EXPECT_EQ(t.h.log.Count("Current Coin Saved : "), 0);
+    }
 }

@@ -13,6 +13,7 @@
 
 #include "account/Cloud_DataBase.h"
 #include "account/StatsGold.h"
+#include "app/RoundEndScreenBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -27,7 +28,6 @@
 #include "scoring/DeadwoodArea.h"
 #include "scoring/MeldArea.h"
 #include "scoring/RoundEndScreen.h"
-#include "scoring/RoundEndScreenBuilder.h"
 #include "scoring/RoundResult.h"
 #include "shell/FullscreenTextMessage.h"
 #include "table/BotHand.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/RoundEndScreenBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "scoring/RoundEndScreen.h"
-#include "scoring/RoundEndScreenBuilder.h"
 #include "scoring/RoundEndSkip.h"
 #include "scoring/RoundResultPanel.h"
 #include "tests/scoring/RoundEndTable.h"

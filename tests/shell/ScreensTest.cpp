@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiScreen.h"
 #include "shell/GameArea.h"
 #include "shell/GameAreaMainScreen.h"
 #include "shell/SplashScreen.h"
@@ -100,7 +101,7 @@ TEST_F(ScreensTest, CreationRegistersEveryScreenAndKeepsTheLaunchState) {
     EXPECT_EQ(StartScreen::instance, start);
     EXPECT_EQ(GameAreaMainScreen::instance, lobby);
     EXPECT_EQ(GameArea::instance, area);
-    EXPECT_EQ(manager->screens, (std::vector<IHUD*>{start, lobby, area, window}));
+    EXPECT_EQ(manager->screens, (std::vector<engine::UiScreen*>{start, lobby, area, window}));
     EXPECT_EQ(manager->childrenToTurnOff,
               (std::vector<GameObject*>{&lobby->gameObject(), &area->gameObject(),
                                         &window->gameObject(), settingsPanel}));

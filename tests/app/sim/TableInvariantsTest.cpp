@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/RoundEndScreenBuilder.h"
 #include "app/sim/SimTable.h"
 #include "app/sim/TableInvariants.h"
 #include "engine/GameObject.h"
@@ -13,7 +14,6 @@
 #include "scoring/DeadwoodArea.h"
 #include "scoring/MeldArea.h"
 #include "scoring/RoundEndScreen.h"
-#include "scoring/RoundEndScreenBuilder.h"
 #include "table/BotHand.h"
 #include "table/Card.h"
 #include "table/Hand.h"

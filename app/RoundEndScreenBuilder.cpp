@@ -1,8 +1,9 @@
-#include "scoring/RoundEndScreenBuilder.h"
+#include "app/RoundEndScreenBuilder.h"
 
 #include <array>
 #include <string>
 
+#include "app/RoundEndLinks.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -262,6 +263,8 @@ RoundEndScreenObjects RoundEndScreenBuilder::Build(engine::Scene& scene, Transfo
     built.meetingPoint->scoreBall = MakeBall(scene, &meeting->transform(), {}, built.meetingPoint);
 
     RoundEndScreen* component = screen->AddComponent<RoundEndScreen>();
+    RoundEndLinks::Wire(*component);
+    built.meetingPoint->screen = component;
     built.skip = background->AddComponent<RoundEndSkip>();
     built.skip->screen = component;
     std::array<engine::Text*, 2> names{};
