@@ -23,6 +23,8 @@ const char* kUsage =
     "                    --dt SECONDS (0.001 to 1)  --check\n"
     "                    --repro (the default: every draw follows the game's seed, so the\n"
     "                    same command plays the same games)  --free-draws (unpredictable)\n"
+    "                    --fresh-tables (a new table for every game instead of one table\n"
+    "                    set back between games; the same games, slower)\n"
     "                    (an option's value also as --name=value)\n"
     "  deposit --backend URL --amount A [--coins C] [--seconds S]\n"
     "                    one deposit through the game's backend client: token, order,\n"

@@ -116,6 +116,7 @@ const std::map<std::string, FlagSetter>& Flags() {
         {"--check", [](SimOptions& options) { options.check = true; }},
         {"--repro", [](SimOptions& options) { options.seededDraws = true; }},
         {"--free-draws", [](SimOptions& options) { options.seededDraws = false; }},
+        {"--fresh-tables", [](SimOptions& options) { options.reuseTable = false; }},
     };
     return flags;
 }

@@ -1,6 +1,7 @@
 // Throughput of `gin-tool sim --human smart-touch --dt 0.05`: whole games played headless
 // through the real match controller and round end screen, deal to coin settlement, one per
-// iteration. Goal: at least 200 games per second on one core.
+// iteration, all on one table set back between games as the tool does. Goal: at least 900
+// games per second on one core.
 #include <benchmark/benchmark.h>
 
 #include <memory>

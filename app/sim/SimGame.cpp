@@ -192,10 +192,39 @@ private:
 
 }  // namespace
 
+SimGame::SimGame(const SimOptions& options, MeldProbe& probe) : options_(options), probe_(probe) {}
+
+SimGame::~SimGame() {
+    DropTable();
+}
+
+void SimGame::DropTable() {
+    table_.reset();
+    scene_.reset();
+}
+
+SimTable& SimGame::TableForNextGame() {
+    if (table_ && options_.reuseTable) {
+        table_->ResetForNextGame(*scene_, options_.coins);
+        return *table_;
+    }
+    DropTable();
+    scene_ = std::make_unique<engine::Scene>();
+    table_ = SimTable::Build(*scene_, options_.coins);
+    return *table_;
+}
+
 SimGame::Outcome SimGame::Play(int index, int32_t seed) {
     const SeededDraws draws(options_.seededDraws, seed);
-    engine::Scene scene;
-    const SimTable sim = SimTable::Build(scene, options_.coins);
+    SimTable& sim = TableForNextGame();
+    Outcome outcome = PlayOn(sim, index, seed);
+    // A game cut short leaves its table anywhere; one that ended may be played on again.
+    if (!outcome.record || !options_.reuseTable) DropTable();
+    return outcome;
+}
+
+SimGame::Outcome SimGame::PlayOn(SimTable& sim, int index, int32_t seed) {
+    engine::Scene& scene = *scene_;
     const TableScene& table = sim.table;
     TableTouch touch(scene);
     MoveLog log(table);

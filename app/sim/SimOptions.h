@@ -22,6 +22,9 @@ struct SimOptions {
     // Every free draw of a game (bot choices and delays, names, tilts) follows the game's seed,
     // so the same command plays the same games and a logged game replays move for move.
     bool seededDraws = true;
+    // One table for every game of the run, set back to its state as built before each game
+    // after the first; off, every game gets a table of its own (slower, the same games).
+    bool reuseTable = true;
     // A game whose round has not been settled after this much game time is stuck.
     double maxGameSeconds = 3600;
 };

@@ -2,10 +2,39 @@
 
 #include "account/Cloud_DataBase.h"
 #include "account/StatsGold.h"
+#include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "engine/tween/TweenManager.h"
+#include "scoring/RoundEndScreen.h"
 #include "engine/ui/Text.h"
+
+namespace {
+
+// Every delayed call, routine and animation of the scene ends without effect, as if the scene
+// had just been made.
+void StopEverythingUnderWay(engine::Scene& scene) {
+    for (engine::Component* component : scene.FindObjectsOfType<engine::Component>(true)) {
+        scene.invokes().Cancel(component);
+        scene.routines().StopAll(component);
+        scene.tweens().KillObject(component->gameObject(), false);
+    }
+}
+
+// Nobody is signed in: a guest's record, kept in memory only. Made anew for every game, as a
+// new table has a new one (it draws the guest's number).
+Cloud_DataBase* NewGuestRecord(engine::Scene& scene) {
+    return scene.CreateGameObject("CloudDataBase")->AddComponent<Cloud_DataBase>();
+}
+
+void FillWallet(SimTable& sim, int32_t coins) {
+    sim.wallet->SetAmountTxtInt(coins);
+    sim.wallet->ShowAmount(sim.wallet->AmountTxt());
+    sim.record->Current_Coin = sim.wallet->AmountTxt();
+}
+
+}  // namespace
 
 SimTable SimTable::Build(engine::Scene& scene, int32_t coins) {
     SimTable built;
@@ -17,12 +46,18 @@ SimTable SimTable::Build(engine::Scene& scene, int32_t coins) {
     engine::GameObject* gold = scene.CreateGameObject("Gold");
     scene.CreateGameObject("Amount", &gold->transform())->AddComponent<engine::Text>();
     built.wallet = gold->AddComponent<StatsGold>();
-    built.wallet->SetAmountTxtInt(coins);
-    built.wallet->ShowAmount(built.wallet->AmountTxt());
-    // Nobody is signed in: a guest's record, kept in memory only.
-    built.record = scene.CreateGameObject("CloudDataBase")->AddComponent<Cloud_DataBase>();
-    built.record->Current_Coin = built.wallet->AmountTxt();
+    built.record = NewGuestRecord(scene);
+    FillWallet(built, coins);
 
     built.roundEnd = RoundEndScreenBuilder::Build(scene, canvas);
     return built;
+}
+
+void SimTable::ResetForNextGame(engine::Scene& scene, int32_t coins) {
+    StopEverythingUnderWay(scene);
+    roundEnd.screen->TurnOffScreen();
+    scene.Destroy(&record->gameObject());
+    scene.FlushDestroyed();
+    record = NewGuestRecord(scene);
+    FillWallet(*this, coins);
 }

@@ -25,4 +25,8 @@ struct SimTable {
     // The table in `scene` with a wallet holding `coins`; the round end screen is hidden until
     // the match controller opens it.
     static SimTable Build(engine::Scene& scene, int32_t coins);
+
+    // Back to the state Build left the table in, after a game that has been settled: nothing
+    // of the last game still under way, the round end screen hidden, the wallet holding `coins`.
+    void ResetForNextGame(engine::Scene& scene, int32_t coins);
 };
