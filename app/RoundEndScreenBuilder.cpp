@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/RoundEndLinks.h"
+#include "app/UiFactory.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -31,7 +32,9 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr Vector2 kCanvasSize{1920, 1080};
+using Palette = UiFactory::Palette;
+
+constexpr Vector2 kCanvasSize = UiFactory::kCanvasSize;
 constexpr Vector2 kCardSize{190, 271.25f};
 // Rows at this size fit a meld row of eleven cards and three gaps beside a deadwood row of ten.
 constexpr float kRowScale = 0.6f;
@@ -50,62 +53,25 @@ constexpr float kPanelX = 1830;
 constexpr Vector2 kAvatarSize{110, 110};
 constexpr Vector2 kButtonSize{240, 90};
 // The result panel lies between the two sides' rows, its buttons along its bottom.
-constexpr Vector3 kResultPanelPosition{830, 540, 0};
+constexpr Vector2 kResultPanelPosition{830, 540};
 constexpr Vector2 kResultPanelSize{1040, 400};
-constexpr Vector3 kReturnButtonPosition{650, 392, 0};
-constexpr Vector3 kNextGameButtonPosition{1010, 392, 0};
-constexpr Color kGold{1, 0.82f, 0.3f, 1};
-constexpr Color kMutedText{0.82f, 0.9f, 0.86f, 1};
+constexpr Color kResultPanelColor{0.05f, 0.2f, 0.12f, 1};
+constexpr Vector2 kReturnButtonPosition{650, 392};
+constexpr Vector2 kNextGameButtonPosition{1010, 392};
 // Opaque: nothing of the table (its counts, labels and buttons) shows through.
 constexpr Color kBackground{0.02f, 0.12f, 0.06f, 1};
 
 constexpr const char* kPanelPicture = "UI/panel";
 constexpr const char* kButtonPicture = "UI/button";
 constexpr const char* kCoinPicture = "UI/coin";
-constexpr Color kLabelColor{1, 1, 1, 1};
+constexpr int kButtonFontSize = 30;
 
-GameObject* MakeRect(engine::Scene& scene, const std::string& name, Transform* parent,
-                     Vector3 position, Vector2 size) {
-    GameObject* object = scene.CreateGameObject(name, parent);
-    object->AddComponent<engine::RectTransform>(size);
-    object->transform().SetLocalPosition(position);
-    return object;
-}
-
-engine::Image* AddImage(GameObject* object, const std::string& picture, Color color,
-                        bool takesTouches) {
-    auto* image =
-        object->AddComponent<engine::Image>(engine::Assets::Instance().LoadSprite(picture));
-    image->color = color;
-    image->raycastTarget = takesTouches;
-    return image;
-}
-
-engine::Text* MakeLabel(engine::Scene& scene, const std::string& name, Transform* parent,
-                        Vector3 position, Vector2 size, const std::string& content, int fontSize) {
-    GameObject* object = MakeRect(scene, name, parent, position, size);
-    auto* text = object->AddComponent<engine::Text>(content);
-    text->color = kLabelColor;
-    text->fontSize = fontSize;
-    text->bold = true;
-    text->alignment = engine::Text::Alignment::MiddleCenter;
-    text->raycastTarget = false;
-    return text;
-}
-
-// The main action on the orange picture, the other on a blue frame.
-engine::Button* MakeButton(engine::Scene& scene, const std::string& name, Transform* parent,
-                           Vector3 position, const std::string& caption, bool primary = true) {
-    GameObject* object = MakeRect(scene, name, parent, position, kButtonSize);
-    if (primary) {
-        AddImage(object, kButtonPicture, Color::White(), true);
-    } else {
-        AddImage(object, kPanelPicture, Color(0.18f, 0.42f, 0.6f, 1), true)->type =
-            engine::Image::Type::Sliced;
-    }
-    auto* button = object->AddComponent<engine::Button>();
-    MakeLabel(scene, "Text", &object->transform(), {}, kButtonSize, caption, 30);
-    return button;
+// The screen's labels are bold, centred and white unless they say otherwise.
+engine::Text* MakeLabel(const UiFactory& ui, const std::string& name, Transform* parent,
+                        Vector2 position, Vector2 size, const std::string& content, int fontSize,
+                        Color color = Palette::kText) {
+    return ui.Label(name, parent, position, size, content, fontSize, color,
+                    engine::Text::Alignment::MiddleCenter, true);
 }
 
 // A holder at the rows' size whose cards ignore touches: a tap on a shown card means nothing.
@@ -139,9 +105,10 @@ ScoreBall* MakeBall(engine::Scene& scene, Transform* parent, Vector3 position,
 
 // One side: its meld row, its deadwood row with the master ball, where its cards come from,
 // and its picture and score.
-PlayerCardsArea MakeSide(engine::Scene& scene, const std::string& prefix, Transform* screen,
+PlayerCardsArea MakeSide(const UiFactory& ui, const std::string& prefix, Transform* screen,
                          float rowsY, Vector3 handPoint, Layoff* layoff,
                          PointsMeetTransformPoint* meetingPoint, engine::Text*& nameOut) {
+    engine::Scene& scene = ui.scene();
     PlayerCardsArea side;
     GameObject* rows = MakeRowHolder(scene, prefix + "CardsArea", screen, {kRowsLeft, rowsY, 0});
     Transform* rowsTransform = &rows->transform();
@@ -161,51 +128,47 @@ PlayerCardsArea MakeSide(engine::Scene& scene, const std::string& prefix, Transf
 
     GameObject* panel = scene.CreateGameObject(prefix + "Panel", screen);
     panel->transform().SetLocalPosition({kPanelX, rowsY, 0});
-    GameObject* avatar = MakeRect(scene, "Avatar", &panel->transform(), {0, 50, 0}, kAvatarSize);
+    GameObject* avatar = ui.Rect("Avatar", &panel->transform(), {0, 50}, kAvatarSize);
     side.playerAvatar = avatar->AddComponent<engine::Image>();
     side.playerAvatar->raycastTarget = false;
     side.playerScore =
-        MakeLabel(scene, "PlayerScore", &panel->transform(), {0, -55, 0}, {160, 60}, "0", 44);
+        MakeLabel(ui, "PlayerScore", &panel->transform(), {0, -55}, {160, 60}, "0", 44);
     // Whose rows these are, and what the number is.
-    nameOut = MakeLabel(scene, "Name", &panel->transform(), {0, 128, 0}, {170, 40}, "", 26);
+    nameOut = MakeLabel(ui, "Name", &panel->transform(), {0, 128}, {170, 40}, "", 26);
     nameOut->singleLine = true;
     nameOut->minFontSize = 18;
-    engine::Text* caption =
-        MakeLabel(scene, "ScoreCaption", &panel->transform(), {0, -98, 0}, {170, 30}, "POINTS", 20);
-    caption->color = kMutedText;
+    MakeLabel(ui, "ScoreCaption", &panel->transform(), {0, -98}, {170, 30}, "POINTS", 20,
+              Palette::kMutedText);
     return side;
 }
 
-engine::Text* MakeLine(engine::Scene& scene, const std::string& name, Transform* panel, Vector3 at,
+engine::Text* MakeLine(const UiFactory& ui, const std::string& name, Transform* panel, Vector2 at,
                        Vector2 size, int fontSize, Color color) {
-    engine::Text* line = MakeLabel(scene, name, panel, at, size, "", fontSize);
-    line->color = color;
+    engine::Text* line = MakeLabel(ui, name, panel, at, size, "", fontSize, color);
     line->singleLine = true;
     return line;
 }
 
 // The result of the game, over the middle of the screen once the round end has played.
-RoundResultPanel* MakeResultPanel(engine::Scene& scene, Transform* screen, RoundEndScreen* owner,
+RoundResultPanel* MakeResultPanel(const UiFactory& ui, Transform* screen, RoundEndScreen* owner,
                                   const std::array<engine::Text*, 2>& names,
                                   Transform* opponentPicture) {
-    GameObject* object = MakeRect(scene, "ResultPanel", screen, kResultPanelPosition, kResultPanelSize);
-    auto* frame = AddImage(object, kPanelPicture, Color(0.05f, 0.2f, 0.12f, 1), false);
-    frame->type = engine::Image::Type::Sliced;
+    GameObject* object = ui.Rect("ResultPanel", screen, kResultPanelPosition, kResultPanelSize);
+    ui.Frame(object, kResultPanelColor, false);
     Transform* panel = &object->transform();
     auto* result = screen->gameObject().AddComponent<RoundResultPanel>();
     result->screen = owner;
     result->panel = object;
     result->sideNames = names;
     result->opponentPoint = opponentPicture;
-    result->headline = MakeLine(scene, "Headline", panel, {0, 156, 0}, {980, 72}, 58, kGold);
-    result->howText = MakeLine(scene, "How", panel, {0, 98, 0}, {980, 44}, 34, Color::White());
-    result->deadwoodText =
-        MakeLine(scene, "Deadwood", panel, {0, 54, 0}, {980, 44}, 30, kMutedText);
-    result->pointsText = MakeLine(scene, "Points", panel, {0, 10, 0}, {980, 44}, 30, kMutedText);
-    result->coinsText = MakeLine(scene, "Coins", panel, {-170, -48, 0}, {420, 58}, 44, kGold);
-    GameObject* coin = MakeRect(scene, "BalanceCoin", panel, {110, -48, 0}, {56, 56});
-    AddImage(coin, kCoinPicture, Color::White(), false);
-    result->balanceText = MakeLine(scene, "Balance", panel, {250, -48, 0}, {200, 58}, 44, kGold);
+    result->headline = MakeLine(ui, "Headline", panel, {0, 156}, {980, 72}, 58, Palette::kGold);
+    result->howText = MakeLine(ui, "How", panel, {0, 98}, {980, 44}, 34, Color::White());
+    result->deadwoodText = MakeLine(ui, "Deadwood", panel, {0, 54}, {980, 44}, 30, Palette::kMutedText);
+    result->pointsText = MakeLine(ui, "Points", panel, {0, 10}, {980, 44}, 30, Palette::kMutedText);
+    result->coinsText = MakeLine(ui, "Coins", panel, {-170, -48}, {420, 58}, 44, Palette::kGold);
+    GameObject* coin = ui.Rect("BalanceCoin", panel, {110, -48}, {56, 56});
+    ui.Picture(coin, kCoinPicture);
+    result->balanceText = MakeLine(ui, "Balance", panel, {250, -48}, {200, 58}, 44, Palette::kGold);
     result->balanceText->alignment = engine::Text::Alignment::MiddleLeft;
     result->balancePoint = &coin->transform();
     object->SetActive(false);
@@ -234,6 +197,7 @@ void RoundEndScreenBuilder::RegisterAssets() {
 
 RoundEndScreenObjects RoundEndScreenBuilder::Build(engine::Scene& scene, Transform* parent) {
     RegisterAssets();
+    const UiFactory ui(scene);
     RoundEndScreenObjects built;
 
     // Off while it is put together, so that every creation step finds the whole screen.
@@ -244,8 +208,8 @@ RoundEndScreenObjects RoundEndScreenBuilder::Build(engine::Scene& scene, Transfo
     screen->AddComponent<engine::CanvasGroup>();
     Transform* screenTransform = &screen->transform();
 
-    GameObject* background = MakeRect(scene, "Background", screenTransform,
-                                      {kCanvasSize.x * 0.5f, kCanvasSize.y * 0.5f, 0}, kCanvasSize);
+    GameObject* background =
+        ui.Rect("Background", screenTransform, kCanvasSize * 0.5f, kCanvasSize);
     // It takes the touches meant for the table underneath; a tap on it hurries the round end.
     auto* backgroundImage = background->AddComponent<engine::Image>();
     backgroundImage->color = kBackground;
@@ -269,24 +233,26 @@ RoundEndScreenObjects RoundEndScreenBuilder::Build(engine::Scene& scene, Transfo
     built.skip->screen = component;
     std::array<engine::Text*, 2> names{};
     component->playerCardsAreas[0] =
-        MakeSide(scene, "Player", screenTransform, kHumanRowsY, kHumanHandPoint, built.layoffArea,
+        MakeSide(ui, "Player", screenTransform, kHumanRowsY, kHumanHandPoint, built.layoffArea,
                  built.meetingPoint, names[0]);
     component->playerCardsAreas[1] =
-        MakeSide(scene, "Enemy", screenTransform, kOpponentRowsY, kOpponentHandPoint,
+        MakeSide(ui, "Enemy", screenTransform, kOpponentRowsY, kOpponentHandPoint,
                  built.layoffArea, built.meetingPoint, names[1]);
     // Over the rows: the badges of laid-off cards.
     GameObject* badges = scene.CreateGameObject("LayoffBadges", screenTransform);
     built.resultPanel =
-        MakeResultPanel(scene, screenTransform, component, names,
+        MakeResultPanel(ui, screenTransform, component, names,
                         &component->playerCardsAreas[1].playerAvatar->transform());
     built.resultPanel->ringHolder = &rings->transform();
     built.resultPanel->badgeHolder = &badges->transform();
     built.resultPanel->cardSize = kCardSize * kRowScale;
 
     built.returnBackButton =
-        MakeButton(scene, "ReturnBackButton", screenTransform, kReturnButtonPosition, "LOBBY", false);
+        ui.Button("ReturnBackButton", screenTransform, kReturnButtonPosition, kButtonSize, "LOBBY",
+                  UiFactory::ButtonStyle::Secondary, kButtonFontSize);
     built.playNextGame =
-        MakeButton(scene, "PlayNextGame", screenTransform, kNextGameButtonPosition, "NEW GAME");
+        ui.Button("PlayNextGame", screenTransform, kNextGameButtonPosition, kButtonSize,
+                  "NEW GAME", UiFactory::ButtonStyle::Primary, kButtonFontSize);
     component->returnBackButton = &built.returnBackButton->gameObject();
     component->playNextGame = &built.playNextGame->gameObject();
     built.returnBackButton->onClick.Add([component] { component->ReturnToLobby(); },

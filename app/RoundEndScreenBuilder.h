@@ -41,6 +41,7 @@ public:
     // step runs once the whole screen exists: at once when `parent` is switched on, and the
     // screen is then hidden; with `parent` still off (a tree being put together) they run when
     // it comes up, and the caller hides the screen afterwards (screen->TurnOffScreen()).
-    // The match controller must exist by then: the screen subscribes to it on creation.
+    // The match controller must exist by then: the screen subscribes to it on creation. The
+    // screen comes wired to the wallet, the player record and the lobby (RoundEndLinks).
     static RoundEndScreenObjects Build(engine::Scene& scene, engine::Transform* parent);
 };
