@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
+#include "engine/Transform.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/ui/Text.h"
+#include "match/Deck.h"
 #include "match/DeckOrder.h"
+#include "match/DiscardPile.h"
+#include "match/MoveRecord.h"
 #include "match/Randomizer.h"
-#include "tests/match/MatchTable.h"
+#include "table/Card.h"
+#include "table/Hand.h"
+#include "tests/support/TableHarness.h"
 
 namespace {
 
@@ -21,18 +29,19 @@ struct Departures {
     std::vector<double> times;
 };
 
-Departures WatchDeal(MatchTable& table, float seconds, double& dealtAt) {
+Departures WatchDeal(TableHarness& table, float seconds, double& dealtAt) {
     Departures out;
-    std::vector<Card*> inStock = table.Stock();
+    std::vector<Card*> inStock = table.StockCards();
     dealtAt = -1;
-    table.deck->OnCardDealtCB.Add([&] { dealtAt = table.Now(); });
-    for (float t = 0; t < seconds; t += MatchTable::kFrame) {
-        table.scene.Step(MatchTable::kFrame);
+    table.table.deck->OnCardDealtCB.Add([&] { dealtAt = table.now(); });
+    for (float t = 0; t < seconds; t += TableHarness::kFrame) {
+        table.scene.Step(TableHarness::kFrame);
         for (Card* card : inStock) {
-            if (&card->transform().parent()->gameObject() == &table.deck->gameObject()) continue;
+            if (&card->transform().parent()->gameObject() == &table.table.deck->gameObject())
+                continue;
             if (std::find(out.cards.begin(), out.cards.end(), card) != out.cards.end()) continue;
             out.cards.push_back(card);
-            out.times.push_back(table.Now());
+            out.times.push_back(table.now());
         }
     }
     return out;
@@ -44,28 +53,28 @@ std::set<Card*> AsSet(const std::vector<Card*>& cards) {
 
 class DeckTest : public ::testing::Test {
 protected:
-    MatchTable table;
+    TableHarness table;
 };
 
 TEST_F(DeckTest, ResetStateRestacksThePoolInTheOrderOfTheSeedAlone) {
-    const std::vector<Card*> canonical = DeckOrder::CanonicalOrder(table.deck->cardsPool);
+    const std::vector<Card*> canonical = DeckOrder::CanonicalOrder(table.table.deck->cardsPool);
     ASSERT_EQ(canonical.size(), 52u);
     for (const int32_t seed : {7, 100007, -42}) {
         // Whatever happened before: a scrambled pool and cards lying elsewhere, turned.
-        std::shuffle(table.deck->cardsPool.begin(), table.deck->cardsPool.end(),
+        std::shuffle(table.table.deck->cardsPool.begin(), table.table.deck->cardsPool.end(),
                      std::mt19937(static_cast<unsigned>(seed)));
         for (int i = 0; i < 5; ++i) {
-            Card* card = table.deck->cardsPool[static_cast<size_t>(i)];
-            card->transform().SetParent(&table.pile->transform());
+            Card* card = table.table.deck->cardsPool[static_cast<size_t>(i)];
+            card->transform().SetParent(&table.table.discardPile->transform());
             card->transform().SetLocalEulerAngles({0, 0, 33});
             card->transform().SetLocalScale({2, 2, 2});
         }
-        table.deck->ResetState(seed);
+        table.table.deck->ResetState(seed);
 
         const std::vector<Card*> expected = DeckOrder::ShuffleFromSeed(seed, canonical);
-        EXPECT_EQ(table.deck->cardsPool, expected) << seed;
-        EXPECT_EQ(table.Stock(), expected) << seed;  // position 0 at the bottom
-        for (Card* card : table.Stock()) {
+        EXPECT_EQ(table.table.deck->cardsPool, expected) << seed;
+        EXPECT_EQ(table.StockCards(), expected) << seed;  // position 0 at the bottom
+        for (Card* card : table.StockCards()) {
             EXPECT_EQ(card->transform().localPosition(), engine::Vector3(0, 0, 0));
             EXPECT_EQ(card->transform().localScale(), engine::Vector3(1, 1, 1));
             EXPECT_NEAR(card->transform().localEulerAngles().z, 0.0f, 1e-3f);
@@ -74,15 +83,15 @@ TEST_F(DeckTest, ResetStateRestacksThePoolInTheOrderOfTheSeedAlone) {
 }
 
 TEST_F(DeckTest, AMissingPoolEntryIsLoggedAndTheOthersAreRestacked) {
-    Card* lost = table.deck->cardsPool[3];
-    lost->transform().SetParent(&table.pile->transform());
-    table.deck->cardsPool[3] = nullptr;
+    Card* lost = table.table.deck->cardsPool[3];
+    lost->transform().SetParent(&table.table.discardPile->transform());
+    table.table.deck->cardsPool[3] = nullptr;
     LogCapture log;
-    table.deck->ResetState(5);
+    table.table.deck->ResetState(5);
     EXPECT_TRUE(log.Contains("'BackCardsToInitialState' - Null card in card pool! 3"));
-    std::vector<Card*> others = table.deck->cardsPool;
+    std::vector<Card*> others = table.table.deck->cardsPool;
     std::erase(others, nullptr);
-    EXPECT_EQ(table.Stock(), others);
+    EXPECT_EQ(table.StockCards(), others);
     EXPECT_EQ(others.size(), 51u);
 }
 
@@ -95,13 +104,15 @@ class DeckDealTest : public DeckTest, public ::testing::WithParamInterface<DealC
 
 TEST_P(DeckDealTest, TwoHandsGetAlternateCardsThenTheUpcardThenTheCallback) {
     const bool humanFirst = GetParam().humanFirst;
-    Hand* first = humanFirst ? table.humanHand : static_cast<Hand*>(table.botHand);
-    Hand* second = humanFirst ? static_cast<Hand*>(table.botHand) : table.humanHand;
-    table.deck->ResetState(123);
-    const std::vector<Card*> order = table.deck->cardsPool;
-    const double start = table.Now();
+    Hand* first =
+        humanFirst ? table.table.playerHand : static_cast<Hand*>(table.table.opponentHand);
+    Hand* second =
+        humanFirst ? static_cast<Hand*>(table.table.opponentHand) : table.table.playerHand;
+    table.table.deck->ResetState(123);
+    const std::vector<Card*> order = table.table.deck->cardsPool;
+    const double start = table.now();
     LogCapture log;  // the controller has no game to start at the end of this deal
-    table.deck->DealCards({first, second});
+    table.table.deck->DealCards({first, second});
 
     double dealtAt = 0;
     const Departures left = WatchDeal(table, 3.6f, dealtAt);
@@ -116,10 +127,10 @@ TEST_P(DeckDealTest, TwoHandsGetAlternateCardsThenTheUpcardThenTheCallback) {
     for (size_t i = 0; i < 20; ++i) (i % 2 == 0 ? toFirst : toSecond).push_back(order[i]);
     EXPECT_EQ(AsSet(first->GetCardsFromZone()), AsSet(toFirst));
     EXPECT_EQ(AsSet(second->GetCardsFromZone()), AsSet(toSecond));
-    ASSERT_EQ(table.Discards(), std::vector<Card*>{order[20]});
+    ASSERT_EQ(table.DiscardCards(), std::vector<Card*>{order[20]});
     EXPECT_NEAR(order[20]->transform().eulerAngles().z, 0.0f, 1e-3f);  // the upcard lies straight
-    EXPECT_EQ(table.Stock(), std::vector<Card*>(order.begin() + 21, order.end()));
-    EXPECT_EQ(table.countLabel->text, "31");
+    EXPECT_EQ(table.StockCards(), std::vector<Card*>(order.begin() + 21, order.end()));
+    EXPECT_EQ(table.table.stockCountText->text, "31");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSeatOrders, DeckDealTest,
@@ -128,11 +139,11 @@ INSTANTIATE_TEST_SUITE_P(BothSeatOrders, DeckDealTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeckTest, OneHandIsDealtAtHalfPaceAndTheDealEndsAtTheSameTime) {
-    table.deck->ResetState(9);
-    const std::vector<Card*> order = table.deck->cardsPool;
-    const double start = table.Now();
+    table.table.deck->ResetState(9);
+    const std::vector<Card*> order = table.table.deck->cardsPool;
+    const double start = table.now();
     LogCapture log;
-    table.deck->DealCards({table.humanHand});
+    table.table.deck->DealCards({table.table.playerHand});
     double dealtAt = 0;
     const Departures left = WatchDeal(table, 3.6f, dealtAt);
     ASSERT_EQ(left.cards.size(), 11u);
@@ -141,61 +152,62 @@ TEST_F(DeckTest, OneHandIsDealtAtHalfPaceAndTheDealEndsAtTheSameTime) {
     EXPECT_EQ(left.cards[10], order[10]);
     EXPECT_NEAR(left.times[10] - start, 3.15, 1e-4);
     EXPECT_NEAR(dealtAt - start, 3.45, 1e-4);
-    EXPECT_EQ(table.countLabel->text, "41");
+    EXPECT_EQ(table.table.stockCountText->text, "41");
 }
 
 TEST_F(DeckTest, TheCountLabelIsEmptyWithoutCards) {
-    for (Card* card : table.Stock()) card->transform().SetParent(&table.cardHolder->transform());
-    table.deck->RefreshCardsCountText();
-    EXPECT_EQ(table.countLabel->text, "");
+    for (Card* card : table.StockCards())
+        card->transform().SetParent(&table.table.cardHolder->transform());
+    table.table.deck->RefreshCardsCountText();
+    EXPECT_EQ(table.table.stockCountText->text, "");
 }
 
 TEST_F(DeckTest, DrawingTheLastCardTakesBackTheDiscardPileInSeededOrder) {
     table.StartAndDeal(4242);
-    const int32_t seed = table.manager->gameData()->gameRandomSeed;
+    const int32_t seed = table.table.gameManager->gameData()->gameRandomSeed;
     // Leave one card in the stock and put the rest on the discard pile, over the upcard.
-    std::vector<Card*> stock = table.Stock();
+    std::vector<Card*> stock = table.StockCards();
     for (size_t i = 1; i < stock.size(); ++i)
-        stock[i]->transform().SetParent(&table.pile->transform());
-    std::vector<Card*> expected = table.Discards();
+        stock[i]->transform().SetParent(&table.table.discardPile->transform());
+    std::vector<Card*> expected = table.DiscardCards();
     ASSERT_EQ(expected.size(), 31u);
     Randomizer::ShuffleArrayFromSeed(expected, seed);
     table.moves.clear();
 
-    Card* last = table.deck->TakeCard(table.humanHand);
+    Card* last = table.table.deck->TakeCard(table.table.playerHand);
     EXPECT_EQ(last, stock[0]);
-    EXPECT_TRUE(table.Discards().empty());  // the whole pile goes back at once
+    EXPECT_TRUE(table.DiscardCards().empty());  // the whole pile goes back at once
     ASSERT_EQ(table.moves.size(), 1u);
     EXPECT_EQ(table.moves[0].action, MoveRecord::Action::Refill);
     EXPECT_EQ(table.moves[0].order, expected);
 
-    table.Step(0.6f);
-    EXPECT_EQ(table.Stock(), expected);  // the last card of the new order ends on top
-    EXPECT_EQ(table.countLabel->text, "31");
-    for (Card* card : table.Stock()) EXPECT_TRUE(card->isReversed());
+    table.StepFor(0.6);
+    EXPECT_EQ(table.StockCards(), expected);  // the last card of the new order ends on top
+    EXPECT_EQ(table.table.stockCountText->text, "31");
+    for (Card* card : table.StockCards()) EXPECT_TRUE(card->isReversed());
 }
 
 TEST_F(DeckTest, ADiscardLiesAtAFreeTiltAndADropFromThePileItselfIsIgnored) {
     table.StartAndDeal(77);
-    Card* upcard = table.Discards().front();
+    Card* upcard = table.DiscardCards().front();
     float lowest = 0, highest = 0;
-    std::vector<Card*> hand = table.humanHand->GetCardsFromZone();
+    std::vector<Card*> hand = table.table.playerHand->GetCardsFromZone();
     for (Card* card : hand) {
-        table.pile->OnDrop(card);
-        EXPECT_EQ(card->transform().parent(), &table.cardHolder->transform());
+        table.table.discardPile->OnDrop(card);
+        EXPECT_EQ(card->transform().parent(), &table.table.cardHolder->transform());
         const float tilt = card->cardDestination.cardRotationZAngle;
         EXPECT_GE(tilt, -15.0f);
         EXPECT_LE(tilt, 15.0f);
-        EXPECT_EQ(card->cardDestination.parentToReturnTo, &table.pile->gameObject());
+        EXPECT_EQ(card->cardDestination.parentToReturnTo, &table.table.discardPile->gameObject());
         lowest = std::min(lowest, tilt);
         highest = std::max(highest, tilt);
     }
     EXPECT_LT(lowest, highest);
 
     const engine::Vector3 before = upcard->transform().position();
-    table.pile->OnDrop(upcard);
-    table.pile->OnDrop(nullptr);
-    EXPECT_EQ(upcard->transform().parent(), &table.pile->transform());
+    table.table.discardPile->OnDrop(upcard);
+    table.table.discardPile->OnDrop(nullptr);
+    EXPECT_EQ(upcard->transform().parent(), &table.table.discardPile->transform());
     EXPECT_EQ(upcard->transform().position(), before);
 }
 

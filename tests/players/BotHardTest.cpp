@@ -13,13 +13,17 @@
 
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "match/Deck.h"
+#include "match/DiscardPile.h"
 #include "match/GameData.h"
 #include "match/MoveRecord.h"
 #include "players/BotHard.h"
 #include "players/BotMedium.h"
+#include "players/Player.h"
 #include "rules/Bid.h"
+#include "table/Card.h"
 #include "table/CardCode.h"
-#include "tests/players/SeatTable.h"
+#include "table/Hand.h"
 #include "tests/support/TableHarness.h"
 
 namespace {
@@ -44,32 +48,25 @@ std::set<std::string> CodeSet(const std::string& codes) {
     return out;
 }
 
-// A hard bot seated at the SeatTable's bot hand, facing the human hand of each case.
+// A hard bot seated at the table's bot hand (no game running), facing the human hand of each case.
 class BotHardSeatTest : public ::testing::Test {
 protected:
-    SeatTable table;
-    BotHard bot{table.deck};
+    TableHarness table;
+    BotHard bot{table.table.deck};
 
-    void SetUp() override { table.botHand->SetPlayerOfThisHand(&bot); }
+    void SetUp() override { table.table.opponentHand->SetPlayerOfThisHand(&bot); }
 
     void Deal(const std::string& botCards, const std::string& humanCards) {
-        table.Give(table.botHand, botCards);
-        table.Give(table.humanHand, humanCards);
-    }
-    // `code` becomes the stock's top card.
-    void PutOnStock(const std::string& code) {
-        Card* card = table.CardOf(code);
-        card->transform().SetParent(&table.deck->transform(), false);
-        card->transform().SetAsLastSibling();
-        card->SetIsReversed(true);
+        table.Give(*table.table.opponentHand, botCards);
+        table.Give(*table.table.playerHand, humanCards);
     }
     void TookFromDiscardPile(const std::string& code) {
         bot.SetCardOnAction(table.CardOf(code));
         bot.lastCardIsTakenFromDeck = false;
     }
     std::string Pile(ITakeCard* pile) const {
-        if (pile == table.deck) return "stock";
-        if (pile == table.pile) return "discard";
+        if (pile == table.table.deck) return "stock";
+        if (pile == table.table.discardPile) return "discard";
         return "none";
     }
 };
@@ -100,17 +97,17 @@ TEST_F(BotHardSeatTest, ChoosesThePileByMeldedPointsThenByTheTieBreaks) {
         {"nothing anywhere, equal points: the stock", "TS", "TH", "stock"},
     };
     Deal(kPileBot, kPileHuman);
-    const int32_t humanMelded = table.humanHand->GetSequencesScore();
+    const int32_t humanMelded = table.table.playerHand->GetSequencesScore();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         table.PutOnPile(c.discardTop);
-        PutOnStock(c.stockTop);
+        table.PutOnStock(c.stockTop);
         EXPECT_EQ(Pile(bot.GetPile()), c.pile);
         // Judging left no trace: both tops are out of every meld, both hands as they were.
         EXPECT_EQ(table.CardOf(c.discardTop)->inSequence(), nullptr);
         EXPECT_EQ(table.CardOf(c.stockTop)->inSequence(), nullptr);
-        EXPECT_EQ(table.botHand->GetSequencesScore(), 0);
-        EXPECT_EQ(table.humanHand->GetSequencesScore(), humanMelded);
+        EXPECT_EQ(table.table.opponentHand->GetSequencesScore(), 0);
+        EXPECT_EQ(table.table.playerHand->GetSequencesScore(), humanMelded);
     }
 }
 
@@ -121,8 +118,9 @@ TEST_F(BotHardSeatTest, AnEmptyPileSendsTheBotToTheOtherOne) {
     EXPECT_EQ(log.Count("Discard is empty!"), 1);
 
     // Every stock card onto the discard pile.
-    for (Card* card : table.deck->GetCardsFromDeck()) table.PutOnPile(CardCode::Format(*card));
-    ASSERT_EQ(table.deck->GetCardsFromDeck().size(), 0u);
+    for (Card* card : table.table.deck->GetCardsFromDeck())
+        table.PutOnPile(CardCode::Format(*card));
+    ASSERT_EQ(table.table.deck->GetCardsFromDeck().size(), 0u);
     EXPECT_EQ(Pile(bot.GetPile()), "discard");
     EXPECT_EQ(log.Count("Deck is empty!"), 1);
 }
@@ -130,12 +128,12 @@ TEST_F(BotHardSeatTest, AnEmptyPileSendsTheBotToTheOtherOne) {
 TEST_F(BotHardSeatTest, JudgingForAHumanHandOutOfPlayLeavesTheCardOutOfItsMelds) {
     Deal(kPileBot, kPileHuman);
     // A hand out of play ignores its own re-find; the judged card must not stay in its run.
-    table.humanHand->gameIsStarted = false;
-    const int32_t humanMelded = table.humanHand->GetSequencesScore();
+    table.table.playerHand->gameIsStarted = false;
+    const int32_t humanMelded = table.table.playerHand->GetSequencesScore();
     Card* kingOfDiamonds = table.CardOf("KD");
     EXPECT_TRUE(bot.IsItWorthCardForOpponent(kingOfDiamonds));
     EXPECT_EQ(kingOfDiamonds->inSequence(), nullptr);
-    EXPECT_EQ(table.humanHand->GetSequencesScore(), humanMelded);
+    EXPECT_EQ(table.table.playerHand->GetSequencesScore(), humanMelded);
 }
 
 // --- The upcard -------------------------------------------------------------------------------
@@ -149,11 +147,11 @@ TEST_F(BotHardSeatTest, TakesAnUpcardUselessToItselfThatWouldCompleteTheHumansRu
     // nobody.
     for (const Case c : {Case{"8D", true}, Case{"6C", false}}) {
         SCOPED_TRACE(c.upcard);
-        SeatTable t;
-        BotHard hard(t.deck);
-        t.botHand->SetPlayerOfThisHand(&hard);
-        t.Give(t.botHand, "2C 3C 4C 9H 9S 9D JH QD KC AS");
-        t.Give(t.humanHand, "6D 7D TS TH TC 2H 3H 4H 5S KH");
+        TableHarness t;
+        BotHard hard(t.table.deck);
+        t.table.opponentHand->SetPlayerOfThisHand(&hard);
+        t.Give(*t.table.opponentHand, "2C 3C 4C 9H 9S 9D JH QD KC AS");
+        t.Give(*t.table.playerHand, "6D 7D TS TH TC 2H 3H 4H 5S KH");
         t.PutOnPile(c.upcard);
         t.SetPhase(GamePhase::PassTakeDiscard);
 
@@ -162,8 +160,8 @@ TEST_F(BotHardSeatTest, TakesAnUpcardUselessToItselfThatWouldCompleteTheHumansRu
         EXPECT_FALSE(hard.BotMedium::IsItWorthCardForMe(t.CardOf(c.upcard), score));
 
         hard.PassOrTake();
-        t.Step(0.5f);
-        EXPECT_EQ(SeatTable::Holds(t.botHand, t.CardOf(c.upcard)), c.takes);
+        t.StepFor(0.5);
+        EXPECT_EQ(TableHarness::Holds(*t.table.opponentHand, t.CardOf(c.upcard)), c.takes);
     }
 }
 
@@ -189,21 +187,21 @@ TEST_F(BotHardSeatTest, KeepsBackCardsThatWouldHelpTheHuman) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        SeatTable t;
-        BotHard hard(t.deck);
-        t.botHand->SetPlayerOfThisHand(&hard);
-        t.Give(t.botHand, c.bot);
-        t.Give(t.humanHand, kPileHuman);
+        TableHarness t;
+        BotHard hard(t.table.deck);
+        t.table.opponentHand->SetPlayerOfThisHand(&hard);
+        t.Give(*t.table.opponentHand, c.bot);
+        t.Give(*t.table.playerHand, kPileHuman);
         if (c.taken != nullptr) {
             hard.SetCardOnAction(t.CardOf(c.taken));
             hard.lastCardIsTakenFromDeck = false;
         }
-        const int32_t humanMelded = t.humanHand->GetSequencesScore();
-        const std::string botFree = CardCode::Format(t.botHand->GetNotSequencedCards());
+        const int32_t humanMelded = t.table.playerHand->GetSequencesScore();
+        const std::string botFree = CardCode::Format(t.table.opponentHand->GetNotSequencedCards());
 
         EXPECT_EQ(CodesDrawn([&] { return hard.GetWasteCardToDiscard(); }), CodeSet(c.allowed));
-        EXPECT_EQ(t.humanHand->GetSequencesScore(), humanMelded);
-        EXPECT_EQ(CardCode::Format(t.botHand->GetNotSequencedCards()), botFree);
+        EXPECT_EQ(t.table.playerHand->GetSequencesScore(), humanMelded);
+        EXPECT_EQ(CardCode::Format(t.table.opponentHand->GetNotSequencedCards()), botFree);
     }
 }
 
@@ -214,16 +212,16 @@ TEST_F(BotHardSeatTest, DiscardNeverSendsTheCardJustTakenFromTheDiscardPile) {
     std::set<std::string> sent;
     for (int trial = 0; trial < 12; ++trial) {
         // Back to 11 cards with JS as the card just taken.
-        if (Card* top = table.TopOfPile()) {
-            top->transform().SetParent(&table.botHand->transform(), false);
-            table.botHand->AutomaticFindSequences();
+        if (Card* top = table.TopOfDiscard()) {
+            top->transform().SetParent(&table.table.opponentHand->transform(), false);
+            table.table.opponentHand->AutomaticFindSequences();
         }
         TookFromDiscardPile("JS");
         bot.Discard();
         // At once, or after 0.45 s lifted; the flight takes 0.33 s.
-        table.Step(1.0f);
+        table.StepFor(1.0);
         ASSERT_FALSE(bot.inAction);
-        sent.insert(Code(table.TopOfPile()));
+        sent.insert(Code(table.TopOfDiscard()));
     }
     // JS was just taken; KD and 4S would help the human.
     for (const std::string& code : sent) EXPECT_EQ(CodeSet("8C 2H").count(code), 1u) << code;
@@ -234,17 +232,15 @@ TEST_F(BotHardSeatTest, DiscardNeverSendsTheCardJustTakenFromTheDiscardPile) {
 TEST(BotHardSeatingTest, StakesAboveThreeSeatTheHardBot) {
     for (const int32_t id : {0, 3, 4, 7}) {
         SCOPED_TRACE(id);
-        SeatTable table;
+        TableHarness table;
         engine::LogCapture log;
-        table.manager->StartNewGame(GameType::Quick,
-                                    Bid(id, GameType::Quick, CurrencyType::Chips, 100, 200, 0, 0),
-                                    GameData(5, "bot", std::string("Robo"), 0, 0, true, true));
+        table.StartGame(5, true, Bid(id, GameType::Quick, CurrencyType::Chips, 100, 200, 0, 0));
         const bool hard = id > 3;
-        EXPECT_EQ(dynamic_cast<BotHard*>(table.Bot()) != nullptr, hard);
-        EXPECT_NE(dynamic_cast<BotMedium*>(table.Bot()), nullptr);
+        EXPECT_EQ(dynamic_cast<BotHard*>(table.bot()) != nullptr, hard);
+        EXPECT_NE(dynamic_cast<BotMedium*>(table.bot()), nullptr);
         EXPECT_EQ(log.Count("Play with Bot - Medium"), 1);
         EXPECT_EQ(log.Count("Play with Bot - Hard"), hard ? 1 : 0);
-        EXPECT_EQ(table.Bot()->name(), "Robo");
+        EXPECT_EQ(table.bot()->name(), "Robo");
     }
 }
 
@@ -256,28 +252,21 @@ TEST(BotHardSeatingTest, StakesAboveThreeSeatTheHardBot) {
 class BotHardRoundTest : public ::testing::Test {
 protected:
     TableHarness h;
-    std::vector<MoveRecord> moves;
-
-    void SetUp() override {
-        h.table.gameManager->OnMoveCB.Add(
-            [this](const MoveRecord& move) { moves.push_back(move); });
-    }
+    std::vector<TableHarness::TimedMove>& moves = h.moves;
 
     void StartWith(const std::string& botCards, const std::string& upcard,
                    const std::string& humanCards) {
-        h.scene.MakeCurrent();
-        h.table.gameManager->StartNewGame(
-            GameType::Quick, Bid(4, GameType::Quick, CurrencyType::Chips, 100, 200, 0, 0),
-            GameData(99, "bot", std::nullopt, 0, 0, /*playerStarts=*/false, true));
+        h.StartGame(99, /*playerStarts=*/false,
+                    Bid(4, GameType::Quick, CurrencyType::Chips, 100, 200, 0, 0));
         ASSERT_TRUE(h.StepUntil([this] { return h.phase() == GamePhase::PassTakeDiscard; }, 5));
         ASSERT_NE(dynamic_cast<BotHard*>(h.bot()), nullptr);
         ASSERT_EQ(h.current(), h.bot());
         moves.clear();
 
-        GiveHand(*h.table.opponentHand, botCards);
-        GiveHand(*h.table.playerHand, humanCards);
-        Card* up = CardOf(upcard);
-        if (h.TopOfDiscard() != up) Exchange(*h.TopOfDiscard(), *up);
+        h.SwapInto(*h.table.opponentHand, botCards);
+        h.SwapInto(*h.table.playerHand, humanCards);
+        Card* up = h.CardOf(upcard);
+        if (h.TopOfDiscard() != up) TableHarness::Exchange(*h.TopOfDiscard(), *up);
         ASSERT_EQ(h.TopOfDiscard(), up);
         ASSERT_EQ(h.phase(), GamePhase::PassTakeDiscard);
     }
@@ -296,52 +285,6 @@ protected:
         ASSERT_EQ(moves.front().action, MoveRecord::Action::TakeDiscard);
     }
     MoveRecord::Action LastBotAction() const { return moves.back().action; }
-
-    Card* CardOf(const std::string& code) const {
-        for (Card* card : h.scene.FindObjectsOfType<Card>(true))
-            if (CardCode::Format(*card) == code) return card;
-        ADD_FAILURE() << "no card " << code;
-        return nullptr;
-    }
-    // `hand` holds exactly the cards of `codes`, each missing card exchanged with one the
-    // hand gives up; then it finds its melds.
-    void GiveHand(Hand& hand, const std::string& codes) {
-        const std::set<std::string> wanted = CodeSet(codes);
-        ASSERT_EQ(wanted.size(), hand.GetCardsFromZone().size()) << codes;
-        std::vector<Card*> outside;
-        for (const std::string& code : wanted) {
-            Card* card = CardOf(code);
-            if (card->transform().parent() != &hand.transform()) outside.push_back(card);
-        }
-        for (Card* card : hand.GetCardsFromZone()) {
-            if (wanted.count(CardCode::Format(*card))) continue;
-            ASSERT_FALSE(outside.empty());
-            Exchange(*card, *outside.back());
-            outside.pop_back();
-        }
-        hand.AutomaticFindSequences();
-    }
-    // The two cards swap parent, place among the siblings, position and face.
-    static void Exchange(Card& a, Card& b) {
-        engine::Transform& ta = a.transform();
-        engine::Transform& tb = b.transform();
-        engine::Transform* parentA = ta.parent();
-        engine::Transform* parentB = tb.parent();
-        const int indexA = ta.GetSiblingIndex();
-        const int indexB = tb.GetSiblingIndex();
-        const engine::Vector3 posA = ta.localPosition();
-        const engine::Vector3 posB = tb.localPosition();
-        const bool reversedA = a.isReversed();
-        const bool reversedB = b.isReversed();
-        ta.SetParent(parentB, false);
-        ta.SetSiblingIndex(indexB);
-        ta.SetLocalPosition(posB);
-        a.SetIsReversed(reversedB);
-        tb.SetParent(parentA, false);
-        tb.SetSiblingIndex(indexA);
-        tb.SetLocalPosition(posA);
-        b.SetIsReversed(reversedA);
-    }
 };
 
 // Taking the upcard 6S completes 4S 5S 6S: 11 cards, deadwood 12 (9C 3D), 3 after the knock's

@@ -27,7 +27,8 @@
 namespace {
 
 // The knock button on the table as built for the game, with both seats playing: the human's
-// hand is set to the cards of a case by exchanging cards with the rest of the table.
+// hand is set to the cards of a case by exchanging cards with the rest of the table
+// (TableHarness::SwapInto).
 class KnockOnTheTableTest : public ::testing::Test {
 protected:
     TableHarness h;
@@ -44,44 +45,6 @@ protected:
         ASSERT_TRUE(h.Settle());
         ASSERT_EQ(h.phase(), GamePhase::Discard);
         ASSERT_EQ(h.PlayerCards().size(), 11u);
-    }
-
-    // Makes `hand` hold exactly the cards of `codes` (as many as it holds now), each missing
-    // card exchanged with one the hand gives up, then has the hand find its melds.
-    void GiveHand(Hand& hand, const std::string& codes) {
-        std::istringstream in(codes);
-        std::set<std::string> wanted;
-        for (std::string code; in >> code;) wanted.insert(code);
-        ASSERT_EQ(wanted.size(), hand.GetCardsFromZone().size()) << codes;
-
-        std::vector<Card*> outside;
-        for (Card* card : h.scene.FindObjectsOfType<Card>(true))
-            if (wanted.count(CardCode::Format(*card)) &&
-                card->transform().parent() != &hand.transform())
-                outside.push_back(card);
-        for (Card* card : hand.GetCardsFromZone()) {
-            if (wanted.count(CardCode::Format(*card))) continue;
-            ASSERT_FALSE(outside.empty());
-            Exchange(*card, *outside.back());
-            outside.pop_back();
-        }
-        hand.AutomaticFindSequences();
-    }
-    static void Exchange(Card& a, Card& b) {
-        engine::Transform& ta = a.transform();
-        engine::Transform& tb = b.transform();
-        engine::Transform* parentA = ta.parent();
-        engine::Transform* parentB = tb.parent();
-        const int indexA = ta.GetSiblingIndex();
-        const int indexB = tb.GetSiblingIndex();
-        const engine::Vector3 posA = ta.localPosition();
-        const engine::Vector3 posB = tb.localPosition();
-        ta.SetParent(parentB, false);
-        ta.SetSiblingIndex(indexB);
-        ta.SetLocalPosition(posB);
-        tb.SetParent(parentA, false);
-        tb.SetSiblingIndex(indexA);
-        tb.SetLocalPosition(posA);
     }
 };
 
@@ -101,7 +64,7 @@ TEST_F(KnockOnTheTableTest, OffersTheHumanOnTurnExactlyTheHandsThatMayEndTheRoun
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hand);
-        GiveHand(*h.table.playerHand, c.hand);
+        h.SwapInto(*h.table.playerHand, c.hand);
         EXPECT_EQ(KnockShown(), c.shown);
         EXPECT_EQ(KnockLabel(), c.label);
     }
@@ -111,7 +74,7 @@ TEST_F(KnockOnTheTableTest, ATapOnKnockDiscardsTheHighestFreeCardAndEndsTheRound
     HumanHasDrawn();
     int endScreens = 0;
     h.table.gameManager->OnShowEndRoundScreenCB.Add([&endScreens] { ++endScreens; });
-    GiveHand(*h.table.playerHand, "2H 3H 4H 5S 5C 5D 7D 8D 9D KC QS");
+    h.SwapInto(*h.table.playerHand, "2H 3H 4H 5S 5C 5D 7D 8D 9D KC QS");
     ASSERT_TRUE(KnockShown());
 
     ASSERT_TRUE(h.Tap(knock().gameObject()));
@@ -126,7 +89,7 @@ TEST_F(KnockOnTheTableTest, ATapOnKnockDiscardsTheHighestFreeCardAndEndsTheRound
 
 TEST_F(KnockOnTheTableTest, NotOfferedOnceTheTurnTimeHasRunOut) {
     HumanHasDrawn();
-    GiveHand(*h.table.playerHand, "2H 3H 4H 5H 6S 6C 6D 9D TD JD KS");
+    h.SwapInto(*h.table.playerHand, "2H 3H 4H 5H 6S 6C 6D 9D TD JD KS");
     ASSERT_TRUE(KnockShown());
     ASSERT_TRUE(h.StepUntil([this] { return h.human()->TimeIsOver(); }, 25));
     // Any re-layout from now on withdraws it; the automatic move is under way.
@@ -142,7 +105,7 @@ TEST_F(KnockOnTheTableTest, NotOfferedDuringTheOpponentsTurn) {
     // An eleventh card and a winning hand for the human while the bot is on turn.
     Card* extra = h.StockCards().front();
     extra->transform().SetParent(&h.table.playerHand->transform(), false);
-    GiveHand(*h.table.playerHand, "2H 3H 4H 5H 6S 6C 6D 9D TD JD QD");
+    h.SwapInto(*h.table.playerHand, "2H 3H 4H 5H 6S 6C 6D 9D TD JD QD");
     EXPECT_TRUE(h.table.playerDeadwood->canWin);
     EXPECT_FALSE(KnockShown());
 }
@@ -158,7 +121,7 @@ TEST_F(KnockOnTheTableTest, TheBotEndsTheRoundWithItsOwnHandAfterTheHumanHandRef
         6));
     // Before the bot's thinking delay runs out: a gin hand for it, then the human's hand is
     // laid out again and leaves its own values on the shared button.
-    GiveHand(*h.table.opponentHand, "2C 3C 4C 5C 7S 7H 7D 9H TH JH KD");
+    h.SwapInto(*h.table.opponentHand, "2C 3C 4C 5C 7S 7H 7D 9H TH JH KD");
     ASSERT_TRUE(h.table.opponentDeadwood->canWin);
     h.table.playerHand->ReorderChildren();
     EXPECT_NE(KnockLabel(), "Gin");

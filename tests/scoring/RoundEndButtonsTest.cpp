@@ -9,10 +9,17 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "players/Player.h"
+#include "scoring/RoundEndScreen.h"
 #include "shell/GameAreaMainScreen.h"
 #include "shell/UIManager.h"
-#include "tests/scoring/RoundEndTable.h"
+#include "table/Card.h"
+#include "tests/support/TableHarness.h"
 
 namespace {
 
@@ -22,12 +29,12 @@ const Codes kHumanKnocks = {"2H", "3H", "4H", "7S", "8S", "9S", "QD", "QC", "QH"
 const Codes kBotDefends = {"4C", "5C", "6C", "7C", "JS", "JH", "JC", "9D", "8H", "3S"};
 
 // A knock worth 12 to the human, played to the buttons.
-void PlayToTheButtons(RoundEndTable& t) {
+void PlayToTheButtons(TableHarness& t) {
     t.Arrange(kHumanKnocks, kBotDefends);
     if (::testing::Test::HasFatalFailure()) return;
     t.DeclareAs(Declare::Knock);
     ASSERT_TRUE(t.PlayRoundEnd());
-    ASSERT_TRUE(t.h.StepUntil([&] { return t.screen->playNextGame->activeInHierarchy(); }, 2));
+    ASSERT_TRUE(t.StepUntil([&] { return t.screen->playNextGame->activeInHierarchy(); }, 2));
     EXPECT_TRUE(t.screen->returnBackButton->activeInHierarchy());
 }
 
@@ -65,20 +72,20 @@ public:
 }  // namespace
 
 TEST(RoundEndButtonsTest, ANewGameIsDealtAndItsRoundEndWorksAgain) {
-    RoundEndTable t;
+    TableHarness t({.roundEnd = true});
     PlayToTheButtons(t);
     if (::testing::Test::HasFatalFailure()) return;
     // One of the two scored the round; new seats start from nothing. (A seat's address says
     // nothing: a new one may be made where the old one was.)
-    ASSERT_GT(t.h.human()->GetScore() + t.h.bot()->GetScore(), 0);
+    ASSERT_GT(t.human()->GetScore() + t.bot()->GetScore(), 0);
 
-    ASSERT_TRUE(t.h.Tap(t.built.playNextGame->gameObject()));
+    ASSERT_TRUE(t.Tap(t.roundEnd.playNextGame->gameObject()));
     EXPECT_FALSE(t.screen->gameObject().activeInHierarchy());
-    ASSERT_TRUE(t.h.StepUntil([&] { return t.h.phase() == GamePhase::PassTakeDiscard; }, 5));
-    EXPECT_EQ(t.h.human()->GetScore(), 0) << "a new game seats new players";
-    EXPECT_EQ(t.h.bot()->GetScore(), 0);
-    EXPECT_EQ(t.h.PlayerCards().size(), 10u);
-    EXPECT_EQ(t.h.BotCards().size(), 10u);
+    ASSERT_TRUE(t.StepUntil([&] { return t.phase() == GamePhase::PassTakeDiscard; }, 5));
+    EXPECT_EQ(t.human()->GetScore(), 0) << "a new game seats new players";
+    EXPECT_EQ(t.bot()->GetScore(), 0);
+    EXPECT_EQ(t.PlayerCards().size(), 10u);
+    EXPECT_EQ(t.BotCards().size(), 10u);
     EXPECT_EQ(CardsInRows(*t.screen), 0u);
 
     // The second game's round end starts from a clean screen and settles again.
@@ -88,45 +95,45 @@ TEST(RoundEndButtonsTest, ANewGameIsDealtAndItsRoundEndWorksAgain) {
     ASSERT_TRUE(t.PlayRoundEnd());
     ASSERT_EQ(t.results.size(), 2u);
     EXPECT_EQ(t.results[1].roundPoints, 12);
-    EXPECT_EQ(RoundEndTable::ChildCodes(t.screen->playerCardsAreas[0].meldArea->transform()).size(),
+    EXPECT_EQ(TableHarness::ChildCodes(t.screen->playerCardsAreas[0].meldArea->transform()).size(),
               9u);
     EXPECT_EQ(t.screen->playerCardsAreas[0].playerScore->text, "12");
     EXPECT_EQ(t.gold->amountTxt, "224");
-    EXPECT_EQ(t.h.log.Count("Current Coin Saved : "), 2);
+    EXPECT_EQ(t.log.Count("Current Coin Saved : "), 2);
 }
 
 TEST(RoundEndButtonsTest, TheWayBackLeadsToTheLobby) {
-    RoundEndTable t;
-    WithLobby shell(t.h.scene);
+    TableHarness t({.roundEnd = true});
+    WithLobby shell(t.scene);
     PlayToTheButtons(t);
     if (::testing::Test::HasFatalFailure()) return;
 
-    ASSERT_TRUE(t.h.Tap(t.built.returnBackButton->gameObject()));
+    ASSERT_TRUE(t.Tap(t.roundEnd.returnBackButton->gameObject()));
     EXPECT_FALSE(t.screen->gameObject().activeInHierarchy());
     EXPECT_TRUE(shell.lobby->gameObject().activeInHierarchy());
-    EXPECT_TRUE(t.h.log.Contains("GoToGameAreaMainScreen"));
-    EXPECT_EQ(t.h.phase(), GamePhase::GameEnded);
+    EXPECT_TRUE(t.log.Contains("GoToGameAreaMainScreen"));
+    EXPECT_EQ(t.phase(), GamePhase::GameEnded);
 }
 
 TEST(RoundEndButtonsTest, ANewGameGoesThroughTheLobbysBalanceCheck) {
     for (const bool enough : {false, true}) {
         SCOPED_TRACE(enough ? "enough coins" : "too few coins");
         // The knock wins 12: 50 becomes 62, still too little; 200 becomes 212.
-        RoundEndTable t(TableHarness::kFrame, enough ? "200" : "50");
-        WithLobby shell(t.h.scene);
+        TableHarness t({.roundEnd = true, .balance = enough ? "200" : "50"});
+        WithLobby shell(t.scene);
         PlayToTheButtons(t);
         if (::testing::Test::HasFatalFailure()) return;
 
-        ASSERT_TRUE(t.h.Tap(t.built.playNextGame->gameObject()));
+        ASSERT_TRUE(t.Tap(t.roundEnd.playNextGame->gameObject()));
         EXPECT_FALSE(t.screen->gameObject().activeInHierarchy());
         EXPECT_EQ(shell.lobby->gameObject().activeInHierarchy(), !enough);
         EXPECT_EQ(shell.lobby->Alert_Box->activeInHierarchy(), !enough);
-        EXPECT_EQ(t.h.phase() == GamePhase::GameEnded, !enough);
+        EXPECT_EQ(t.phase() == GamePhase::GameEnded, !enough);
     }
 }
 
 TEST(RoundEndButtonsTest, TheButtonsReachTheLobbyTheScreenIsGiven) {
-    RoundEndTable t;
+    TableHarness t({.roundEnd = true});
     PlayToTheButtons(t);
     if (::testing::Test::HasFatalFailure()) return;
     int shown = 0;
@@ -144,17 +151,17 @@ TEST(RoundEndButtonsTest, TheButtonsReachTheLobbyTheScreenIsGiven) {
     // The lobby starts the game (or refuses it): the table deals nothing of its own.
     t.screen->PlayNextGame();
     EXPECT_EQ(started, 1);
-    EXPECT_EQ(t.h.phase(), GamePhase::GameEnded);
+    EXPECT_EQ(t.phase(), GamePhase::GameEnded);
     t.screen->ReturnToLobby();
     EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(t.h.log.Contains("there is no lobby"));
+    EXPECT_FALSE(t.log.Contains("there is no lobby"));
 
     thereIsALobby = false;
     t.screen->ReturnToLobby();
     EXPECT_EQ(shown, 2);
-    EXPECT_TRUE(t.h.log.Contains("RoundEndScreen: there is no lobby to return to"));
+    EXPECT_TRUE(t.log.Contains("RoundEndScreen: there is no lobby to return to"));
     // Without a lobby a new game is dealt on this table.
     t.screen->PlayNextGame();
     EXPECT_EQ(started, 2);
-    EXPECT_TRUE(t.h.StepUntil([&] { return t.h.phase() == GamePhase::PassTakeDiscard; }, 5));
+    EXPECT_TRUE(t.StepUntil([&] { return t.phase() == GamePhase::PassTakeDiscard; }, 5));
 }

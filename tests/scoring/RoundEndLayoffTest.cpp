@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Transform.h"
+#include "players/Player.h"
+#include "scoring/RoundResult.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
 #include "table/CardsSequence.h"
-#include "tests/scoring/RoundEndTable.h"
+#include "tests/support/TableHarness.h"
 
 namespace {
 
@@ -58,7 +63,7 @@ const CardsSequence* FirstFitting(const std::vector<const CardsSequence*>& melds
     return nullptr;
 }
 
-void ExpectPlaced(RoundEndTable& t, const Codes& row, const Placement& p,
+void ExpectPlaced(TableHarness& t, const Codes& row, const Placement& p,
                   const std::vector<const CardsSequence*>& melds) {
     SCOPED_TRACE("placing " + p.card);
     const int card = IndexOf(row, p.card);
@@ -67,8 +72,8 @@ void ExpectPlaced(RoundEndTable& t, const Codes& row, const Placement& p,
     bool after = p.place == Place::AfterRunTop;
     if (p.place == Place::BeforeSetFirst || p.place == Place::FirstFittingMeld) {
         const CardsSequence* meld = p.place == Place::FirstFittingMeld
-                                        ? FirstFitting(melds, t.CardByCode(p.card))
-                                        : t.CardByCode(p.neighbour)->inSequence();
+                                        ? FirstFitting(melds, t.CardOf(p.card))
+                                        : t.CardOf(p.neighbour)->inSequence();
         ASSERT_NE(meld, nullptr);
         after = p.place == Place::FirstFittingMeld && meld->sequenceType() == TypeOfSequence::Run;
         const Card* end = after ? meld->cardsInSequence().back() : meld->cardsInSequence().front();
@@ -112,7 +117,7 @@ TEST(RoundEndLayoffTest, TheDefenderLaysOffOntoTheKnockersMelds) {
     // clang-format on
     for (const LayoffCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RoundEndTable t;
+        TableHarness t({.roundEnd = true});
         t.Arrange(c.human, c.bot);
         if (::testing::Test::HasFatalFailure()) return;
         t.DeclareAs(Declare::Knock);
@@ -131,15 +136,15 @@ TEST(RoundEndLayoffTest, TheDefenderLaysOffOntoTheKnockersMelds) {
         // defender's deadwood row only what was left.
         const PlayerCardsArea& knocker = t.screen->playerCardsAreas[0];
         const PlayerCardsArea& defender = t.screen->playerCardsAreas[1];
-        EXPECT_EQ(RoundEndTable::ChildCodes(defender.deadwoodArea->transform()),
+        EXPECT_EQ(TableHarness::ChildCodes(defender.deadwoodArea->transform()),
                   c.defenderDeadwoodLeft);
-        const Codes row = RoundEndTable::ChildCodes(knocker.meldArea->transform());
+        const Codes row = TableHarness::ChildCodes(knocker.meldArea->transform());
         EXPECT_EQ(row.size(), 9 + c.laidOff.size());
         const std::vector<const CardsSequence*> melds = knocker.meldArea->GetSequences();
         ASSERT_EQ(melds.size(), 3u);
         for (const Placement& p : c.placements) ExpectPlaced(t, row, p, melds);
         // Nothing of the flights is left over: no slot holder, no card outside the rows.
-        EXPECT_EQ(t.h.scene.Find("LayoffPlaceholder"), nullptr);
-        EXPECT_EQ(t.h.scene.FindObjectsOfType<Card>(true).size(), 52u);
+        EXPECT_EQ(t.scene.Find("LayoffPlaceholder"), nullptr);
+        EXPECT_EQ(t.scene.FindObjectsOfType<Card>(true).size(), 52u);
     }
 }

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Transform.h"
+#include "scoring/MeldArea.h"
 #include "scoring/PointsMeetTransformPoint.h"
 #include "scoring/ScoreBall.h"
-#include "tests/scoring/RoundEndTable.h"
+#include "table/Card.h"
+#include "tests/support/TableHarness.h"
 
 namespace {
 
@@ -24,14 +27,14 @@ float Distance(engine::Vector3 a, engine::Vector3 b) {
 }  // namespace
 
 TEST(RoundEndPresentationTest, MeldsAreDealtWithAGapBetweenThemAndOverlappingCards) {
-    RoundEndTable t;
+    TableHarness t({.roundEnd = true});
     t.Arrange({"2H", "3H", "4H", "7S", "8S", "9S", "QD", "QC", "QH", "8C", "KD"},
               {"4C", "5C", "6C", "7C", "JS", "JH", "JC", "9D", "8H", "3S"});
     if (::testing::Test::HasFatalFailure()) return;
     t.DeclareAs(Declare::Knock);
     // Every card has landed by 2.3 s after the screen opened; the gaps go after 4 s.
-    ASSERT_TRUE(t.h.StepUntil([&] { return t.screen->gameObject().activeInHierarchy(); }, 2));
-    t.h.StepFor(3.0);
+    ASSERT_TRUE(t.StepUntil([&] { return t.screen->gameObject().activeInHierarchy(); }, 2));
+    t.StepFor(3.0);
 
     const MeldArea& row = *t.screen->playerCardsAreas[0].meldArea;
     const std::vector<engine::Transform*>& children = row.transform().children();
@@ -66,7 +69,7 @@ TEST(RoundEndPresentationTest, MeldsAreDealtWithAGapBetweenThemAndOverlappingCar
 }
 
 TEST(RoundEndPresentationTest, SmallBallsCountTheDeadwoodAndAnEmptyRowMeetsAtZero) {
-    RoundEndTable t;
+    TableHarness t({.roundEnd = true});
     // Gin: the human's deadwood row stays empty; the opponent keeps a King, a Five and an Ace.
     t.Arrange({"2H", "3H", "4H", "7S", "8S", "9S", "TS", "QD", "QC", "QH", "KD"},
               {"3C", "4C", "5C", "6C", "9D", "9H", "9C", "KC", "5D", "AS"});
@@ -75,15 +78,15 @@ TEST(RoundEndPresentationTest, SmallBallsCountTheDeadwoodAndAnEmptyRowMeetsAtZer
 
     ScoreBall& humanBall = *t.screen->playerCardsAreas[0].deadwoodArea->scoreBall;
     ScoreBall& botBall = *t.screen->playerCardsAreas[1].deadwoodArea->scoreBall;
-    ScoreBall& meetingBall = *t.built.meetingPoint->scoreBall;
+    ScoreBall& meetingBall = *t.roundEnd.meetingPoint->scoreBall;
     size_t balls = 3;
     int smallBalls = 0;
     bool humanBallShownAtZero = false;
     int botBallBeforePoints = 0;
     bool met = false;
-    ASSERT_TRUE(t.h.StepUntil(
+    ASSERT_TRUE(t.StepUntil(
         [&] {
-            const size_t now = t.h.scene.FindObjectsOfType<ScoreBall>(true).size();
+            const size_t now = t.scene.FindObjectsOfType<ScoreBall>(true).size();
             if (now > balls) smallBalls += static_cast<int>(now - balls);
             balls = now;
             humanBallShownAtZero = humanBallShownAtZero ||
@@ -102,25 +105,25 @@ TEST(RoundEndPresentationTest, SmallBallsCountTheDeadwoodAndAnEmptyRowMeetsAtZer
     EXPECT_EQ(t.results.front().roundPoints, 16 + 25);
     EXPECT_EQ(t.screen->playerCardsAreas[0].playerScore->text, "41");
     // Every ball is back in its place, hidden; the small ones are gone.
-    EXPECT_EQ(t.h.scene.FindObjectsOfType<ScoreBall>(true).size(), 3u);
+    EXPECT_EQ(t.scene.FindObjectsOfType<ScoreBall>(true).size(), 3u);
     for (ScoreBall* ball : {&humanBall, &botBall, &meetingBall}) {
         EXPECT_FALSE(ball->gameObject().activeSelf());
         EXPECT_EQ(ball->transform().parent(), ball->startParent);
         EXPECT_EQ(ball->transform().localScale().x, 0.0f);
     }
-    EXPECT_EQ(t.built.meetingPoint->scoreBallCounter, 0);
+    EXPECT_EQ(t.roundEnd.meetingPoint->scoreBallCounter, 0);
 }
 
 TEST(RoundEndPresentationTest, AfterAnUndercutThePointsFlyToTheDefendersLabel) {
-    RoundEndTable t;
+    TableHarness t({.roundEnd = true});
     t.Arrange({"2H", "3H", "4H", "7S", "8S", "9S", "QD", "QC", "QH", "9C", "KD"},
               {"3C", "4C", "5C", "6C", "7C", "8C", "JS", "JH", "JC", "4D"});
     if (::testing::Test::HasFatalFailure()) return;
     t.DeclareAs(Declare::Knock);
 
-    ScoreBall& meetingBall = *t.built.meetingPoint->scoreBall;
+    ScoreBall& meetingBall = *t.roundEnd.meetingPoint->scoreBall;
     engine::Vector3 lastFlying{};
-    ASSERT_TRUE(t.h.StepUntil(
+    ASSERT_TRUE(t.StepUntil(
         [&] {
             if (meetingBall.gameObject().activeSelf())
                 lastFlying = meetingBall.transform().position();

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/scoring/RoundEndTable.h"
+#include "players/Player.h"
+#include "rules/Bid.h"
+#include "scoring/RoundResult.h"
+#include "table/Card.h"
+#include "tests/support/TableHarness.h"
 
 namespace {
 
@@ -68,7 +72,7 @@ TEST(RoundEndScoringTest, ScoresEachWayOfEndingTheRoundAndSettlesTheCoins) {
     // clang-format on
     for (const ScoringCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RoundEndTable t;
+        TableHarness t({.roundEnd = true});
         t.Arrange(c.human, c.bot, c.stake);
         if (::testing::Test::HasFatalFailure()) return;
         t.DeclareAs(c.declare);
@@ -76,7 +80,7 @@ TEST(RoundEndScoringTest, ScoresEachWayOfEndingTheRoundAndSettlesTheCoins) {
 
         const RoundResult& r = t.results.front();
         EXPECT_EQ(r.humanWon, c.humanWins);
-        EXPECT_EQ(r.winner, c.humanWins ? t.h.human() : t.h.bot());
+        EXPECT_EQ(r.winner, c.humanWins ? t.human() : t.bot());
         EXPECT_EQ(r.undercut, c.undercut);
         EXPECT_EQ(r.winnerDeadwood, c.winnerDeadwood);
         EXPECT_EQ(r.loserDeadwood, c.loserDeadwood);
@@ -97,19 +101,19 @@ TEST(RoundEndScoringTest, ScoresEachWayOfEndingTheRoundAndSettlesTheCoins) {
         EXPECT_EQ(t.screen->playerCardsAreas[1].playerScore->text, std::to_string(opponent));
 
         // The game is over: closed, and the balance moved by the difference, saved once.
-        EXPECT_EQ(t.h.phase(), GamePhase::GameEnded);
+        EXPECT_EQ(t.phase(), GamePhase::GameEnded);
         const std::string balance = std::to_string(200 + human - opponent);
         EXPECT_EQ(r.coinsBefore, 200);
         EXPECT_EQ(r.coinsAfter, 200 + human - opponent);
         EXPECT_EQ(t.gold->amountTxt, balance);
         EXPECT_EQ(t.cloud->Current_Coin, balance);
-        EXPECT_EQ(t.h.log.Count("Current Coin Saved : "), 1);
-        EXPECT_FALSE(t.h.log.Contains("calculateResult error!"));
+        EXPECT_EQ(t.log.Count("Current Coin Saved : "), 1);
+        EXPECT_FALSE(t.log.Contains("calculateResult error!"));
     }
 }
 
 TEST(RoundEndScoringTest, TheOutcomeIsDecidedBeforeAnyCardIsShownAndIsWhatTheScreenShows) {
-    RoundEndTable t;
+    TableHarness t({.roundEnd = true});
     t.Arrange(kHumanDeadwood9, kBotDeadwood4);
     if (::testing::Test::HasFatalFailure()) return;
     std::vector<rules::RoundOutcome> decided;
@@ -136,5 +140,5 @@ TEST(RoundEndScoringTest, TheOutcomeIsDecidedBeforeAnyCardIsShownAndIsWhatTheScr
     const RoundResult& shown = t.results.front();
     EXPECT_EQ(shown.roundPoints, outcome.points);
     EXPECT_EQ(shown.coinsAfter, 200 + outcome.coinChange);
-    EXPECT_FALSE(t.h.log.Contains("Round end: the rows show"));
+    EXPECT_FALSE(t.log.Contains("Round end: the rows show"));
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/scoring/RoundEndTable.h"
+#include "tests/support/TableHarness.h"
 
 namespace {
 
@@ -36,35 +36,35 @@ TEST(RoundEndSettlementTest, MovesTheBalanceByTheScoreDifference) {
     };
     for (const SettlementCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RoundEndTable t(TableHarness::kFrame, c.balance);
+        TableHarness t({.roundEnd = true, .balance = c.balance});
         t.cloud->Current_Coin = "untouched";
 
         t.screen->SettleCoins(c.coinChange);
         EXPECT_EQ(t.gold->amountTxt, c.balanceAfter);
         EXPECT_EQ(t.gold->ifUPdateAmountTxt, c.saved);
         EXPECT_EQ(t.cloud->Current_Coin, c.saved ? c.balanceAfter : "untouched");
-        EXPECT_EQ(t.h.log.Count("Current Coin Saved : "), c.saved ? 1 : 0);
-        EXPECT_EQ(t.h.log.Contains("calculateResult error!"), c.error);
+        EXPECT_EQ(t.log.Count("Current Coin Saved : "), c.saved ? 1 : 0);
+        EXPECT_EQ(t.log.Contains("calculateResult error!"), c.error);
         // The display catches up on the next frame, once.
-        t.h.Step();
+        t.Step();
         EXPECT_EQ(t.gold->pulsesPlayed(), c.saved ? 1 : 0);
     }
 }
 
 TEST(RoundEndSettlementTest, AnUnreadableBalanceAtTheEndOfAGameIsLeftAlone) {
-    RoundEndTable t(TableHarness::kFrame, "250.5");
+    TableHarness t({.roundEnd = true, .balance = "250.5"});
     t.Arrange({"2H", "3H", "4H", "7S", "8S", "9S", "QD", "QC", "QH", "8C", "KD"},
               {"4C", "5C", "6C", "7C", "JS", "JH", "JC", "9D", "8H", "3S"});
     if (::testing::Test::HasFatalFailure()) return;
     t.DeclareAs(Declare::Knock);
     ASSERT_TRUE(t.PlayRoundEnd());
 
-    EXPECT_TRUE(t.h.log.Contains("calculateResult error!"));
+    EXPECT_TRUE(t.log.Contains("calculateResult error!"));
     EXPECT_EQ(t.gold->amountTxt, "250.5");
-    EXPECT_EQ(t.h.log.Count("Current Coin Saved : "), 0);
+    EXPECT_EQ(t.log.Count("Current Coin Saved : "), 0);
     EXPECT_FALSE(t.results.front().coinsBefore.has_value());
     // The game still ends as usual.
-    EXPECT_EQ(t.h.phase(), GamePhase::GameEnded);
+    EXPECT_EQ(t.phase(), GamePhase::GameEnded);
     EXPECT_EQ(t.results.front().humanScore, 12);
 }
 
@@ -105,14 +105,19 @@ struct GivenWalletCase {
 TEST(RoundEndSettlementTest, SettlesIntoTheWalletAndRecordItIsGiven) {
     const GivenWalletCase cases[] = {
         {"wallet and record", true, 300, true, {340}, {"text 340"}, nullptr},
-        {"no record to save in", true, 300, false, {340}, {},
+        {"no record to save in",
+         true,
+         300,
+         false,
+         {340},
+         {},
          "calculateResult: there is no player record to save the balance in"},
         {"no balance to read", true, std::nullopt, true, {}, {}, "calculateResult error!"},
         {"wired to nothing", false, 300, true, {}, {}, "calculateResult error!"},
     };
     for (const GivenWalletCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RoundEndTable t;
+        TableHarness t({.roundEnd = true});
         GivenWallet wallet{c.balance, c.hasRecord, {}, {}};
         if (c.wired) {
             wallet.WireInto(*t.screen);
@@ -126,13 +131,13 @@ TEST(RoundEndSettlementTest, SettlesIntoTheWalletAndRecordItIsGiven) {
         EXPECT_EQ(wallet.written, c.written);
         EXPECT_EQ(wallet.saved, c.saved);
         if (c.errorLine != nullptr) {
-            EXPECT_TRUE(t.h.log.Contains(c.errorLine));
+            EXPECT_TRUE(t.log.Contains(c.errorLine));
         } else {
-            EXPECT_FALSE(t.h.log.Contains("calculateResult"));
+            EXPECT_FALSE(t.log.Contains("calculateResult"));
         }
-        EXPECT_EQ(t.h.log.Contains("Coins settled: 300 -> text 340"), !c.written.empty());
+        EXPECT_EQ(t.log.Contains("Coins settled: 300 -> text 340"), !c.written.empty());
         // The scene's own wallet and record are not the ones this screen was given.
         EXPECT_EQ(t.gold->amountTxt, "200");
-        EXPECT_EQ(t.h.log.Count("Current Coin Saved : "), 0);
+        EXPECT_EQ(t.log.Count("Current Coin Saved : "), 0);
     }
 }

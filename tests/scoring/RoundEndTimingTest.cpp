@@ -10,9 +10,17 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/Transform.h"
+#include "engine/ui/Text.h"
+#include "match/GameManager.h"
+#include "players/Player.h"
 #include "scoring/PointsMeetTransformPoint.h"
 #include "scoring/ScoreBall.h"
-#include "tests/scoring/RoundEndTable.h"
+#include "shell/FullscreenTextMessage.h"
+#include "table/Card.h"
+#include "table/CardCode.h"
+#include "table/Hand.h"
+#include "tests/support/TableHarness.h"
 
 namespace {
 
@@ -42,7 +50,7 @@ private:
 }  // namespace
 
 TEST(RoundEndTimingTest, EveryStepOfAKnockWithLayoffsFallsOnItsFrame) {
-    RoundEndTable t(kOddFrame);
+    TableHarness t({.frameTime = kOddFrame, .roundEnd = true});
     const Bid stake(1, GameType::Quick, CurrencyType::Chips, 0, 0, 10, 100);
     t.Arrange({"5S", "6S", "7S", "2H", "3H", "4H", "QD", "QC", "QH", "AC", "KD"},
               {"3C", "4C", "5C", "6C", "JD", "JH", "JC", "4S", "8S", "9S"}, stake);
@@ -53,26 +61,26 @@ TEST(RoundEndTimingTest, EveryStepOfAKnockWithLayoffsFallsOnItsFrame) {
     std::vector<Card*> dealOrder;
     GameManager::OnGameFinishedCB.Add(
         [&] {
-            for (Hand* hand : {static_cast<Hand*>(t.h.table.playerHand),
-                               static_cast<Hand*>(t.h.table.opponentHand)}) {
+            for (Hand* hand : {static_cast<Hand*>(t.table.playerHand),
+                               static_cast<Hand*>(t.table.opponentHand)}) {
                 for (Card* card : hand->GetSequencedCards()) dealOrder.push_back(card);
                 for (Card* card : hand->GetNotSequencedCards()) dealOrder.push_back(card);
             }
         },
         {&dealOrder, "DealOrder"});
     Timeline seen;
-    t.h.table.gameManager->OnShowEndRoundScreenCB.Add([&] { seen.Note("open", true, t.h.now()); });
+    t.table.gameManager->OnShowEndRoundScreenCB.Add([&] { seen.Note("open", true, t.now()); });
 
     t.DeclareAs(Declare::Knock);
     const PlayerCardsArea& human = t.screen->playerCardsAreas[0];
     const PlayerCardsArea& bot = t.screen->playerCardsAreas[1];
-    Card* fourOfSpades = t.CardByCode("4S");
-    Card* eightOfSpades = t.CardByCode("8S");
-    ScoreBall* meetingBall = t.built.meetingPoint->scoreBall;
+    Card* fourOfSpades = t.CardOf("4S");
+    Card* eightOfSpades = t.CardOf("8S");
+    ScoreBall* meetingBall = t.roundEnd.meetingPoint->scoreBall;
     size_t balls = 3;  // two master balls and the meeting point's
     int smallBalls = 0;
     const auto look = [&] {
-        const double now = t.h.now();
+        const double now = t.now();
         seen.Frame(now);
         for (Card* card : dealOrder) {
             const engine::Transform* parent = card->transform().parent();
@@ -87,28 +95,29 @@ TEST(RoundEndTimingTest, EveryStepOfAKnockWithLayoffsFallsOnItsFrame) {
         }
         for (Card* card : {fourOfSpades, eightOfSpades}) {
             const std::string code = CardCode::Format(*card);
-            seen.Note("send " + code, card->transform().parent() == t.canvas(), now);
+            seen.Note("send " + code,
+                      card->transform().parent() == t.table.gameArea->transform().parent(), now);
             seen.Note("join " + code, card->transform().parent() == &human.meldArea->transform(),
                       now);
         }
-        const size_t ballsNow = t.h.scene.FindObjectsOfType<ScoreBall>(true).size();
+        const size_t ballsNow = t.scene.FindObjectsOfType<ScoreBall>(true).size();
         if (ballsNow > balls) seen.Note("small ball " + std::to_string(++smallBalls), true, now);
         balls = ballsNow;
         seen.Note("points", t.screen->totalScore != 0, now);
         seen.Note("meeting", meetingBall->gameObject().activeSelf(), now);
         seen.Note("delivered", seen.Saw("meeting") && !meetingBall->gameObject().activeSelf(), now);
-        const FullscreenTextMessage* banner = t.h.table.banner;
+        const FullscreenTextMessage* banner = t.table.banner;
         seen.Note("bonus",
                   banner->gameObject().activeInHierarchy() &&
                       banner->myText->text == "ROUND BONUS  +10 score",
                   now);
-        seen.Note("closed", t.h.phase() == GamePhase::GameEnded, now);
+        seen.Note("closed", t.phase() == GamePhase::GameEnded, now);
         seen.Note("buttons",
                   t.screen->returnBackButton->activeInHierarchy() &&
                       t.screen->playNextGame->activeInHierarchy(),
                   now);
     };
-    ASSERT_TRUE(t.h.StepUntil(
+    ASSERT_TRUE(t.StepUntil(
         [&] {
             look();
             return seen.Saw("buttons");

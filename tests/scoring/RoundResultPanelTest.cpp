@@ -10,12 +10,15 @@
 #include "app/RoundEndScreenBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "scoring/RoundEndScreen.h"
 #include "scoring/RoundEndSkip.h"
+#include "scoring/RoundResult.h"
 #include "scoring/RoundResultPanel.h"
-#include "tests/scoring/RoundEndTable.h"
+#include "table/Card.h"
+#include "tests/support/TableHarness.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ struct ResultCase {
     Codes bot;
     const char* headlineEnd;  // "YOU WIN", or the end of "<opponent> WINS"
     const char* how;
-    const char* deadwood;     // the line after "Deadwood: YOU "
+    const char* deadwood;  // the line after "Deadwood: YOU "
     const char* coins;
     size_t marked;
 };
@@ -63,13 +66,13 @@ TEST(RoundResultPanelTest, TheResultSaysWhoWonHowWithBothDeadwoodsThePointsAndTh
     // clang-format on
     for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RoundEndTable t;
+        TableHarness t({.roundEnd = true});
         t.Arrange(c.human, c.bot);
         if (::testing::Test::HasFatalFailure()) return;
-        RoundResultPanel& result = *t.built.resultPanel;
+        RoundResultPanel& result = *t.roundEnd.resultPanel;
         t.DeclareAs(c.declare);
         // Nothing of it while the round end plays its schedule.
-        ASSERT_TRUE(t.h.StepUntil([&] { return t.screen->gameObject().activeInHierarchy(); }, 10));
+        ASSERT_TRUE(t.StepUntil([&] { return t.screen->gameObject().activeInHierarchy(); }, 10));
         EXPECT_FALSE(result.isShowing());
         ASSERT_TRUE(t.PlayRoundEnd());
         ASSERT_TRUE(result.isShowing());
@@ -84,9 +87,10 @@ TEST(RoundResultPanelTest, TheResultSaysWhoWonHowWithBothDeadwoodsThePointsAndTh
                   0u)
             << Text(result.deadwoodText);
         const RoundResult& scored = t.results.back();
-        EXPECT_EQ(Text(result.pointsText).rfind(
-                      "+" + std::to_string(scored.roundPoints + scored.bonus) + " points to ", 0),
-                  0u);
+        EXPECT_EQ(
+            Text(result.pointsText)
+                .rfind("+" + std::to_string(scored.roundPoints + scored.bonus) + " points to ", 0),
+            0u);
         EXPECT_EQ(Text(result.coinsText), c.coins);
         // Both sides named on the round end.
         EXPECT_EQ(Text(result.sideNames[0]), "YOU");
@@ -95,33 +99,36 @@ TEST(RoundResultPanelTest, TheResultSaysWhoWonHowWithBothDeadwoodsThePointsAndTh
         EXPECT_EQ(ActiveChildren(result.badgeHolder), c.marked);
 
         // The coins fly and the balance ends on the settled amount.
-        t.h.StepFor(2);
+        t.StepFor(2);
         EXPECT_EQ(Text(result.balanceText), t.gold->amountTxt);
     }
 }
 
 TEST(RoundResultPanelTest, CoinChangesReadWithTheirSign) {
     EXPECT_EQ(RoundResultPanel::CoinChangeText(47), "+47 coins");
-    EXPECT_EQ(RoundResultPanel::CoinChangeText(-25), "\xE2\x88\x92" "25 coins");
+    EXPECT_EQ(RoundResultPanel::CoinChangeText(-25),
+              "\xE2\x88\x92"
+              "25 coins");
     EXPECT_EQ(RoundResultPanel::CoinChangeText(0), "0 coins");
 }
 
 TEST(RoundResultPanelTest, TheNextRoundEndBeginsWithoutTheLastResult) {
-    RoundEndTable t;
+    TableHarness t({.roundEnd = true});
     t.Arrange({"2H", "3H", "4H", "7S", "8S", "9S", "QD", "QC", "QH", "8C", "KD"},
               {"4C", "5C", "6C", "7C", "JS", "JH", "JC", "9D", "8H", "3S"});
     if (::testing::Test::HasFatalFailure()) return;
     t.DeclareAs(Declare::Knock);
     ASSERT_TRUE(t.PlayRoundEnd());
-    ASSERT_TRUE(t.built.resultPanel->isShowing());
-    ASSERT_TRUE(t.h.StepUntil([&] { return t.built.playNextGame->gameObject().activeInHierarchy(); }, 2));
-    ASSERT_TRUE(t.h.Tap(t.built.playNextGame->gameObject()));
+    ASSERT_TRUE(t.roundEnd.resultPanel->isShowing());
+    ASSERT_TRUE(
+        t.StepUntil([&] { return t.roundEnd.playNextGame->gameObject().activeInHierarchy(); }, 2));
+    ASSERT_TRUE(t.Tap(t.roundEnd.playNextGame->gameObject()));
     t.GiveAfterTheDeal({"2H", "3H", "4H", "7S", "8S", "9S", "QD", "QC", "QH", "8C", "KD"},
                        {"4C", "5C", "6C", "7C", "JS", "JH", "JC", "9D", "8H", "3S"});
     if (::testing::Test::HasFatalFailure()) return;
     t.DeclareAs(Declare::Knock);
-    ASSERT_TRUE(t.h.StepUntil([&] { return t.screen->gameObject().activeInHierarchy(); }, 3));
-    EXPECT_FALSE(t.built.resultPanel->isShowing());
+    ASSERT_TRUE(t.StepUntil([&] { return t.screen->gameObject().activeInHierarchy(); }, 3));
+    EXPECT_FALSE(t.roundEnd.resultPanel->isShowing());
 }
 
 // The same arranged knock, once left to play and once tapped as soon as the round end shows.
@@ -136,26 +143,28 @@ struct PlayedRoundEnd {
 
 PlayedRoundEnd PlayKnock(bool tap) {
     PlayedRoundEnd played;
-    RoundEndTable t;
+    TableHarness t({.roundEnd = true});
     t.Arrange({"5S", "6S", "7S", "2H", "3H", "4H", "QD", "QC", "QH", "AC", "KD"},
               {"3C", "4C", "5C", "6C", "JD", "JH", "JC", "4S", "8S", "9S"});
     if (::testing::Test::HasFatalFailure()) return played;
     t.DeclareAs(Declare::Knock);
-    EXPECT_TRUE(t.h.StepUntil([&] { return t.screen->gameObject().activeInHierarchy(); }, 3));
-    const double start = t.h.scene.clock().unscaledTime();
+    EXPECT_TRUE(t.StepUntil([&] { return t.screen->gameObject().activeInHierarchy(); }, 3));
+    const double start = t.scene.clock().unscaledTime();
     if (tap) {
-        t.h.TapScreen(t.h.ScreenOf({300, 540, 0}));
-        EXPECT_TRUE(t.built.skip->isSkipping());
+        t.TapScreen(t.ScreenOf({300, 540, 0}));
+        EXPECT_TRUE(t.roundEnd.skip->isSkipping());
     }
-    EXPECT_TRUE(t.h.StepUntil([&] { return t.built.returnBackButton->gameObject().activeInHierarchy(); }, 60));
+    EXPECT_TRUE(t.StepUntil(
+        [&] { return t.roundEnd.returnBackButton->gameObject().activeInHierarchy(); }, 60));
     // In seconds as the player lives them, whatever the clock's speed.
-    played.seconds = t.h.scene.clock().unscaledTime() - start;
+    played.seconds = t.scene.clock().unscaledTime() - start;
     played.result = t.results.empty() ? RoundResult{} : t.results.back();
     played.balance = t.gold->amountTxt;
-    played.humanMelds = RoundEndTable::ChildCodes(t.screen->playerCardsAreas[0].meldArea->transform());
+    played.humanMelds =
+        TableHarness::ChildCodes(t.screen->playerCardsAreas[0].meldArea->transform());
     played.botDeadwood =
-        RoundEndTable::ChildCodes(t.screen->playerCardsAreas[1].deadwoodArea->transform());
-    played.timeScaleAfter = t.h.scene.clock().timeScale();
+        TableHarness::ChildCodes(t.screen->playerCardsAreas[1].deadwoodArea->transform());
+    played.timeScaleAfter = t.scene.clock().timeScale();
     return played;
 }
 

@@ -5,8 +5,11 @@
 
 #include "account/StatsGold.h"
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Transform.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,8 +21,10 @@
 #include "shell/StartScreen.h"
 #include "shell/UIManager.h"
 #include "shell/WindowBehaviour.h"
-#include "tests/match/MatchTable.h"
+#include "table/Card.h"
+#include "table/Hand.h"
 #include "tests/support/LogLines.h"
+#include "tests/support/TableHarness.h"
 
 using engine::GameObject;
 using engine::LogCapture;
@@ -31,7 +36,7 @@ namespace {
 // launch; the wallet beside them.
 class ScreensTest : public ::testing::Test {
 protected:
-    MatchTable table;
+    TableHarness table;
     engine::Scene& scene = table.scene;
     StatsGold* wallet = nullptr;
     UIManager* manager = nullptr;
@@ -73,7 +78,7 @@ protected:
 
         manager = root->AddComponent<UIManager>();
         root->SetActive(true);
-        scene.Step(MatchTable::kFrame);
+        scene.Step(TableHarness::kFrame);
     }
     ~ScreensTest() override { engine::Application::Reset(); }
 
@@ -93,7 +98,7 @@ protected:
             on.push_back(child->gameObject().activeSelf());
         return on;
     }
-    bool GameRunning() const { return table.Phase() != GamePhase::GameEnded; }
+    bool GameRunning() const { return table.phase() != GamePhase::GameEnded; }
 };
 
 TEST_F(ScreensTest, CreationRegistersEveryScreenAndKeepsTheLaunchState) {
@@ -107,7 +112,7 @@ TEST_F(ScreensTest, CreationRegistersEveryScreenAndKeepsTheLaunchState) {
                                         &window->gameObject(), settingsPanel}));
     // Switched on once for their creation step, then back as the scene had them.
     EXPECT_EQ(ChildrenOn(), (std::vector<bool>{true, false, false, false, false}));
-    EXPECT_EQ(lobby->gameManager, table.manager);
+    EXPECT_EQ(lobby->gameManager, table.table.gameManager);
     EXPECT_NE(lobby->cg, nullptr);
     EXPECT_EQ(start->_startBtn, guestButton);
 
@@ -148,7 +153,7 @@ TEST_F(ScreensTest, TheLobbyStartsAGameOnlyFromABalanceOf100) {
     };
     for (const BalanceCase& c : cases) {
         SCOPED_TRACE(c.balance);
-        if (GameRunning()) table.manager->CloseThisGame();
+        if (GameRunning()) table.table.gameManager->CloseThisGame();
         manager->GoToGameAreaMainScreenAndLogout();
         alertBox->SetActive(false);
         alertText->text.clear();
@@ -174,12 +179,13 @@ TEST_F(ScreensTest, TheLobbyGameIsAQuickGameAgainstTheBotWithAnEmptyStake) {
     wallet->amountTxt = "100";
     manager->GoToGameAreaMainScreenAndLogout();
     lobby->OnStart();
-    ASSERT_TRUE(table.manager->gameData().has_value());
-    EXPECT_EQ(table.manager->gameType(), GameType::Quick);
-    EXPECT_EQ(table.manager->gameData()->opponentID, "bot");
-    EXPECT_TRUE(table.manager->gameData()->playerStarts);
-    EXPECT_EQ(table.manager->GetBidID(), 0);
-    EXPECT_TRUE(table.StepUntil([&] { return table.CardsIn(table.humanHand) == 10; }, 6.0f));
+    ASSERT_TRUE(table.table.gameManager->gameData().has_value());
+    EXPECT_EQ(table.table.gameManager->gameType(), GameType::Quick);
+    EXPECT_EQ(table.table.gameManager->gameData()->opponentID, "bot");
+    EXPECT_TRUE(table.table.gameManager->gameData()->playerStarts);
+    EXPECT_EQ(table.table.gameManager->GetBidID(), 0);
+    EXPECT_TRUE(table.StepUntil(
+        [&] { return table.table.playerHand->GetCardsFromZone().size() == 10; }, 6.0f));
 }
 
 TEST_F(ScreensTest, TheNextRoundButtonChecksTheBalanceAndDealsNothingWithoutAGame) {
@@ -218,11 +224,11 @@ TEST_F(ScreensTest, TheStartScreenPlaysWithoutABalanceAndTheGuestGoesToTheLobby)
 TEST_F(ScreensTest, LeavingAGameReturnsToTheLobbyAlone) {
     wallet->amountTxt = "100";
     lobby->OnStart();
-    table.Step(1.0f);
+    table.StepFor(1.0);
     settingsPanel->SetActive(true);
 
-    table.manager->OnLeaveGame();
-    table.popup->OnYes();
+    table.table.gameManager->OnLeaveGame();
+    table.table.decisionPopup->OnYes();
 
     EXPECT_FALSE(GameRunning());
     EXPECT_EQ(ChildrenOn(), (std::vector<bool>{false, true, false, false, false}));
@@ -239,17 +245,17 @@ TEST_F(ScreensTest, TheBackKeyChangesNothingOnAnyScreen) {
     for (size_t i = 0; i < states.size(); ++i) {
         SCOPED_TRACE(i);
         states[i]();
-        table.Step(0.5f);
+        table.StepFor(0.5);
         const std::vector<bool> before = ChildrenOn();
-        const GamePhase phase = table.Phase();
+        const GamePhase phase = table.phase();
         const bool open = window->isOpen;
         LogCapture log;
 
         scene.events().BackKey();
-        scene.Step(MatchTable::kFrame);
+        scene.Step(TableHarness::kFrame);
 
         EXPECT_EQ(ChildrenOn(), before);
-        EXPECT_EQ(table.Phase(), phase);
+        EXPECT_EQ(table.phase(), phase);
         EXPECT_EQ(window->isOpen, open);
         EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
     }
@@ -257,11 +263,11 @@ TEST_F(ScreensTest, TheBackKeyChangesNothingOnAnyScreen) {
 
 TEST_F(ScreensTest, CloseAllWindowsClosesTheOpenOnes) {
     window->ShowWindow();
-    table.Step(0.5f);
+    table.StepFor(0.5);
     ASSERT_TRUE(window->isOpen);
     manager->CloseAllWindows();
     EXPECT_FALSE(window->isOpen);
-    table.Step(0.5f);
+    table.StepFor(0.5);
     EXPECT_FALSE(window->gameObject().activeSelf());
 }
 

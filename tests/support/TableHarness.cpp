@@ -3,28 +3,101 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 
+#include "account/Cloud_DataBase.h"
+#include "account/StatsGold.h"
 #include "app/sim/MeldProbe.h"
 #include "app/sim/SmartTouchHuman.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/input/EventSystem.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "players/Player.h"
-#include "rules/Bid.h"
+#include "scoring/RoundEndScreen.h"
+#include "shell/FullscreenTextMessage.h"
 #include "table/BotHand.h"
 #include "table/Card.h"
 #include "table/CardCode.h"
 #include "table/CardsExtensions.h"
 #include "table/Hand.h"
 
-TableHarness::TableHarness(float frame)
-    : table(TableSceneBuilder::Build(scene)), touch(scene), frameTime(frame) {}
+namespace {
+
+std::vector<std::string> SplitCodes(const std::string& codes) {
+    std::istringstream in(codes);
+    std::vector<std::string> out;
+    for (std::string code; in >> code;) out.push_back(code);
+    return out;
+}
+
+// On top of `container`'s children at its origin, unturned, with whatever was moving it stopped.
+void Place(Card& card, engine::Transform& container) {
+    engine::Tweens::Kill(card.gameObject());
+    card.transform().SetParent(&container, false);
+    card.transform().SetAsLastSibling();
+    card.transform().SetLocalPosition({0, 0, 0});
+    card.transform().SetLocalEulerAngles({0, 0, 0});
+    card.transform().SetLocalScale({1, 1, 1});
+    card.SetPreviousParent(&container.gameObject());
+}
+
+}  // namespace
+
+void TableHarness::Exchange(Card& a, Card& b) {
+    engine::Transform& ta = a.transform();
+    engine::Transform& tb = b.transform();
+    engine::Transform* parentA = ta.parent();
+    engine::Transform* parentB = tb.parent();
+    const int indexA = ta.GetSiblingIndex();
+    const int indexB = tb.GetSiblingIndex();
+    const engine::Vector3 posA = ta.localPosition();
+    const engine::Vector3 posB = tb.localPosition();
+    const bool reversedA = a.isReversed();
+    const bool reversedB = b.isReversed();
+    ta.SetParent(parentB, false);
+    ta.SetSiblingIndex(indexB);
+    ta.SetLocalPosition(posB);
+    a.SetIsReversed(reversedB);
+    tb.SetParent(parentA, false);
+    tb.SetSiblingIndex(indexA);
+    tb.SetLocalPosition(posA);
+    b.SetIsReversed(reversedA);
+}
+
+TableHarness::TableHarness() : TableHarness(Options{}) {}
+
+TableHarness::TableHarness(Options options)
+    : table(TableSceneBuilder::Build(scene)), touch(scene), frameTime(options.frameTime) {
+    table.gameManager->OnMoveCB.Add([this](const MoveRecord& move) {
+        TimedMove timed;
+        static_cast<MoveRecord&>(timed) = move;
+        timed.time = now();
+        moves.push_back(std::move(timed));
+    });
+    if (options.roundEnd) BuildRoundEnd(options.balance);
+    // The table comes up as the game's scene does before a game starts: its first frame runs.
+    Step();
+}
 
 TableHarness::~TableHarness() = default;
+
+void TableHarness::BuildRoundEnd(const std::string& balance) {
+    scene.MakeCurrent();
+    engine::GameObject* wallet = scene.CreateGameObject("Gold");
+    scene.CreateGameObject("Amount", &wallet->transform())->AddComponent<engine::Text>();
+    gold = wallet->AddComponent<StatsGold>();
+    gold->amountTxt = balance;
+    cloud = scene.CreateGameObject("CloudDataBase")->AddComponent<Cloud_DataBase>();
+    roundEnd = RoundEndScreenBuilder::Build(scene, table.gameArea->transform().parent());
+    screen = roundEnd.screen;
+    screen->OnRoundScoredCB.Add([this](const RoundResult& r) { results.push_back(r); });
+}
 
 void TableHarness::PlayHumanSmartly() {
     probe_ = std::make_unique<MeldProbe>();
@@ -32,10 +105,13 @@ void TableHarness::PlayHumanSmartly() {
     driver_ = std::make_unique<SmartTouchHuman>(table, touch, *probe_);
 }
 
-void TableHarness::StartGame(int32_t seed, bool playerStarts) {
+GameData TableHarness::Data(int32_t seed, bool playerStarts) {
+    return GameData(seed, "bot", std::string("Robo"), 0, 0, playerStarts, true);
+}
+
+void TableHarness::StartGame(int32_t seed, bool playerStarts, const Bid& stake) {
     scene.MakeCurrent();
-    table.gameManager->StartNewGame(GameType::Quick, Bid(),
-                                    GameData(seed, "bot", std::nullopt, 0, 0, playerStarts, true));
+    table.gameManager->StartNewGame(GameType::Quick, stake, Data(seed, playerStarts));
 }
 
 void TableHarness::StartAndDeal(int32_t seed, bool playerStarts) {
@@ -46,6 +122,10 @@ void TableHarness::StartAndDeal(int32_t seed, bool playerStarts) {
 
 GamePhase TableHarness::phase() const {
     return table.gameManager->gamePhase();
+}
+
+void TableHarness::SetPhase(GamePhase phase) {
+    table.gameManager->SetGamePhase(phase);
 }
 
 Player* TableHarness::human() const {
@@ -62,6 +142,12 @@ Player* TableHarness::current() const {
 
 bool TableHarness::HumanOnTurn() const {
     return current() != nullptr && current() == human();
+}
+
+std::vector<MoveRecord::Action> TableHarness::Actions() const {
+    std::vector<MoveRecord::Action> out;
+    for (const TimedMove& move : moves) out.push_back(move.action);
+    return out;
 }
 
 double TableHarness::now() const {
@@ -219,4 +305,131 @@ Card* TableHarness::HighestAllowedDiscard() const {
     for (Card* card : table.playerHand->GetNotSequencedCards())
         if (human()->IsValidCardToDiscard(card)) return card;
     return nullptr;
+}
+
+bool TableHarness::Holds(const Hand& hand, const Card* card) {
+    for (const Card* held : hand.GetCardsFromZone())
+        if (held == card) return true;
+    return false;
+}
+
+std::set<std::string> TableHarness::CodeSet(const std::vector<Card*>& cards) {
+    std::set<std::string> codes;
+    for (const Card* card : cards) codes.insert(CardCode::Format(*card));
+    return codes;
+}
+
+std::vector<std::string> TableHarness::ChildCodes(const engine::Transform& parent) {
+    std::vector<std::string> codes;
+    for (const engine::Transform* child : parent.children())
+        if (const Card* card = child->gameObject().GetComponent<Card>())
+            codes.push_back(CardCode::Format(*card));
+    return codes;
+}
+
+Card* TableHarness::CardOf(const std::string& code) const {
+    for (Card* card : scene.FindObjectsOfType<Card>(true))
+        if (CardCode::Format(*card) == code) return card;
+    ADD_FAILURE() << "no card " << code;
+    return nullptr;
+}
+
+void TableHarness::Give(Hand& hand, const std::string& codes) {
+    Give(hand, SplitCodes(codes));
+}
+
+void TableHarness::Give(Hand& hand, const std::vector<std::string>& codes) {
+    const std::set<std::string> wanted(codes.begin(), codes.end());
+    for (Card* card : hand.GetCardsFromZone()) {
+        if (wanted.count(CardCode::Format(*card)) != 0) continue;
+        Place(*card, table.deck->transform());
+        card->SetIsReversed(true);
+    }
+    for (const std::string& code : codes) {
+        Card* card = CardOf(code);
+        if (card == nullptr || card->transform().parent() == &hand.transform()) continue;
+        Place(*card, hand.transform());
+        hand.ShowCard(card);
+    }
+    hand.gameIsStarted = true;
+    hand.AutomaticFindSequences();
+}
+
+void TableHarness::SwapInto(Hand& hand, const std::string& codes) {
+    const std::vector<std::string> list = SplitCodes(codes);
+    const std::set<std::string> wanted(list.begin(), list.end());
+    ASSERT_EQ(wanted.size(), hand.GetCardsFromZone().size()) << codes;
+    std::vector<Card*> outside;
+    for (const std::string& code : wanted) {
+        Card* card = CardOf(code);
+        ASSERT_NE(card, nullptr) << code;
+        if (card->transform().parent() != &hand.transform()) outside.push_back(card);
+    }
+    for (Card* card : hand.GetCardsFromZone()) {
+        if (wanted.count(CardCode::Format(*card)) != 0) continue;
+        ASSERT_FALSE(outside.empty());
+        Exchange(*card, *outside.back());
+        outside.pop_back();
+    }
+    hand.AutomaticFindSequences();
+}
+
+void TableHarness::PutOnPile(const std::string& code) {
+    Card* card = CardOf(code);
+    if (card == nullptr) return;
+    Place(*card, table.discardPile->transform());
+    card->SetIsReversed(false);
+}
+
+void TableHarness::PutOnStock(const std::string& code) {
+    Card* card = CardOf(code);
+    if (card == nullptr) return;
+    Place(*card, table.deck->transform());
+    card->SetIsReversed(true);
+}
+
+void TableHarness::Arrange(const std::vector<std::string>& human,
+                           const std::vector<std::string>& bot, const Bid& stake) {
+    StartGame(417, true, stake);
+    GiveAfterTheDeal(human, bot);
+}
+
+void TableHarness::GiveAfterTheDeal(const std::vector<std::string>& human,
+                                    const std::vector<std::string>& bot) {
+    ASSERT_TRUE(StepUntil([&] { return HumanOnTurn(); }, 10)) << "no upcard offer";
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Tap(table.discardPile->gameObject()));
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(phase(), GamePhase::Discard);
+    Give(*table.playerHand, human);
+    Give(*table.opponentHand, bot);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(CodeSet(PlayerCards()), std::set<std::string>(human.begin(), human.end()));
+    ASSERT_EQ(CodeSet(BotCards()), std::set<std::string>(bot.begin(), bot.end()));
+}
+
+void TableHarness::DeclareAs(Declare how) {
+    GameManager& manager = *table.gameManager;
+    if (how == Declare::Knock) manager.OnKnock();
+    if (how == Declare::Gin) manager.OnGin();
+    if (how == Declare::BigGin) manager.OnBigGin();
+}
+
+bool TableHarness::PlayRoundEnd(double maxSeconds) {
+    const size_t before = results.size();
+    return StepUntil(
+        [&] {
+            NoteBanner();
+            return results.size() > before;
+        },
+        maxSeconds);
+}
+
+void TableHarness::NoteBanner() {
+    const FullscreenTextMessage* banner = table.banner;
+    if (!banner->gameObject().activeInHierarchy() || banner->myText == nullptr) return;
+    const std::string& text = banner->myText->text;
+    // A note in the caption line alone announces nothing.
+    if (text.empty()) return;
+    if (banners.empty() || banners.back() != text) banners.push_back(text);
 }

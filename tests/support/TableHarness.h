@@ -1,34 +1,74 @@
 #pragma once
 
-// The headless table of the play tests: the main scene's table as the app builds it, stepped
+// The headless table of the table tests: the main scene's table as the app builds it, stepped
 // frame by frame with a fixed frame time, touched the way a finger touches it (screen points
 // through the camera, delivered by the event system at the start of the next frame), with the
-// debug log captured.
+// debug log and the match controller's moves captured.
+//
+// Tests either play a real game through the controller, or bind seats of their own to the
+// hands, give them chosen cards and set the phase by hand. With `Options::roundEnd` the round
+// end screen stands beside the table, with a wallet and a player record for its settlement.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "account/Cloud_DataBase.h"
+#include "account/StatsGold.h"
+#include "app/RoundEndScreenBuilder.h"
 #include "app/TableSceneBuilder.h"
 #include "app/sim/TableTouch.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
+#include "engine/ui/Text.h"
+#include "match/Deck.h"
+#include "match/DiscardPile.h"
+#include "match/GameData.h"
+#include "match/GameManager.h"
+#include "match/MoveRecord.h"
+#include "rules/Bid.h"
 #include "rules/Enumerations.h"
+#include "scoring/DeadwoodArea.h"
+#include "scoring/MeldArea.h"
+#include "scoring/RoundEndScreen.h"
+#include "scoring/RoundResult.h"
+#include "shell/DecisionPopup.h"
+#include "shell/FullscreenTextMessage.h"
+#include "table/BotHand.h"
+#include "table/Hand.h"
 
 class Card;
 class HumanDriver;
 class MeldProbe;
 class Player;
 
+// How a round is declared through the match controller.
+enum class Declare { Knock, Gin, BigGin };
+
 class TableHarness {
 public:
     static constexpr float kFrame = 1.0f / 60;
 
-    explicit TableHarness(float frameTime = kFrame);
+    struct Options {
+        float frameTime = kFrame;
+        // The round end screen built beside the table, with a wallet of `balance` coins and a
+        // player record.
+        bool roundEnd = false;
+        std::string balance = "200";
+    };
+
+    // A move of the match controller and the game time it was reported at.
+    struct TimedMove : MoveRecord {
+        double time = 0;
+    };
+
+    TableHarness();
+    explicit TableHarness(Options options);
     ~TableHarness();
     TableHarness(const TableHarness&) = delete;
     TableHarness& operator=(const TableHarness&) = delete;
@@ -39,18 +79,25 @@ public:
     TableScene table;
     TableTouch touch;
     float frameTime;
+    // Every move the controller reported, in order.
+    std::vector<TimedMove> moves;
 
     // --- The game --------------------------------------------------------------------------
 
-    // StartNewGame(Quick, no stake, a GameData with this seed) through the match controller.
-    void StartGame(int32_t seed, bool playerStarts = true);
+    // A quick game against the bot "Robo" dealt from `seed`.
+    static GameData Data(int32_t seed, bool playerStarts = true);
+    // StartNewGame(Quick, `stake`, Data(seed, playerStarts)) through the match controller.
+    void StartGame(int32_t seed, bool playerStarts = true, const Bid& stake = Bid());
     // StartGame, then the frames until the upcard is offered (the deal has ended).
     void StartAndDeal(int32_t seed, bool playerStarts = true);
     GamePhase phase() const;
+    // Seats act only while a game runs; for seats of the test's own the phase stands in for one.
+    void SetPhase(GamePhase phase);
     Player* human() const;
     Player* bot() const;
     Player* current() const;
     bool HumanOnTurn() const;
+    std::vector<MoveRecord::Action> Actions() const;
 
     // From now on the human's seat is played by the sim's smart player (touches only), asked
     // before every frame.
@@ -60,6 +107,8 @@ public:
 
     double now() const;
     void Step(int frames = 1);
+    // Seconds go through StepFor: a float here would silently count as a number of frames.
+    void Step(double seconds) = delete;
     void StepFor(double seconds);
     // Steps until `done` holds (checked before each frame); false when `maxSeconds` of game
     // time passed first.
@@ -95,10 +144,59 @@ public:
     // The card of the player's hand with this code ("7H"), or null.
     Card* PlayerCard(const std::string& code) const;
     static std::string Codes(const std::vector<Card*>& cards);
+    static std::set<std::string> CodeSet(const std::vector<Card*>& cards);
+    // The codes of the cards among `parent`'s children, in child order (other objects skipped).
+    static std::vector<std::string> ChildCodes(const engine::Transform& parent);
     // The player's unmatched card of highest rank that the discard rule allows.
     Card* HighestAllowedDiscard() const;
+    static bool Holds(const Hand& hand, const Card* card);
+
+    // --- Arranging cards -------------------------------------------------------------------
+
+    // The table's card with this code ("TH"), wherever it lies; null (a test failure) if none.
+    Card* CardOf(const std::string& code) const;
+    // `hand` holds exactly `codes` (space-separated), in play, with its melds found: its other
+    // cards go onto the stock face down, the missing ones come from wherever they lie, in the
+    // order given, face up in the human's hand and face down in the bot's.
+    void Give(Hand& hand, const std::string& codes);
+    void Give(Hand& hand, const std::vector<std::string>& codes);
+    // `hand` holds exactly `codes`, as many as it holds now: each missing card trades places
+    // (parent, sibling place, position, face) with a card the hand gives up, so every pile
+    // keeps its count. Then the hand finds its melds.
+    void SwapInto(Hand& hand, const std::string& codes);
+    // The two cards trade places: parent, sibling place, position and face.
+    static void Exchange(Card& a, Card& b);
+    // `code` lies face up on top of the discard pile.
+    void PutOnPile(const std::string& code);
+    // `code` becomes the stock's top card, face down.
+    void PutOnStock(const std::string& code);
+
+    // --- The round end (Options::roundEnd) -------------------------------------------------
+
+    StatsGold* gold = nullptr;
+    Cloud_DataBase* cloud = nullptr;
+    RoundEndScreenObjects roundEnd;
+    RoundEndScreen* screen = nullptr;
+    // Every round the screen settled, in order.
+    std::vector<RoundResult> results;
+    // Every text the banner showed while PlayRoundEnd ran, in order.
+    std::vector<std::string> banners;
+
+    // A real deal of seed 417 with the human first; the human takes the upcard, so it is in its
+    // discard turn with eleven cards. Then the hands hold exactly `human` (11) and `bot` (10).
+    void Arrange(const std::vector<std::string>& human, const std::vector<std::string>& bot,
+                 const Bid& stake = Bid());
+    // The same in the game already started, once its deal has ended.
+    void GiveAfterTheDeal(const std::vector<std::string>& human,
+                          const std::vector<std::string>& bot);
+    void DeclareAs(Declare how);
+    // Frames until the round is settled, noting the banner's texts on the way.
+    bool PlayRoundEnd(double maxSeconds = 30);
 
 private:
+    void BuildRoundEnd(const std::string& balance);
+    void NoteBanner();
+
     engine::Vector2 lastPointer_{};
     std::unique_ptr<MeldProbe> probe_;
     std::unique_ptr<HumanDriver> driver_;
