@@ -31,6 +31,8 @@ public:
     virtual ~Component();
 
     GameObject& gameObject() const { return *gameObject_; }
+    // On an object yet (a component made apart is not until the object adopts it).
+    bool attached() const { return gameObject_ != nullptr; }
     Transform& transform() const;
     Scene& scene() const;
     const std::string& name() const;

@@ -68,6 +68,8 @@ Component* GameObject::AdoptComponent(std::unique_ptr<Component> component) {
     raw->Attach(this);
     components_.push_back(std::move(component));
     ForgetLookups();
+    // A rectangle added here is the one the rectangles below are stretched in.
+    transform_->ForgetWorldPlacement();
     if (!scene_->buildingCopy() && activeInHierarchy()) {
         raw->CallAwake();
         if (raw->enabled() && activeInHierarchy()) raw->CallOnEnable();

@@ -11,6 +11,35 @@ const RectTransform* ParentRect(const Transform& t) {
 }
 }  // namespace
 
+RectTransform::RectTransform(const RectTransform& other)
+    : Cloneable(other),
+      sizeDelta_(other.sizeDelta_),
+      pivot_(other.pivot_),
+      anchorMin_(other.anchorMin_),
+      anchorMax_(other.anchorMax_) {}
+
+void RectTransform::SetSizeDelta(Vector2 size) {
+    sizeDelta_ = size;
+    RectangleChanged();
+}
+
+void RectTransform::SetPivot(Vector2 pivot) {
+    pivot_ = pivot;
+    RectangleChanged();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    RectangleChanged();
+}
+
+void RectTransform::RectangleChanged() {
+    // Not yet on an object: nothing was worked out from it.
+    if (attached()) transform().PlacementChanged();
+    worldCornersKnown_ = false;
+}
+
 Vector2 RectTransform::size() const {
     const RectTransform* parent = ParentRect(transform());
     if (!parent) return sizeDelta_;
@@ -46,6 +75,16 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
 }
 
 void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
+    const uint64_t stamp = transform().PlacementStamp();
+    if (!worldCornersKnown_ || worldCornersStamp_ != stamp) {
+        WorkOutWorldCorners(worldCorners_);
+        worldCornersKnown_ = true;
+        worldCornersStamp_ = stamp;
+    }
+    for (int i = 0; i < 4; ++i) corners[i] = worldCorners_[i];
+}
+
+void RectTransform::WorkOutWorldCorners(Vector3 (&corners)[4]) const {
     const Vector2 lo = localMin();
     const Vector2 hi = localMax();
     corners[0] = transform().TransformPoint({lo.x, lo.y, 0});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
@@ -15,17 +17,18 @@ class RectTransform : public Cloneable<RectTransform> {
 public:
     RectTransform() = default;
     explicit RectTransform(Vector2 size) : sizeDelta_(size) {}
+    // A copy keeps nothing of the original's remembered corners.
+    RectTransform(const RectTransform& other);
 
+    // A change of the rectangle changes the corners of this one and of the stretched ones
+    // below it.
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vector2 size) { sizeDelta_ = size; }
+    void SetSizeDelta(Vector2 size);
     Vector2 pivot() const { return pivot_; }
-    void SetPivot(Vector2 pivot) { pivot_ = pivot; }
+    void SetPivot(Vector2 pivot);
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
-    void SetAnchors(Vector2 min, Vector2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
-    }
+    void SetAnchors(Vector2 min, Vector2 max);
 
     // Width and height: the size plus the stretch between the anchors.
     Vector2 size() const;
@@ -40,15 +43,24 @@ public:
     // looking along z (rotations about x and y narrow it, as they do on screen).
     bool ContainsWorldPoint(Vector2 world) const;
     // The four corners in world space: lower-left, upper-left, upper-right, lower-right.
+    // Remembered until the placement of the transform (or of one above it) or a rectangle
+    // changes: touch tests and drawing ask for them many times a frame.
     void GetWorldCorners(Vector3 (&corners)[4]) const;
 
 private:
     Vector2 AnchorReference() const;
+    void WorkOutWorldCorners(Vector3 (&corners)[4]) const;
+    void RectangleChanged();
 
     Vector2 sizeDelta_{100, 100};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
+    mutable Vector3 worldCorners_[4]{};
+    // The transform's placement stamp the corners were made at; they are known while they
+    // agree.
+    mutable bool worldCornersKnown_ = false;
+    mutable uint64_t worldCornersStamp_ = 0;
 };
 
 }  // namespace engine

@@ -174,6 +174,7 @@ void Scene::FlushDestroyed() {
             frameList_.Forget(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
             owner.ForgetLookups();
+            owner.transform().ForgetWorldPlacement();
         }
         auto objects = std::move(pendingDestroy_);
         pendingDestroy_.clear();

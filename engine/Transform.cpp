@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -34,17 +35,47 @@ Vector3 Transform::TransformVector(Vector3 local) const {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    if (!worldPositionKnown_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        worldPositionKnown_ = true;
+        NotePlacementKept();
+    }
+    return worldPosition_;
+}
+
+uint64_t Transform::PlacementStamp() const {
+    NotePlacementKept();
+    return placementStamp_;
+}
+
+void Transform::NotePlacementKept() const {
+    for (const Transform* t = this; t != nullptr && !t->placementKept_; t = t->parent_)
+        t->placementKept_ = true;
+}
+
+void Transform::ForgetKeptPlacements() {
+    placementKept_ = false;
+    worldPositionKnown_ = false;
+    ++placementStamp_;
+    for (Transform* child : children_) child->ForgetWorldPlacement();
+}
+
+bool Transform::SameBits(Vector3 a, Vector3 b) {
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetLocalEulerAngles(Vector3 degrees) {
+    if (SameBits(degrees, localEuler_)) return;  // the same angles make the same quaternion
     localEuler_ = degrees;
     localRotation_ = Quaternion::Euler(degrees);
     ForgetWorldRotation();
+    ForgetWorldPlacement();
 }
 
 void Transform::ForgetWorldRotation() {
@@ -85,8 +116,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(worldRot);
         const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3{1, 1, 1};
         auto safeDiv = [](float v, float s) { return s == 0 ? v : v / s; };
-        localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                       safeDiv(worldScale.z, parentScale.z)};
+        SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                       safeDiv(worldScale.z, parentScale.z)});
     }
     gameObject().RefreshHierarchyFlags();
     gameObject().PropagateActivation(wasActive);
@@ -109,6 +140,7 @@ void Transform::DetachFromParent() {
 void Transform::AttachTo(Transform* newParent, int index) {
     parent_ = newParent;
     ForgetWorldRotation();
+    ForgetWorldPlacement();
     if (newParent) {
         auto& siblings = newParent->children_;
         const auto at = std::clamp(index, 0, static_cast<int>(siblings.size()));

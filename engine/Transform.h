@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,16 +20,25 @@ public:
 
     // Local values.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        if (SameBits(p, localPosition_)) return;
+        localPosition_ = p;
+        ForgetWorldPlacement();
+    }
     Vector3 localEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(Vector3 degrees);
     // Kept beside the Euler angles it is made from, so that reading it costs nothing.
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q) { SetLocalEulerAngles(q.EulerAngles()); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        if (SameBits(s, localScale_)) return;
+        localScale_ = s;
+        ForgetWorldPlacement();
+    }
 
-    // World values.
+    // World values. The world position is remembered until something changes at this transform
+    // or above it; it is the very value the step-by-step product gives.
     Vector3 position() const;
     void SetPosition(Vector3 world);
     Quaternion rotation() const;
@@ -62,6 +72,15 @@ public:
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
 
+    // For values worked out from the world placement (position, rotation, scale of this
+    // transform and those above it) and kept: a number that changes whenever that placement
+    // may have changed, once a keeper has asked for it. A keeper stores the number beside its
+    // value and makes the value again when the number differs.
+    uint64_t PlacementStamp() const;
+    // Something beside the transform that world values depend on changed (a rectangle's size):
+    // what is kept here and below is worked out again.
+    void PlacementChanged() { ForgetWorldPlacement(); }
+
 private:
     friend class Scene;
     friend class GameObject;
@@ -72,6 +91,16 @@ private:
     // again. A transform whose cache is stale has stale ones below it, so the walk stops at
     // the first one already marked.
     void ForgetWorldRotation();
+    // The world placement of this transform and of everything below it may have changed: kept
+    // values are made again. Only transforms that keep something, or have something kept
+    // below them, are visited.
+    void ForgetWorldPlacement() {
+        if (placementKept_) ForgetKeptPlacements();
+    }
+    void ForgetKeptPlacements();
+    // Notes that this transform keeps a value, up to the first parent already noted.
+    void NotePlacementKept() const;
+    static bool SameBits(Vector3 a, Vector3 b);
     // Renumbers siblings[from, end) after an insert or a removal.
     static void RenumberSiblings(const std::vector<Transform*>& siblings, size_t from);
 
@@ -82,6 +111,13 @@ private:
     mutable Quaternion worldRotation_{};
     mutable bool worldRotationStale_ = true;
     Vector3 localScale_{1, 1, 1};
+    // Something at this transform or below it keeps a value made from the world placement; on
+    // a change here the walk down goes through this transform. Off means nothing below keeps
+    // anything, so a change costs nothing.
+    mutable bool placementKept_ = false;
+    mutable bool worldPositionKnown_ = false;
+    mutable Vector3 worldPosition_{};
+    mutable uint64_t placementStamp_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     // The place among the parent's children (or the scene's roots), kept by every insert and
