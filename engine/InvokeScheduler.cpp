@@ -31,6 +31,12 @@ void InvokeScheduler::Cancel(const Component* owner, const std::string& name) {
     if (runningBatch_) mark(*runningBatch_);
 }
 
+void InvokeScheduler::CancelAll() {
+    for (Entry& entry : entries_) entry.cancelled = true;
+    if (runningBatch_)
+        for (Entry& entry : *runningBatch_) entry.cancelled = true;
+}
+
 bool InvokeScheduler::IsPending(const Component* owner, const std::string& name) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return !e.cancelled && e.owner == owner && e.name == name;

@@ -18,6 +18,7 @@ public:
     void Schedule(Component* owner, std::string name, std::function<void()> action, float seconds);
     void Cancel(const Component* owner);
     void Cancel(const Component* owner, const std::string& name);
+    void CancelAll();
     bool IsPending(const Component* owner, const std::string& name) const;
     // Runs every call that is due, oldest due time first. Calls scheduled while running wait
     // for the next frame.

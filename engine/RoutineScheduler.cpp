@@ -38,6 +38,11 @@ void RoutineScheduler::StopAll(const Component* owner) {
     Sweep();
 }
 
+void RoutineScheduler::StopAll() {
+    for (auto& e : entries_) e->stopped = true;
+    Sweep();
+}
+
 bool RoutineScheduler::IsReady(const Entry& e) const {
     const RoutineWait& w = *e.wait;
     if (e.stopped || e.running || w.finished) return false;

@@ -35,6 +35,8 @@ public:
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(const RoutineHandle& handle);
     void StopAll(const Component* owner);
+    // Every routine of every owner.
+    void StopAll();
     // Resumes every routine whose wait has ended. A wait begun in this frame ends at the
     // earliest in the next one.
     void RunDue();

@@ -162,6 +162,12 @@ void Scene::Step(float unscaledDelta) {
     currentScene = outer;
 }
 
+void Scene::StopEverythingUnderWay() {
+    invokes_.CancelAll();
+    routines_.StopAll();
+    tweens_->KillAll();
+}
+
 void Scene::FlushDestroyed() {
     while (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) {
         auto components = std::move(pendingComponentDestroy_);

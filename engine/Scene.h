@@ -70,6 +70,9 @@ public:
     void Step(float unscaledDelta);
     // Runs the end-of-frame destruction now (for set-up code outside a frame).
     void FlushDestroyed();
+    // Every delayed call, step routine and value animation ends without effect (no completion,
+    // no callback), as in a scene where none was ever started: for reusing a scene.
+    void StopEverythingUnderWay();
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }

@@ -2,25 +2,13 @@
 
 #include "account/Cloud_DataBase.h"
 #include "account/StatsGold.h"
-#include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
-#include "engine/tween/TweenManager.h"
-#include "scoring/RoundEndScreen.h"
 #include "engine/ui/Text.h"
+#include "scoring/RoundEndScreen.h"
 
 namespace {
-
-// Every delayed call, routine and animation of the scene ends without effect, as if the scene
-// had just been made.
-void StopEverythingUnderWay(engine::Scene& scene) {
-    for (engine::Component* component : scene.FindObjectsOfType<engine::Component>(true)) {
-        scene.invokes().Cancel(component);
-        scene.routines().StopAll(component);
-        scene.tweens().KillObject(component->gameObject(), false);
-    }
-}
 
 // Nobody is signed in: a guest's record, kept in memory only. Made anew for every game, as a
 // new table has a new one (it draws the guest's number).
@@ -54,7 +42,7 @@ SimTable SimTable::Build(engine::Scene& scene, int32_t coins) {
 }
 
 void SimTable::ResetForNextGame(engine::Scene& scene, int32_t coins) {
-    StopEverythingUnderWay(scene);
+    scene.StopEverythingUnderWay();
     roundEnd.screen->TurnOffScreen();
     scene.Destroy(&record->gameObject());
     scene.FlushDestroyed();

@@ -73,6 +73,11 @@ void TweenManager::OnComponentDestroyed(const Component& component) {
     if (dynamic_cast<const RectTransform*>(&component)) KillTarget(&component.transform(), false);
 }
 
+void TweenManager::KillAll() {
+    for (const std::shared_ptr<Tween>& tween : tweens_)
+        if (tween->IsActive() && !tween->nested()) tween->Kill(false);
+}
+
 size_t TweenManager::ActiveCount() const {
     return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
         return t->IsActive() && !t->nested();

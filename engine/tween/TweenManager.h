@@ -41,6 +41,8 @@ public:
     int KillTarget(const void* key, bool complete);
     // The same for every tween whose target belongs to `object`.
     int KillObject(const GameObject& object, bool complete);
+    // Every running tween ends without completing and without a callback.
+    void KillAll();
     // Running top-level tweens (a sequence counts once).
     size_t ActiveCount() const;
 

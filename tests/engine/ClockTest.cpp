@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/Scene.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
 
 using namespace engine;
 
@@ -124,4 +126,37 @@ TEST(Clock, TimeScaleZeroFreezesDelayedCallsAndRoutines) {
     f.scene.Step(0.1f);
     EXPECT_EQ(invoked, 1);
     EXPECT_EQ(marks.size(), 1u);
+}
+
+TEST(Scene, StoppingEverythingUnderWayLeavesNothingToRunAndTheSceneUsable) {
+    Fixture f;
+    std::vector<double> marks;
+    Host* other = f.scene.CreateGameObject("other")->AddComponent<Host>();
+    f.host->Invoke("late", [&marks] { marks.push_back(1); }, 0.3f);
+    other->Invoke("later", [&marks] { marks.push_back(2); }, 0.6f);
+    f.host->StartCoroutine(WaitThenMark(0.3f, &marks));
+    other->StartCoroutine(Outer(&marks));
+    Transform& moved = other->transform();
+    Tweens::LocalMoveX(moved, 100, 0.5f).OnComplete([&marks] { marks.push_back(3); });
+    Tweens::NewSequence()
+        .Append(Tweens::Scale(moved, 3, 0.4f))
+        .AppendCallback([&marks] { marks.push_back(4); });
+    f.scene.Step(0.1f);
+    const float halfway = moved.localPosition().x;
+    ASSERT_EQ(marks, std::vector<double>{-1});  // the outer routine's first step only
+
+    f.scene.StopEverythingUnderWay();
+    f.StepUntil(0.1f, [] { return false; }, 20);
+    EXPECT_EQ(marks, std::vector<double>{-1});
+    EXPECT_EQ(f.scene.routines().RunningCount(), 0u);
+    EXPECT_EQ(f.scene.tweens().ActiveCount(), 0u);
+    EXPECT_EQ(moved.localPosition().x, halfway);  // left where it was, not jumped to its end
+
+    // What starts afterwards runs as usual.
+    f.host->Invoke("again", [&marks] { marks.push_back(5); }, 0.1f);
+    Tweens::LocalMoveX(moved, 7, 0.1f);
+    f.scene.Step(0.1f);
+    f.scene.Step(0.1f);
+    EXPECT_EQ(marks, (std::vector<double>{-1, 5}));
+    EXPECT_EQ(moved.localPosition().x, 7);
 }
