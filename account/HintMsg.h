@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "shell/Singleton.h"
+#include "engine/Singleton.h"
 
 namespace engine {
 class Text;
 }
 
 // The small hint popup (the withdrawal form's refusals). Its own close control hides it.
-class HintMsg : public engine::Cloneable<HintMsg, Singleton<HintMsg>> {
+class HintMsg : public engine::Cloneable<HintMsg, engine::Singleton<HintMsg>> {
 public:
     engine::Text* alterText = nullptr;
 

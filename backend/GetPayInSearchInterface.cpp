@@ -16,7 +16,7 @@ void GetPayInSearchInterface::Success(const std::string& result) {
         ReturnDataPell<PayInReturn>::FromJson(lenient::ParseReply(result));
     engine::Log::Info("Success GetPayInSearchInterface!" +
                       engine::LogQuote(reply.data ? reply.data->ToText() : "{}"));
-    PayManager* pay = Singleton<PayManager>::Instance();
+    PayManager* pay = engine::Singleton<PayManager>::Instance();
     if (!pay) return;
     if (reply.data && reply.data->Status == PayInReturn::kStatusPaid) Paid(*pay, *reply.data);
     pay->OnPayInSearchAnswerCB.Invoke(PayInAnswer{reply.data, reply.has_page, reply.page_url,
@@ -54,13 +54,13 @@ void GetPayInSearchInterface::Credit(const std::string& amount) {
 }
 
 void GetPayInSearchInterface::Fail(const Json& json) {
-    if (PayManager* pay = Singleton<PayManager>::Instance())
+    if (PayManager* pay = engine::Singleton<PayManager>::Instance())
         pay->OnPayInSearchAnswerCB.Invoke(
             PayInAnswer{{}, false, "", false, PayManager::FailureProblem(json)});
 }
 
 void GetPayInSearchInterface::UnknowError(const std::string& errorMsg) {
     engine::Log::Error("GetUserInfoInterface UnknowError=" + engine::LogQuote(errorMsg));
-    if (PayManager* pay = Singleton<PayManager>::Instance())
+    if (PayManager* pay = engine::Singleton<PayManager>::Instance())
         pay->OnPayInSearchAnswerCB.Invoke(PayInAnswer{{}, false, "", false, errorMsg});
 }

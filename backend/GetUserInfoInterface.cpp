@@ -9,7 +9,7 @@
 
 namespace {
 void Tell(bool stored, const std::string& problem) {
-    if (UserManager* users = Singleton<UserManager>::Instance())
+    if (UserManager* users = engine::Singleton<UserManager>::Instance())
         users->OnTokenAnswerCB.Invoke(stored, problem);
 }
 }  // namespace
@@ -17,7 +17,7 @@ void Tell(bool stored, const std::string& problem) {
 void GetUserInfoInterface::Success(const std::string& result) {
     const Json reply = lenient::ParseReply(result);
     const GetTokenRespond token = GetTokenRespond::FromJson(reply);
-    UserAuthor* author = Singleton<UserAuthor>::Instance();
+    UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
     if (!author) return;
     if (token.access_token.empty()) {
         engine::Log::Error(

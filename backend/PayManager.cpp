@@ -53,7 +53,7 @@ void PayManager::PayInStart(const std::string& amount) {
     paramers["merchant_user_addr"] = merchant.merchant_user_addr;
     paramers["merchant_user_phone"] = merchant.merchant_user_phone;
     paramers["pay_code"] = merchant.pay_code;
-    UtilJsonHttp* http = Singleton<UtilJsonHttp>::Instance();
+    UtilJsonHttp* http = engine::Singleton<UtilJsonHttp>::Instance();
     if (!http) return;
     http->SendPostRequestWithParamAuthorizationTokenWithSignPell(
         payInUrl, std::move(paramers), std::make_shared<GetPayInStartInterface>());
@@ -66,7 +66,7 @@ bool PayManager::MarkCredited(const std::string& orderId) {
 void PayManager::GetPayInStartInterface::Success(const std::string& result) {
     const auto reply =
         ReturnDataPell<PayInReturn>::FromJson(lenient::ParseReply(result));
-    PayManager* pay = Singleton<PayManager>::Instance();
+    PayManager* pay = engine::Singleton<PayManager>::Instance();
     PayInAnswer answer{reply.data, reply.has_page, reply.page_url, false, ""};
     if (reply.data && pay) {
         pay->SetPlatform_order_id(reply.data->Id);
@@ -80,13 +80,13 @@ void PayManager::GetPayInStartInterface::Success(const std::string& result) {
 }
 
 void PayManager::GetPayInStartInterface::Fail(const Json& json) {
-    if (PayManager* pay = Singleton<PayManager>::Instance())
+    if (PayManager* pay = engine::Singleton<PayManager>::Instance())
         pay->OnPayInStartAnswerCB.Invoke(PayInAnswer{{}, false, "", false, FailureProblem(json)});
 }
 
 void PayManager::GetPayInStartInterface::UnknowError(const std::string& errorMsg) {
     engine::Log::Error("GetUserInfoInterface UnknowError=" + engine::LogQuote(errorMsg));
-    if (PayManager* pay = Singleton<PayManager>::Instance())
+    if (PayManager* pay = engine::Singleton<PayManager>::Instance())
         pay->OnPayInStartAnswerCB.Invoke(PayInAnswer{{}, false, "", false, errorMsg});
 }
 

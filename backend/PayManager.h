@@ -8,11 +8,11 @@
 #include "backend/HttpInterface.h"
 #include "backend/PayInAnswer.h"
 #include "engine/CallbackList.h"
-#include "shell/Singleton.h"
+#include "engine/Singleton.h"
 
 // Creates deposit orders at the backend and keeps the one pending order, whose status
 // RepeatSearchPayInOrder then asks for every few seconds.
-class PayManager : public engine::Cloneable<PayManager, Singleton<PayManager>> {
+class PayManager : public engine::Cloneable<PayManager, engine::Singleton<PayManager>> {
 public:
     // The order creation's receiver: the reply's order becomes the pending one and its payment
     // page, when it has one, opens in the browser.

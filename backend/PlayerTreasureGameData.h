@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "shell/Singleton.h"
+#include "engine/Singleton.h"
 
 // Per-session values of the backend flows, kept in memory.
 class PlayerTreasureGameData
-    : public engine::Cloneable<PlayerTreasureGameData, Singleton<PlayerTreasureGameData>> {
+    : public engine::Cloneable<PlayerTreasureGameData, engine::Singleton<PlayerTreasureGameData>> {
 public:
     std::string entranceChannelId;
 };

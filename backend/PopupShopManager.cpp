@@ -3,5 +3,5 @@
 #include "backend/PayManager.h"
 
 void PopupShopManager::payAction(const std::string& payAmount) {
-    if (PayManager* pay = Singleton<PayManager>::Instance()) pay->PayInStart(payAmount);
+    if (PayManager* pay = engine::Singleton<PayManager>::Instance()) pay->PayInStart(payAmount);
 }

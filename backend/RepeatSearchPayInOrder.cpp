@@ -20,18 +20,18 @@ void RepeatSearchPayInOrder::Update() {
 }
 
 void RepeatSearchPayInOrder::SearchPayInOrder() {
-    PayManager* pay = Singleton<PayManager>::Instance();
+    PayManager* pay = engine::Singleton<PayManager>::Instance();
     if (pay && !pay->platform_order_id().empty()) PayInSearchStart();
 }
 
 void RepeatSearchPayInOrder::PayInSearchStart() {
-    PayManager* pay = Singleton<PayManager>::Instance();
+    PayManager* pay = engine::Singleton<PayManager>::Instance();
     if (!pay) return;
     const std::string orderId = pay->platform_order_id();
     engine::Log::Info(engine::LogQuote(orderId) + " searchOrderSratus ");
     UtilJsonHttp::Parameters paramers = UtilJsonHttp::Parameters::object();
     paramers["oid"] = orderId;
-    if (UtilJsonHttp* http = Singleton<UtilJsonHttp>::Instance()) {
+    if (UtilJsonHttp* http = engine::Singleton<UtilJsonHttp>::Instance()) {
         http->SendPostRequestWithParamAuthorizationTokenWithSignPellGet(
             searchPayInUrl, std::move(paramers), std::make_shared<GetPayInSearchInterface>(orderId));
     }

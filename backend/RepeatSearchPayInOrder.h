@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "shell/Singleton.h"
+#include "engine/Singleton.h"
 
 // Asks the backend for the pending order's status every searchInterval seconds of game time,
 // for as long as an order is pending.
 class RepeatSearchPayInOrder
-    : public engine::Cloneable<RepeatSearchPayInOrder, Singleton<RepeatSearchPayInOrder>> {
+    : public engine::Cloneable<RepeatSearchPayInOrder, engine::Singleton<RepeatSearchPayInOrder>> {
 public:
     float lastSearchTime = 0;
     float searchInterval = 5;

@@ -40,7 +40,7 @@ void UserAuthor::CallRefreshTokenAPI() {
     engine::Log::Info("刷新令牌 (refresh token): member token refresh");
     const std::string path = refreshTokenUrl + "?refreshToken=" +
                              QueryString::PercentEncode(refreshTokenAuthorizationValue());
-    UtilJsonHttp* http = Singleton<UtilJsonHttp>::Instance();
+    UtilJsonHttp* http = engine::Singleton<UtilJsonHttp>::Instance();
     if (!http) return;
     http->SendPostRequestWithParamAuthorizationToken(
         path, std::move(paramers), std::make_shared<RefreshTokenParamHttpInterface>());

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "services/Json.h"
 #include <string>
 
 #include "backend/HttpInterface.h"
-#include "shell/Singleton.h"
+#include "engine/Singleton.h"
+#include "services/Json.h"
 
 // Keeps the backend's access and refresh tokens in the protected store (SecretStore) and a
 // few per-device values, and offers the member interface's refresh-token call.
-class UserAuthor : public engine::Cloneable<UserAuthor, Singleton<UserAuthor>> {
+class UserAuthor : public engine::Cloneable<UserAuthor, engine::Singleton<UserAuthor>> {
 public:
     // The refresh call's body.
     struct RefreshTokenParam {

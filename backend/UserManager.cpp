@@ -16,7 +16,7 @@ void UserManager::getUserMainInfo() {
     paramers["app_id"] = APP_ID;
     paramers["app_key"] = APP_KEY;
     engine::Log::Info("刷新令牌 (refresh token): merchant token request");
-    UtilJsonHttp* http = Singleton<UtilJsonHttp>::Instance();
+    UtilJsonHttp* http = engine::Singleton<UtilJsonHttp>::Instance();
     if (!http) return;
     http->SendPostRequestWithParamAuthorizationToken(userMainInfoUrl, std::move(paramers),
                                                      std::make_shared<GetUserInfoInterface>());

@@ -4,11 +4,11 @@
 
 #include "backend/AppMemberUserInfoRespVO.h"
 #include "engine/CallbackList.h"
-#include "shell/Singleton.h"
+#include "engine/Singleton.h"
 
 // Holds the application's credentials and, when it first runs, exchanges them at the merchant
 // token endpoint for the access token every backend request carries.
-class UserManager : public engine::Cloneable<UserManager, Singleton<UserManager>> {
+class UserManager : public engine::Cloneable<UserManager, engine::Singleton<UserManager>> {
 public:
     UserManager();
 

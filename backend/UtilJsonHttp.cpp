@@ -48,7 +48,7 @@ bool IsSuccessCode(UtilJsonHttp::ResultRule rule, std::optional<int32_t> code) {
 }  // namespace
 
 void UtilJsonHttp::Awake() {
-    Singleton<UtilJsonHttp>::Awake();
+    engine::Singleton<UtilJsonHttp>::Awake();
     if (!transport) transport = HttpTransport::Default();
 }
 
@@ -60,8 +60,8 @@ HttpTransport& UtilJsonHttp::Transport() {
 }
 
 std::vector<std::string> UtilJsonHttp::Secrets() const {
-    UserAuthor* author = Singleton<UserAuthor>::Instance();
-    UserManager* manager = Singleton<UserManager>::Instance();
+    UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
+    UserManager* manager = engine::Singleton<UserManager>::Instance();
     std::vector<std::string> secrets;
     if (author) {
         secrets.push_back(author->authorizationValue());
@@ -106,7 +106,7 @@ bool UtilJsonHttp::Sign(Parameters& paramers, const std::string& apiUrl,
                            " refused: the parameters already hold \"sign\" (duplicate key)");
         return false;
     }
-    UserManager* manager = Singleton<UserManager>::Instance();
+    UserManager* manager = engine::Singleton<UserManager>::Instance();
     const std::optional<std::string> sign =
         PaymentSignature::GenerateSignature(paramers, manager ? manager->getApp_Key() : "");
     if (!sign) {
@@ -132,7 +132,7 @@ std::optional<std::string> UtilJsonHttp::BodyOf(const Parameters& paramers,
 
 engine::Routine UtilJsonHttp::IESendRequestWithAuthorizationToken(std::string apiUrl,
                                                                   Receiver receiver) {
-    UserAuthor* author = Singleton<UserAuthor>::Instance();
+    UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
     Outgoing outgoing{HttpRequest::Method::Get, std::move(apiUrl), "",
                       author ? author->authorizationValue() : "", ResultRule::A, Secrets()};
     co_await Exchange(std::move(outgoing), std::move(receiver));
@@ -142,7 +142,7 @@ engine::Routine UtilJsonHttp::IESendRequestToGetToken(std::string apiUrl, Parame
                                                       Receiver receiver) {
     const std::optional<std::string> body = BodyOf(paramers, apiUrl);
     if (!body) co_return;
-    UserAuthor* author = Singleton<UserAuthor>::Instance();
+    UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
     Outgoing outgoing{HttpRequest::Method::Post, std::move(apiUrl), *body,
                       "Bearer " + (author ? author->authorizationValue() : ""), ResultRule::B,
                       Secrets()};
@@ -154,7 +154,7 @@ engine::Routine UtilJsonHttp::IESendRequestWithParamAndToken(std::string apiUrl,
                                                              Receiver receiver) {
     const std::optional<std::string> body = BodyOf(paramers, apiUrl);
     if (!body) co_return;
-    UserAuthor* author = Singleton<UserAuthor>::Instance();
+    UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
     Outgoing outgoing{HttpRequest::Method::Post, std::move(apiUrl), *body,
                       "Bearer " + (author ? author->authorizationValue() : ""), ResultRule::C,
                       Secrets()};
@@ -173,7 +173,7 @@ engine::Routine UtilJsonHttp::IESendRequestWithParamAndTokenGet(std::string apiU
                            " refused: a parameter has no text value; nothing is sent");
         co_return;
     }
-    UserAuthor* author = Singleton<UserAuthor>::Instance();
+    UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
     Outgoing outgoing{HttpRequest::Method::Get, apiUrl + query, "",
                       "Bearer " + (author ? author->authorizationValue() : ""), ResultRule::C,
                       Secrets()};

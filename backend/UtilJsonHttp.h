@@ -1,15 +1,15 @@
 #pragma once
 
 #include <memory>
-#include "services/Json.h"
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "backend/HttpInterface.h"
 #include "engine/Routine.h"
+#include "engine/Singleton.h"
 #include "services/HttpRequest.h"
-#include "shell/Singleton.h"
+#include "services/Json.h"
 
 class HttpTransport;
 
@@ -25,7 +25,7 @@ class HttpTransport;
 //
 // Tokens, the application key and signatures never reach the log: reply bodies are logged with
 // every one of them blanked out, and addresses are logged without their query.
-class UtilJsonHttp : public engine::Cloneable<UtilJsonHttp, Singleton<UtilJsonHttp>> {
+class UtilJsonHttp : public engine::Cloneable<UtilJsonHttp, engine::Singleton<UtilJsonHttp>> {
 public:
     enum class ResultRule { A, B, C };
     using Parameters = Json;

@@ -17,7 +17,7 @@ std::string WithdrawPellManager::TextOf(const engine::InputField* field) {
 }
 
 void WithdrawPellManager::Hint(const std::string& text) {
-    if (HintMsg* hint = Singleton<HintMsg>::Instance()) hint->showHintText(text);
+    if (HintMsg* hint = engine::Singleton<HintMsg>::Instance()) hint->showHintText(text);
 }
 
 void WithdrawPellManager::clickWithdraw() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/Singleton.h"
+#include "engine/Singleton.h"
 
 namespace engine {
 class InputField;
@@ -12,7 +12,7 @@ class InputField;
 // filled and that the balance covers the amount, then lowers the balance shown and closes. It
 // sends nothing anywhere and keeps no bank details.
 class WithdrawPellManager
-    : public engine::Cloneable<WithdrawPellManager, Singleton<WithdrawPellManager>> {
+    : public engine::Cloneable<WithdrawPellManager, engine::Singleton<WithdrawPellManager>> {
 public:
     engine::InputField* amount = nullptr;
     engine::InputField* userName = nullptr;

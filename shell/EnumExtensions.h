@@ -9,9 +9,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/TypeName.h"
 #include "shell/EnumNames.h"
 #include "shell/StringExtensions.h"
-#include "shell/TypeName.h"
 
 // Enumerations read from text, and flag operations on enumerations. The flag operations take the
 // value to combine as an enumeration or an integer; a value that the enumeration's integer type
@@ -68,7 +68,7 @@ public:
         if constexpr (requires { EnumNames<E>::typeName; })
             return std::string(EnumNames<E>::typeName);
         else
-            return ReadableTypeName<E>();
+            return engine::ReadableTypeName<E>();
     }
 
 private:

@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
-#include "shell/TypeName.h"
+#include "engine/TypeName.h"
 
 // Operations on scene objects and the objects below them. Inactive objects are included.
 class SceneObjectExtensions {
@@ -42,7 +42,7 @@ public:
     static T* GetComponentOrDie(const engine::GameObject& obj) {
         T* component = obj.GetComponent<T>();
         if (!component)
-            engine::Log::Error("Component of type " + ReadableTypeName<T>() + " not found on '" +
+            engine::Log::Error("Component of type " + engine::ReadableTypeName<T>() + " not found on '" +
                                GetFullName(obj) + "'");
         return component;
     }

@@ -128,7 +128,7 @@ TEST_F(ShopSceneTest, AnAmountInTheShopOpensItsPageAndThePaidCoinsArriveWithAPul
     if (::access(kChromium, X_OK) != 0)
         GTEST_SKIP() << "chromium is missing (Debian package chromium): the payment page "
                         "cannot be shown in a browser";
-    EXPECT_FALSE(Singleton<UserAuthor>::Instance()->authorizationValue().empty())
+    EXPECT_FALSE(engine::Singleton<UserAuthor>::Instance()->authorizationValue().empty())
         << "the merchant token was not taken at start";
     Tap(*main.guestButton);
     Tap(*main.shopButton);

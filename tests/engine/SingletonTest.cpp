@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "shell/Singleton.h"
+#include "engine/Singleton.h"
 
 using namespace engine;
 

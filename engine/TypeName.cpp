@@ -1,9 +1,11 @@
-#include "shell/TypeName.h"
+#include "engine/TypeName.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
+
+namespace engine {
 
 std::string DemangleTypeName(const char* mangled) {
     int status = 0;
@@ -12,3 +14,5 @@ std::string DemangleTypeName(const char* mangled) {
     // An unknown mangling still names the type, only less readably.
     return status == 0 && readable ? std::string(readable.get()) : std::string(mangled);
 }
+
+}  // namespace engine

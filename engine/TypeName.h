@@ -3,7 +3,9 @@
 #include <string>
 #include <typeinfo>
 
-// Readable C++ type names for log lines ("HintMsg", "engine::Transform"), without the
+namespace engine {
+
+// Readable C++ type names for log lines ("engine::Transform", "int"), without the
 // compiler's mangling.
 std::string DemangleTypeName(const char* mangled);
 
@@ -11,3 +13,5 @@ template <typename T>
 std::string ReadableTypeName() {
     return DemangleTypeName(typeid(T).name());
 }
+
+}  // namespace engine

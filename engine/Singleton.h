@@ -6,10 +6,12 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "shell/TypeName.h"
+#include "engine/TypeName.h"
+
+namespace engine {
 
 // Base of components that exist once in the scene:
-//   class HintMsg : public engine::Cloneable<HintMsg, Singleton<HintMsg>> { ... };
+//   class Mixer : public Cloneable<Mixer, Singleton<Mixer>> { ... };
 // Singleton<T>::Instance() gives the stored instance; without one it looks for a T in the
 // current scene (inactive objects included) and otherwise creates an object carrying a new T.
 // Instance() also serves a component type X that does not derive from Singleton<X>; such a type
@@ -20,16 +22,16 @@
 // destroyed or its scene ended), so it never outlives the instance. T must be a complete type
 // where a class derives from Singleton<T>.
 template <typename T>
-class Singleton : public engine::Component {
+class Singleton : public Component {
 public:
     static T* Instance() {
-        engine::Scene* scene = engine::Scene::Current();
+        Scene* scene = Scene::Current();
         if constexpr (kStored) {
             // An instance of a scene that is not the current one is left to that scene.
             if (instance_ && (!scene || &instance_->scene() == scene)) return instance_;
         }
         if (!scene) {
-            engine::Log::Error("Singleton<" + ReadableTypeName<T>() + ">: no current scene");
+            Log::Error("Singleton<" + ReadableTypeName<T>() + ">: no current scene");
             return nullptr;
         }
         T* found = scene->template FindObjectOfType<T>(true);
@@ -43,22 +45,22 @@ public:
 
 protected:
     Singleton() = default;
-    Singleton(const Singleton& other) : engine::Component(other) {}
+    Singleton(const Singleton& other) : Component(other) {}
     ~Singleton() override {
         if (owner_ == this) Store(nullptr);
     }
 
     void Awake() override {
-        // A subclass of Singleton<T> that is not itself a T (a shop popup on Singleton<PayManager>)
-        // leaves the stored T alone.
+        // A subclass of Singleton<T> that is not itself a T (a popup on the singleton base of the
+        // service it opens) leaves the stored T alone.
         if (T* self = dynamic_cast<T*>(this)) Store(self);
     }
 
 private:
     static constexpr bool kStored = std::is_base_of_v<Singleton<T>, T>;
 
-    static T* Create(engine::Scene& scene) {
-        engine::GameObject* holder =
+    static T* Create(Scene& scene) {
+        GameObject* holder =
             scene.CreateGameObject("Singleton<" + ReadableTypeName<T>() + ">");
         return holder->AddComponent<T>();
     }
@@ -74,3 +76,5 @@ private:
     // The base part of the stored instance, compared (never dereferenced) on destruction.
     static inline const Singleton* owner_ = nullptr;
 };
+
+}  // namespace engine
