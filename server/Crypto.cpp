@@ -31,7 +31,6 @@ std::string Hex(const unsigned char* bytes, std::size_t count, const char* digit
 }
 
 constexpr const char* kLowerHex = "0123456789abcdef";
-constexpr const char* kUpperHex = "0123456789ABCDEF";
 
 }  // namespace
 
