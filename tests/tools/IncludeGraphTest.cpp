@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tools/includegraph/IncludeGraph.h"
+#include "tools/includegraph/SourceLayers.h"
+
+using includegraph::Include;
+using includegraph::IncludeGraph;
+using includegraph::SourceLayers;
+
+namespace {
+
+struct LayerCase {
+    const char* name;
+    const char* file;
+    const char* included;
+    bool goesUp;
+};
+
+class LayerRule : public testing::TestWithParam<LayerCase> {};
+
+std::vector<std::string> Described(const std::vector<Include>& includes) {
+    std::vector<std::string> described;
+    for (const Include& include : includes)
+        described.push_back(include.from + ":" + std::to_string(include.line) + " " + include.to);
+    return described;
+}
+
+}  // namespace
+
+TEST_P(LayerRule, AnIncludeMayOnlyGoDownTheLayers) {
+    const LayerCase& c = GetParam();
+    IncludeGraph graph;
+    graph.AddFile(c.file, std::string("#pragma once\n\n#include \"") + c.included + "\"\n");
+    std::vector<std::string> expected;
+    if (c.goesUp) expected.push_back(std::string(c.file) + ":3 " + c.included);
+    EXPECT_EQ(Described(graph.UpwardIncludes(SourceLayers::Game())), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IncludeGraphTest, LayerRule,
+    testing::Values(
+        LayerCase{"TheTableSeesTheEngine", "table/Card.cpp", "engine/Transform.h", false},
+        LayerCase{"FoldersOfOneLayerSeeEachOther", "table/Card.cpp", "match/GameManager.h", false},
+        LayerCase{"TheBackendSeesTheShell", "backend/WithdrawPellManager.cpp", "shell/UIManager.h",
+                  false},
+        LayerCase{"TheShellSeesTheAccount", "shell/GameAreaMainScreen.cpp",
+                  "account/StatsGold.h", false},
+        LayerCase{"TheAppSeesTheServer", "app/BackendHost.cpp", "server/GinServer.h", false},
+        LayerCase{"TheSdlBackendIsPartOfTheEngine", "engine/sdl/SdlApp.cpp", "engine/Log.h",
+                  false},
+        LayerCase{"TestsAreAboveEveryLayer", "tests/rules/MeldsTest.cpp", "app/UiFactory.h",
+                  false},
+        LayerCase{"AFileOutsideTheFoldersIsNoLayer", "table/Card.cpp", "DeploymentSettings.h",
+                  false},
+        LayerCase{"TheAccountDoesNotSeeTheShell", "account/HintMsg.h", "shell/Singleton.h", true},
+        LayerCase{"TheTableDoesNotSeeTheAccount", "scoring/RoundEndScreen.cpp",
+                  "account/StatsGold.h", true},
+        LayerCase{"TheEngineSeesNoGame", "engine/Renderer.cpp", "table/Card.h", true},
+        LayerCase{"TheRulesSeeNoEngine", "rules/Melds.cpp", "engine/Log.h", true},
+        LayerCase{"TheServerDoesNotSeeTheGame", "server/CloudService.cpp", "account/Data_To_Save.h",
+                  true},
+        LayerCase{"TheGameDoesNotSeeTheServer", "backend/UserManager.cpp", "server/GinServer.h",
+                  true}),
+    [](const testing::TestParamInfo<LayerCase>& info) { return info.param.name; });
+
+TEST(IncludeGraphTest, ReadsQuotedIncludesWithTheirLinesAndLeavesTheRestAlone) {
+    IncludeGraph graph;
+    graph.AddFile("account/StatsGold.cpp",
+                  "#include \"account/StatsGold.h\"\n"
+                  "#include <string>\n"
+                  "  #  include \"shell/UIManager.h\"\n"
+                  "// #include \"backend/PayManager.h\"\n"
+                  "const char* kPath = \"#include \\\"app/LobbyBuilder.h\\\"\";\n"
+                  "#include \"backend/PayManager.h\" // the shop\n");
+    EXPECT_EQ(Described(graph.UpwardIncludes(SourceLayers::Game())),
+              (std::vector<std::string>{"account/StatsGold.cpp:3 shell/UIManager.h",
+                                        "account/StatsGold.cpp:6 backend/PayManager.h"}));
+}
+
+TEST(IncludeGraphTest, AHeaderAndItsSourceAreOneComponentOfACycle) {
+    IncludeGraph graph;
+    // The headers only declare; the sources include each other's header.
+    graph.AddFile("match/GameManager.h", "class Player;\n");
+    graph.AddFile("match/GameManager.cpp",
+                  "#include \"match/GameManager.h\"\n#include \"players/Player.h\"\n");
+    graph.AddFile("players/Player.h", "class GameManager;\n");
+    graph.AddFile("players/Player.cpp",
+                  "#include \"players/Player.h\"\n#include \"match/GameManager.h\"\n");
+    // A chain that leads into the cycle is not part of it.
+    graph.AddFile("scoring/PlayerUI.cpp", "#include \"players/Player.h\"\n");
+    EXPECT_EQ(graph.Cycles(),
+              (std::vector<std::vector<std::string>>{{"match/GameManager", "players/Player"}}));
+}
+
+TEST(IncludeGraphTest, SeparateCyclesAreReportedApartTheLargestFirst) {
+    IncludeGraph graph;
+    graph.AddFile("shell/A.h", "#include \"shell/B.h\"\n");
+    graph.AddFile("shell/B.h", "#include \"shell/A.h\"\n");
+    graph.AddFile("table/C.h", "#include \"table/D.h\"\n");
+    graph.AddFile("table/D.h", "#include \"table/E.h\"\n#include \"engine/Log.h\"\n");
+    graph.AddFile("table/E.cpp", "#include \"table/E.h\"\n#include \"table/C.h\"\n");
+    graph.AddFile("table/E.h", "");
+    // Only files read count: the engine's header was not read.
+    EXPECT_EQ(graph.Cycles(), (std::vector<std::vector<std::string>>{
+                                  {"table/C", "table/D", "table/E"}, {"shell/A", "shell/B"}}));
+}
+
+TEST(IncludeGraphTest, TheSourceTreeHasNoUpwardInclude) {
+    const SourceLayers& layers = SourceLayers::Game();
+    IncludeGraph graph = IncludeGraph::Read(GIN_SOURCE_DIR, layers.Folders());
+    // Still reaching the wallet, the record and the lobby's screens directly.
+    const std::vector<std::string> knownUpward = {
+        "scoring/RoundEndScreen.cpp", "scoring/RoundEndScreen.h"};
+    std::vector<std::string> upward;
+    for (const Include& include : graph.UpwardIncludes(layers)) {
+        if (std::find(knownUpward.begin(), knownUpward.end(), include.from) == knownUpward.end())
+            upward.push_back(include.from + ":" + std::to_string(include.line) + " " + include.to);
+    }
+    EXPECT_EQ(upward, std::vector<std::string>{});
+    EXPECT_GT(graph.FileCount(), 500u) << "the source tree was not read from " << GIN_SOURCE_DIR;
+}
