@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,14 +111,6 @@ TEST(IncludeGraphTest, SeparateCyclesAreReportedApartTheLargestFirst) {
 TEST(IncludeGraphTest, TheSourceTreeHasNoUpwardInclude) {
     const SourceLayers& layers = SourceLayers::Game();
     IncludeGraph graph = IncludeGraph::Read(GIN_SOURCE_DIR, layers.Folders());
-    // Still reaching the wallet, the record and the lobby's screens directly.
-    const std::vector<std::string> knownUpward = {
-        "scoring/RoundEndScreen.cpp", "scoring/RoundEndScreen.h"};
-    std::vector<std::string> upward;
-    for (const Include& include : graph.UpwardIncludes(layers)) {
-        if (std::find(knownUpward.begin(), knownUpward.end(), include.from) == knownUpward.end())
-            upward.push_back(include.from + ":" + std::to_string(include.line) + " " + include.to);
-    }
-    EXPECT_EQ(upward, std::vector<std::string>{});
+    EXPECT_EQ(Described(graph.UpwardIncludes(layers)), std::vector<std::string>{});
     EXPECT_GT(graph.FileCount(), 500u) << "the source tree was not read from " << GIN_SOURCE_DIR;
 }
