@@ -5,12 +5,44 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <sstream>
 #include <thread>
 
 namespace {
 
 constexpr int kStartSeconds = 10;
+constexpr auto kInputTimeout = std::chrono::seconds(10);
+
+// Where the server's pointer is, in `window`'s pixels, and which buttons are down.
+struct Pointer {
+    int x = 0;
+    int y = 0;
+    unsigned int buttons = 0;
+};
+
+std::optional<Pointer> QueryPointer(Display* connection, Window window) {
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    Pointer pointer;
+    if (!XQueryPointer(connection, window, &root, &child, &rootX, &rootY, &pointer.x, &pointer.y,
+                       &pointer.buttons))
+        return std::nullopt;
+    return pointer;
+}
+
+// Polls `reached` until it holds or the input timeout passes.
+template <typename Check>
+bool Within(const Check& reached) {
+    const auto deadline = std::chrono::steady_clock::now() + kInputTimeout;
+    while (!reached()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 // Xvfb writes the display number it took, then a newline, to the descriptor it was given.
 std::optional<std::string> ReadDisplayNumber(int fd) {
@@ -116,21 +148,37 @@ bool VirtualDisplay::Xdotool(const std::vector<std::string>& args) const {
     return ChildProcess::Run(command, {{"DISPLAY", name_}}).has_value();
 }
 
+bool VirtualDisplay::PointerAt(unsigned long window, int x, int y) const {
+    return Within([&] {
+        const std::optional<Pointer> pointer = QueryPointer(connection_, window);
+        return pointer && pointer->x == x && pointer->y == y;
+    });
+}
+
+bool VirtualDisplay::ButtonIs(bool down) const {
+    return Within([&] {
+        const std::optional<Pointer> pointer =
+            QueryPointer(connection_, DefaultRootWindow(connection_));
+        return pointer && ((pointer->buttons & Button1Mask) != 0) == down;
+    });
+}
+
 bool VirtualDisplay::Click(unsigned long window, int x, int y) const {
-    return MoveTo(window, x, y) && Xdotool({"click", "1"});
+    return Press(window, x, y) && Release();
 }
 
 bool VirtualDisplay::Press(unsigned long window, int x, int y) const {
-    return MoveTo(window, x, y) && Xdotool({"mousedown", "1"});
+    return MoveTo(window, x, y) && Xdotool({"mousedown", "1"}) && ButtonIs(true);
 }
 
 bool VirtualDisplay::MoveTo(unsigned long window, int x, int y) const {
-    return Xdotool(
-        {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+    return Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
+                    std::to_string(y)}) &&
+           PointerAt(window, x, y);
 }
 
 bool VirtualDisplay::Release() const {
-    return Xdotool({"mouseup", "1"});
+    return Xdotool({"mouseup", "1"}) && ButtonIs(false);
 }
 
 bool VirtualDisplay::Type(const std::string& text) const {

@@ -30,7 +30,10 @@ public:
     // What the window shows now; none when the server refuses.
     std::optional<WindowPicture> Capture(unsigned long window) const;
 
-    // Mouse input through xdotool, in the window's pixels.
+    // Mouse input through xdotool, in the window's pixels. Each returns once the server has
+    // handled it (the pointer is there, the button down or up), so that its events are on
+    // their way to the game however loaded the machine is; false when xdotool fails or the
+    // server does not get there within a few seconds.
     bool Click(unsigned long window, int x, int y) const;
     bool Press(unsigned long window, int x, int y) const;
     bool MoveTo(unsigned long window, int x, int y) const;
@@ -40,6 +43,9 @@ public:
 
 private:
     bool Xdotool(const std::vector<std::string>& args) const;
+    // Wait until the server's pointer is at (x, y) of `window` / has button 1 down or up.
+    bool PointerAt(unsigned long window, int x, int y) const;
+    bool ButtonIs(bool down) const;
 
     ChildProcess server_;
     std::string name_;
