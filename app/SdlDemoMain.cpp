@@ -212,6 +212,7 @@ void BuildScene(Scene& scene, engine::SdlApp&) {
     BuildButton(scene, &table->transform());
     GameObject* holder = scene.CreateGameObject("CardHolder", root);
     holder->SetTag("CardHolder");
+    holder->SetDrawnLast(true);
     holder->transform().SetPosition({0, 0, 0});
     BuildFan(scene, &holder->transform());
 }

@@ -409,9 +409,10 @@ TableScene TableSceneBuilder::Build(engine::Scene& scene) {
     TableMessages::Wire(*table.gameManager, table.banner, table.decisionPopup);
     HoldTimersWhileAsking(table);
 
-    // Last child of the last root: drawn over everything, so cards in flight are on top.
+    // Drawn over everything and touched first, so cards in flight are on top.
     GameObject* holder = scene.CreateGameObject("CardHolder", rootTransform);
     holder->SetTag("CardHolder");
+    holder->SetDrawnLast(true);
     table.cardHolder = holder;
 
     table.gameManager->thisPlayerHand = table.playerHand;

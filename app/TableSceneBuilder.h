@@ -69,7 +69,7 @@ struct TableScene {
     Deck* deck = nullptr;
     engine::Text* stockCountText = nullptr;
     DiscardPile* discardPile = nullptr;
-    // Tagged "CardHolder": every card in flight is its child.
+    // Tagged "CardHolder" and drawn last: every card in flight is its child.
     engine::GameObject* cardHolder = nullptr;
     PlayerUI* playerUI = nullptr;
     PlayerUI* enemyUI = nullptr;

@@ -27,6 +27,12 @@ void GameObject::SetTag(std::string tag) {
     scene_->ForgetTagLookups();
 }
 
+void GameObject::SetDrawnLast(bool drawnLast) {
+    if (drawnLast_ == drawnLast) return;
+    drawnLast_ = drawnLast;
+    scene_->NoteDrawnLast(this, drawnLast);
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     scene_->ForgetTagLookups();

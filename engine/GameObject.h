@@ -30,6 +30,10 @@ public:
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
+    // Drawn after everything else, over it, and so the first to take touches (DrawOrder): what
+    // must pass over the whole scene, like things carried across it.
+    bool drawnLast() const { return drawnLast_; }
+    void SetDrawnLast(bool drawnLast);
 
     Scene& scene() const { return *scene_; }
     Transform& transform() const { return *transform_; }
@@ -110,6 +114,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    bool drawnLast_ = false;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

@@ -64,10 +64,18 @@ void Scene::RemoveRoot(Transform* root) {
     Transform::RenumberSiblings(roots_, at);
 }
 
+void Scene::NoteDrawnLast(GameObject* object, bool drawnLast) {
+    if (drawnLast)
+        drawnLast_.push_back(object);
+    else
+        std::erase(drawnLast_, object);
+}
+
 GameObject* Scene::CopyTree(const GameObject& original, Transform* parent, CloneMap& map) {
     GameObject* copy = CreateGameObject(original.name(), parent);
     copy->SetTag(original.tag());
     copy->SetLayer(original.layer());
+    copy->SetDrawnLast(original.drawnLast());
     copy->activeSelf_ = original.activeSelf();
     const Transform& from = original.transform();
     copy->transform().SetLocalPosition(from.localPosition());
@@ -203,6 +211,7 @@ void Scene::TearDown(GameObject* object, std::vector<GameObject*>& gone) {
     for (const auto& c : object->components()) c->CallOnDestroy();
     object->MarkDestroyed();
     ForgetTagLookups();
+    if (object->drawnLast()) std::erase(drawnLast_, object);
     for (const auto& c : object->components()) frameList_.Forget(*c);
     tweens_->OnObjectDestroyed(*object);
     events_->OnObjectDestroyed(*object);

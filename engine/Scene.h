@@ -64,6 +64,8 @@ public:
     }
 
     const std::vector<Transform*>& roots() const { return roots_; }
+    // The objects marked drawn last (GameObject::SetDrawnLast), in the order they were marked.
+    const std::vector<GameObject*>& drawnLastObjects() const { return drawnLast_; }
     size_t objectCount() const { return objects_.size(); }
 
     // One frame of `unscaledDelta` seconds.
@@ -94,6 +96,7 @@ private:
 
     void AddRoot(Transform* root, int index);
     void RemoveRoot(Transform* root);
+    void NoteDrawnLast(GameObject* object, bool drawnLast);
     void DestroyNow(GameObject* object);
     // The object and everything below it told and unhooked, children first, each appended to
     // `gone`; Free then releases them. Apart, so that no component's teardown finds an object
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<EventSystem> events_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
+    std::vector<GameObject*> drawnLast_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     bool buildingCopy_ = false;

@@ -10,10 +10,8 @@ class GameObject;
 // Finds the object a touch lands on: the topmost active, enabled Graphic with raycastTarget set
 // whose rectangle contains the point, skipping everything a touch group makes transparent.
 //
-// Topmost means drawn last. Drawing order is hierarchy order, depth first: a parent before its
-// children, children and scene roots in their order, so a later sibling, a later root or a child
-// lies over what comes before it. Depth (z) plays no part. A scene that wants an object drawn
-// above everything (the card holder) makes it the last child of what it must cover.
+// Topmost means drawn last, in DrawOrder: a later sibling, a later root or a child lies over
+// what comes before it, and a subtree marked drawn last over everything else.
 class GraphicRaycaster {
 public:
     static GameObject* Raycast(const Scene& scene, Vector2 worldPoint);

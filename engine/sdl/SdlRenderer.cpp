@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/Camera.h"
+#include "engine/DrawOrder.h"
 #include "engine/GameObject.h"
 #include "engine/GraphicLayout.h"
 #include "engine/Log.h"
@@ -180,10 +181,7 @@ void SdlRenderer::Draw(const Scene& scene) {
 
     steps_.clear();
     fanVertices_.clear();
-    drawnLast_.clear();
-    for (const Transform* root : scene.roots()) DrawTree(*root, false);
-    // Drawing a held subtree may find another one inside it; those come after, in order.
-    for (size_t i = 0; i < drawnLast_.size(); ++i) DrawTree(*drawnLast_[i], true);
+    DrawOrder::Walk(scene, laterPasses_, [this](const GameObject& object) { DrawObject(object); });
 
     // Nothing spills into the bars, not even a card flying off the table.
     const SDL_Rect canvas{static_cast<int>(std::lround(box.offset().x)),
@@ -353,17 +351,6 @@ void SdlRenderer::DrawUncovered(size_t step, const PixelRect& area, int depth) {
     PixelRect pieces[4];
     const int count = area.Subtract(hidden, pieces);
     for (int k = 0; k < count; ++k) DrawUncovered(step, pieces[k], depth - 1);
-}
-
-void SdlRenderer::DrawTree(const Transform& transform, bool drawingLast) {
-    const GameObject& object = transform.gameObject();
-    if (!object.activeSelf() || object.isDestroyed()) return;
-    if (!drawingLast && object.CompareTag(kDrawnLastTag)) {
-        drawnLast_.push_back(&transform);
-        return;
-    }
-    DrawObject(object);
-    for (const Transform* child : transform.children()) DrawTree(*child, false);
 }
 
 void SdlRenderer::DrawObject(const GameObject& object) {

@@ -28,11 +28,10 @@ class Shadow;
 class Text;
 class Transform;
 
-// Draws a scene into the window. Objects are drawn in hierarchy order, depth first, each
-// object's graphics before its children; the subtree tagged "CardHolder" is drawn after all
-// others so that cards in flight pass over the table. Every graphic (Image, Text) on an active
-// object with a rectangle is drawn as its rectangle's four world corners seen through the main
-// camera, so turns about any axis show as the projected quad: a card flipped about y narrows to
+// Draws a scene into the window, in DrawOrder: hierarchy order, depth first, each object's
+// graphics before its children, the subtrees marked drawn last after all others (so that cards
+// in flight pass over the table). Every graphic (Image, Text) on an active object with a
+// rectangle is drawn as its rectangle's four world corners seen through the main camera, so turns about any axis show as the projected quad: a card flipped about y narrows to
 // its edge. Colours are tinted with the graphic's colour and its effective alpha; a Shadow on
 // the object draws the graphic once more first, offset and in the shadow's colour.
 //
@@ -45,8 +44,6 @@ class Transform;
 // timer, a card in flight the strip it passes over.
 class SdlRenderer {
 public:
-    static constexpr const char* kDrawnLastTag = "CardHolder";
-
     struct Counts {
         int graphics = 0;
         // Triangles drawn, two for each copied rectangle.
@@ -126,7 +123,6 @@ private:
     };
 
     // The scene as steps.
-    void DrawTree(const Transform& transform, bool drawingLast);
     void DrawObject(const GameObject& object);
     void DrawImage(const Image& image, const RectTransform& rect, const Shadow* shadow);
     void DrawText(const Text& text, const RectTransform& rect, const Shadow* shadow);
@@ -165,7 +161,8 @@ private:
     const bool software_;
     bool plain_ = false;
     QuadProjection projection_{nullptr, Letterbox({1, 1}, 1, 1)};
-    std::vector<const Transform*> drawnLast_;
+    // The drawn-last subtrees of the frame (DrawOrder).
+    std::vector<const Transform*> laterPasses_;
     Source source_;
     std::vector<Step> steps_;
     std::vector<SDL_Vertex> fanVertices_;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/TableSceneBuilder.h"
 #include "engine/Assets.h"
 #include "engine/Camera.h"
+#include "engine/DrawOrder.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -75,8 +77,12 @@ TEST(TableSceneBuilderTest, BuildsTheSceneContract) {
               table.stockCountText);
     EXPECT_EQ(table.deck->cardsOnDeckText, table.stockCountText);
 
-    // Cards in flight are drawn over everything: the holder is the last child of the last root.
+    // Cards in flight are drawn over everything and touched first: the holder is the one
+    // subtree drawn last, and the last child of the last root as well.
     ASSERT_EQ(scene.FindWithTag("CardHolder"), table.cardHolder);
+    std::vector<const engine::Transform*> drawnLast;
+    engine::DrawOrder::FindLaterPasses(scene, drawnLast);
+    EXPECT_EQ(drawnLast, (std::vector<const engine::Transform*>{&table.cardHolder->transform()}));
     const engine::Transform* lastRoot = scene.roots().back();
     EXPECT_EQ(lastRoot->children().back(), &table.cardHolder->transform());
 

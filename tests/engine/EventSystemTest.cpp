@@ -150,6 +150,54 @@ TEST_F(EventSystemTest, TopmostIsTheLastInDrawingOrder) {
     EXPECT_EQ(HitAt({5000, 5000}), "nothing");
 }
 
+struct DrawnLastCase {
+    std::string name;
+    bool holderDrawnLast;
+    bool tableLetsTouchesThrough;
+    std::string hit;
+};
+
+class DrawnLastTouchTest : public EventSystemTest,
+                           public ::testing::WithParamInterface<DrawnLastCase> {};
+
+// The holder is the table's first child and a later root lies over it in the hierarchy: only
+// the mark puts its card on top, for touches as for drawing, and the touch groups above the
+// holder still have their say.
+TEST_P(DrawnLastTouchTest, MarkedSubtreeIsTouchedOverEverythingElse) {
+    const DrawnLastCase& c = GetParam();
+    GameObject* table = Box("table", kPoint, nullptr, {1000, 1000});
+    GameObject* holder = scene.CreateGameObject("holder", &table->transform());
+    Box("flying", kPoint, &holder->transform());
+    Box("pile", kPoint, &table->transform());
+    holder->SetDrawnLast(c.holderDrawnLast);
+    table->AddComponent<CanvasGroup>()->blocksRaycasts = !c.tableLetsTouchesThrough;
+    Box("popup", kPoint);
+
+    EXPECT_EQ(HitAt(kPoint), c.hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EventSystem, DrawnLastTouchTest,
+    ::testing::Values(DrawnLastCase{"DrawnLastLiesOverALaterRoot", true, false, "flying"},
+                      DrawnLastCase{"UnmarkedFollowsTheHierarchy", false, false, "popup"},
+                      DrawnLastCase{"GroupAboveTheHolderLetsTouchesThrough", true, true, "popup"}),
+    [](const ::testing::TestParamInfo<DrawnLastCase>& info) { return info.param.name; });
+
+TEST_F(EventSystemTest, DrawnLastInsideDrawnLastIsTopmostOfAll) {
+    GameObject* holder = scene.CreateGameObject("holder");
+    holder->SetDrawnLast(true);
+    GameObject* dragged = Box("dragged", kPoint, &holder->transform());
+    dragged->SetDrawnLast(true);
+    Box("flying", kPoint, &holder->transform());
+    Box("popup", kPoint);
+
+    EXPECT_EQ(HitAt(kPoint), "dragged");
+    dragged->SetDrawnLast(false);
+    EXPECT_EQ(HitAt(kPoint), "flying");
+    holder->SetActive(false);
+    EXPECT_EQ(HitAt(kPoint), "popup");
+}
+
 TEST_F(EventSystemTest, EventsBubbleToTheFirstAncestorThatHandlesThem) {
     GameObject* parent = Box("parent", kPoint);
     Recorder* parentRecorder = Listen(parent);
