@@ -1,9 +1,10 @@
 # The two commands of the README: `make run` and `make test`; `make bench` for the benchmarks,
-# `make asan` for the sanitizer and fuzzing run, `make check-clang` for a clang build.
+# `make asan` for the sanitizer and fuzzing run, `make check-clang` for a clang build,
+# `make includes` for the include graph of the layers.
 BUILD_DIR ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench asan check-clang clean
+.PHONY: all deps configure build run test bench asan check-clang includes clean
 
 all: build
 
@@ -25,6 +26,11 @@ test: build
 
 bench: build
 	@$(BUILD_DIR)/gin_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# Every include that goes up the layers (exit status 1) and every include cycle.
+includes: configure
+	@cmake --build $(BUILD_DIR) --target gin-include-graph
+	@$(BUILD_DIR)/gin-include-graph .
 
 asan: deps
 	@./scripts/asan.sh
