@@ -15,13 +15,15 @@
 
 namespace {
 
-void BM_SimSmartTouchGame(benchmark::State& state) {
+// `reuseTable` false builds and tears down a table per game (`--fresh-tables`), for the ratio.
+void PlaySmartTouchGames(benchmark::State& state, bool reuseTable) {
     engine::Log::SetConsoleEnabled(false);
     // As gin-tool sim: the guest's record in memory.
     DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
     SimOptions options;
     options.human = SimOptions::Human::SmartTouch;
     options.dt = 0.05f;
+    options.reuseTable = reuseTable;
     MeldProbe probe;
     SimGame game(options, probe);
     int32_t seed = 1;
@@ -32,6 +34,15 @@ void BM_SimSmartTouchGame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_SimSmartTouchGame(benchmark::State& state) {
+    PlaySmartTouchGames(state, true);
+}
 BENCHMARK(BM_SimSmartTouchGame)->Unit(benchmark::kMillisecond);
+
+void BM_SimFreshTableGame(benchmark::State& state) {
+    PlaySmartTouchGames(state, false);
+}
+BENCHMARK(BM_SimFreshTableGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
