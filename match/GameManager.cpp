@@ -166,6 +166,9 @@ void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData) {
     SetGamePhase(GamePhase::CardsDealing);
     currentPlayer_ = nullptr;
     roundWinner = nullptr;
+    // No cards of the last game are on their way back for a redraw.
+    playerFinishSwapTime = 0;
+    opponentFinishSwapTime = 0;
     playerList.clear();
     deadwoodValues.clear();
     gameType_ = gameType;
@@ -569,7 +572,7 @@ void GameManager::CollectCards(bool isCurrentPlayer) {
     Hand* hand = isCurrentPlayer ? thisPlayerHand : otherPlayerHand;
     if (hand == nullptr) return;
     hand->ReturnCardsToDeck();
-    const float done = static_cast<float>(scene().clock().time()) + kRedrawReturnTime;
+    const double done = scene().clock().time() + kRedrawReturnTime;
     if (isCurrentPlayer) {
         playerFinishSwapTime = done;
     } else {
@@ -592,8 +595,8 @@ void GameManager::PerformCardsRedraw(bool playerAgreed, bool opponentAgreed) {
     } else {
         dealOrder = {playerAgreed ? thisPlayerHand : otherPlayerHand};
     }
-    if (!playerAgreed) playerFinishSwapTime = 0.0f;
-    if (!opponentAgreed) opponentFinishSwapTime = 0.0f;
+    if (!playerAgreed) playerFinishSwapTime = 0;
+    if (!opponentAgreed) opponentFinishSwapTime = 0;
     // A bot's move scheduled for the old hands must not run on the new ones.
     ++playEpoch_;
     botAction = nullptr;
@@ -601,10 +604,11 @@ void GameManager::PerformCardsRedraw(bool playerAgreed, bool opponentAgreed) {
     gameData_->IncreaseSeed();
     ResetResettables(true);
     ResetPlayers();
-    const float now = static_cast<float>(scene().clock().time());
-    const float dealAt = std::max({playerFinishSwapTime, opponentFinishSwapTime, now});
+    const double now = scene().clock().time();
+    const double dealAt = std::max({playerFinishSwapTime, opponentFinishSwapTime, now});
     const std::weak_ptr<bool> alive = lifeToken_;
-    swapCardsTimer.RestartTimer(dealAt + kRedrawDealPause - now, [this, alive, dealOrder] {
+    const auto wait = static_cast<float>(dealAt - now + kRedrawDealPause);
+    swapCardsTimer.RestartTimer(wait, [this, alive, dealOrder] {
         if (alive.expired() || deck == nullptr) return;
         RecordMove(MoveRecord::Action::Deal, nullptr, nullptr,
                    deck->PrepareDeckToReorder(gameData_->gameRandomSeed, dealOrder));

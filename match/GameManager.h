@@ -85,9 +85,10 @@ public:
     // The pending redraw deal, if any.
     engine::Timer swapCardsTimer;
     // Game time at which the opponent's / the human's cards are back in the stock during a
-    // redraw.
-    float opponentFinishSwapTime = 0.0f;
-    float playerFinishSwapTime = 0.0f;
+    // redraw; 0 when they are not on their way. Kept as the clock keeps time: a float would
+    // round a table's time to whole seconds after a few months of play.
+    double opponentFinishSwapTime = 0;
+    double playerFinishSwapTime = 0;
     // The human's deadwood at the end of each round of this game.
     std::vector<int32_t> deadwoodValues;
     // The bot's next move, waiting for its thinking delay.

@@ -369,6 +369,20 @@ TEST_F(GameManagerTest, TheRoundResetCoversEveryRegistrantHoweverMany) {
     for (const CountingResettable& entry : late) ResettableRegistry::Unregister(&entry);
 }
 
+TEST_F(GameManagerTest, ARedrawDealsAfterTheSamePauseOnATableThatHasRunForMonths) {
+    // About three months of game time, and not on a whole second.
+    table.scene.clock().Advance(7.7e6f);
+    table.StepFor(0.3);
+    table.StartAndDeal(3000);
+    table.moves.clear();
+    manager.CollectCards(true);
+    const double asked = table.now();
+    manager.PerformCardsRedraw(true, false);
+    ASSERT_TRUE(table.StepUntil([&] { return !table.moves.empty(); }, 5.0f));
+    EXPECT_EQ(table.moves.back().action, Action::Deal);
+    EXPECT_NEAR(table.now() - asked, 3.6, 2 * TableHarness::kFrame);
+}
+
 TEST_F(GameManagerTest, ARedrawDealsTheHumanTenNewCardsFromTheNextSeed) {
     table.StartAndDeal(3000);
     const std::vector<Card*> botCards = table.table.opponentHand->GetCardsFromZone();
