@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <sstream>
 
@@ -36,15 +37,16 @@ std::vector<std::string> SplitCodes(const std::string& codes) {
     return out;
 }
 
-// On top of `container`'s children at its origin, unturned, with whatever was moving it stopped.
-void Place(Card& card, engine::Transform& container) {
+// On top of `container`'s children (the scene's root when null) at its origin, unturned, with
+// whatever was moving it stopped.
+void Place(Card& card, engine::Transform* container) {
     engine::Tweens::Kill(card.gameObject());
-    card.transform().SetParent(&container, false);
+    card.transform().SetParent(container, false);
     card.transform().SetAsLastSibling();
     card.transform().SetLocalPosition({0, 0, 0});
     card.transform().SetLocalEulerAngles({0, 0, 0});
     card.transform().SetLocalScale({1, 1, 1});
-    card.SetPreviousParent(&container.gameObject());
+    if (container != nullptr) card.SetPreviousParent(&container->gameObject());
 }
 
 }  // namespace
@@ -258,10 +260,16 @@ bool TableHarness::Drag(const Card& card, engine::Vector3 toWorld, int moves) {
 }
 
 bool TableHarness::DragCardTo(const Card& card, engine::Vector3 centreWorld, int moves) {
+    if (!DragCardAndHold(card, centreWorld, moves)) return false;
+    Release();
+    return true;
+}
+
+bool TableHarness::DragCardAndHold(const Card& card, engine::Vector3 centreWorld, int moves) {
     const std::optional<engine::Vector2> from = touch.TouchPointOf(card.gameObject());
     if (!from) return false;
     const engine::Vector2 grip = touch.ToWorld(*from) - card.transform().position().xy();
-    return Drag(card, centreWorld + engine::Vector3(grip), moves);
+    return DragAndHold(card, centreWorld + engine::Vector3(grip), moves);
 }
 
 std::vector<Card*> TableHarness::PlayerCards() const {
@@ -342,13 +350,13 @@ void TableHarness::Give(Hand& hand, const std::vector<std::string>& codes) {
     const std::set<std::string> wanted(codes.begin(), codes.end());
     for (Card* card : hand.GetCardsFromZone()) {
         if (wanted.count(CardCode::Format(*card)) != 0) continue;
-        Place(*card, table.deck->transform());
+        Place(*card, &table.deck->transform());
         card->SetIsReversed(true);
     }
     for (const std::string& code : codes) {
         Card* card = CardOf(code);
         if (card == nullptr || card->transform().parent() == &hand.transform()) continue;
-        Place(*card, hand.transform());
+        Place(*card, &hand.transform());
         hand.ShowCard(card);
     }
     hand.gameIsStarted = true;
@@ -374,17 +382,48 @@ void TableHarness::SwapInto(Hand& hand, const std::string& codes) {
     hand.AutomaticFindSequences();
 }
 
+Hand& TableHarness::Hold(Hand& hand, const std::string& codes) {
+    Give(hand, codes);
+    for (Card* card : hand.GetCardsFromZone()) card->UnlockCard(!hand.isBot);
+    hand.UnlockZone();
+    EXPECT_TRUE(Settle()) << "the hand of " << codes << " did not come to rest";
+    return hand;
+}
+
+std::vector<Card*> TableHarness::TakeCards(const std::string& codes, engine::Transform* parent) {
+    std::vector<Card*> cards;
+    for (const std::string& code : SplitCodes(codes)) {
+        Card* card = CardOf(code);
+        if (card == nullptr) continue;
+        Place(*card, parent);
+        card->SetIsReversed(true);
+        cards.push_back(card);
+    }
+    return cards;
+}
+
+std::string TableHarness::Order(const Hand& hand) {
+    return CardCode::Format(hand.GetCardsFromZone());
+}
+
+float TableHarness::Signed(float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    if (a > 180.0f) a -= 360.0f;
+    if (a < -180.0f) a += 360.0f;
+    return a;
+}
+
 void TableHarness::PutOnPile(const std::string& code) {
     Card* card = CardOf(code);
     if (card == nullptr) return;
-    Place(*card, table.discardPile->transform());
+    Place(*card, &table.discardPile->transform());
     card->SetIsReversed(false);
 }
 
 void TableHarness::PutOnStock(const std::string& code) {
     Card* card = CardOf(code);
     if (card == nullptr) return;
-    Place(*card, table.deck->transform());
+    Place(*card, &table.deck->transform());
     card->SetIsReversed(true);
 }
 

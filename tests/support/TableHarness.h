@@ -131,6 +131,7 @@ public:
     // A drag that puts the card's centre (not the finger) at the world point: the finger
     // keeps the offset at which it took the card.
     bool DragCardTo(const Card& card, engine::Vector3 centreWorld, int moves = 8);
+    bool DragCardAndHold(const Card& card, engine::Vector3 centreWorld, int moves = 8);
     engine::Vector2 ScreenOf(engine::Vector3 world) const { return touch.ToScreen(world); }
 
     // --- Reading the table -----------------------------------------------------------------
@@ -170,6 +171,19 @@ public:
     void PutOnPile(const std::string& code);
     // `code` becomes the stock's top card, face down.
     void PutOnStock(const std::string& code);
+
+    // --- Cards and hands without a game (the card and hand tests) --------------------------
+
+    // `hand` holds `codes` as a deal leaves them, laid out: in play, unlocked, its cards face up
+    // and touchable in the human's hand, face down in the bot's.
+    Hand& Hold(Hand& hand, const std::string& codes);
+    // The cards of `codes`, taken from wherever they lie to the end of `parent`'s children
+    // (the scene's root when null), face down as the stock holds them.
+    std::vector<Card*> TakeCards(const std::string& codes, engine::Transform* parent);
+    // The hand's cards in child order ("2C 5D").
+    static std::string Order(const Hand& hand);
+    // An angle in degrees as -180..180.
+    static float Signed(float degrees);
 
     // --- The round end (Options::roundEnd) -------------------------------------------------
 

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/ui/CanvasGroup.h"
 #include "match/CardDestination.h"
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
 #include "table/Card.h"
 #include "table/CardsExtensions.h"
 #include "table/Hand.h"
-#include "tests/table/TableTestScene.h"
+#include "tests/support/TableHarness.h"
 
 namespace {
 
@@ -28,24 +29,19 @@ struct FlightCase {
     const char* name;
 };
 
-engine::GameObject* MakeContainer(TableTestScene& table, Container kind) {
+engine::GameObject* MakeContainer(TableHarness& table, Container kind) {
     switch (kind) {
         case Container::PlayerHand:
-            return &table.MakeHand("2C 3D")->gameObject();
+            return &table.Hold(*table.table.playerHand, "2C 3D").gameObject();
         case Container::BotHand:
-            return &table.MakeHand("2C 3D", {200, 800, 0}, true)->gameObject();
+            return &table.Hold(*table.table.opponentHand, "2C 3D").gameObject();
         case Container::Stock: {
-            engine::GameObject* stock = table.scene.CreateGameObject("Deck");
-            stock->AddComponent<Deck>();
-            table.Step();  // it hides until a deal shows it
-            stock->SetActive(true);
-            return stock;
+            engine::GameObject& stock = table.table.deck->gameObject();
+            stock.SetActive(true);  // it hides until a deal shows it
+            return &stock;
         }
-        case Container::DiscardPile: {
-            engine::GameObject* pile = table.scene.CreateGameObject("DiscardPile");
-            pile->AddComponent<DiscardPile>();
-            return pile;
-        }
+        case Container::DiscardPile:
+            return &table.table.discardPile->gameObject();
         case Container::Plain:
             return table.scene.CreateGameObject("RoundEndRow");
     }
@@ -63,10 +59,10 @@ TEST(CardFlightTest, LandsLastInItsContainerWithTheFaceTheContainerWants) {
     };
     for (const FlightCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TableTestScene table;
+        TableHarness table;
         engine::GameObject* container = MakeContainer(table, c.container);
         engine::GameObject* source = table.scene.CreateGameObject("Source");
-        Card* card = table.MakeCards("QH", &source->transform())[0];
+        Card* card = table.TakeCards("QH", &source->transform())[0];
         card->SetIsReversed(c.startsReversed);
         int finished = 0;
         card->RegisterAction([&] { ++finished; }, {&finished, "Count"});
@@ -74,10 +70,10 @@ TEST(CardFlightTest, LandsLastInItsContainerWithTheFaceTheContainerWants) {
         const engine::Vector3 to{900, 500, 0};
 
         CardsExtensions::DealCard(card, CardDestination(container, to, 10.0f));
-        EXPECT_EQ(card->transform().parent(), &table.holder->transform());
+        EXPECT_EQ(card->transform().parent(), &table.table.cardHolder->transform());
         const double start = table.scene.clock().time();
         bool turnedInThePlaneOnly = true;
-        while (card->transform().parent() == &table.holder->transform() &&
+        while (card->transform().parent() == &table.table.cardHolder->transform() &&
                table.scene.clock().time() < start + 1) {
             if (std::fabs(card->transform().localEulerAngles().y) > 0.001f)
                 turnedInThePlaneOnly = false;
@@ -86,7 +82,7 @@ TEST(CardFlightTest, LandsLastInItsContainerWithTheFaceTheContainerWants) {
         // The landing frame: the first at or after the flight's 0.3 s.
         const double landed = table.scene.clock().time() - start;
         EXPECT_GE(landed, 0.3 - 1e-6);
-        EXPECT_LT(landed, 0.3 + TableTestScene::kFrame);
+        EXPECT_LT(landed, 0.3 + TableHarness::kFrame);
         ASSERT_EQ(card->transform().parent(), &container->transform());
         if (c.container != Container::PlayerHand) {
             // The human's hand sorts an arriving card into its place.
@@ -98,23 +94,23 @@ TEST(CardFlightTest, LandsLastInItsContainerWithTheFaceTheContainerWants) {
         if (c.container == Container::Plain || c.container == Container::DiscardPile) {
             EXPECT_NEAR(card->transform().position().x, to.x, 0.01f);
             EXPECT_NEAR(card->transform().position().y, to.y, 0.01f);
-            EXPECT_NEAR(TableTestScene::Signed(card->transform().eulerAngles().z), 10.0f, 0.01f);
+            EXPECT_NEAR(TableHarness::Signed(card->transform().eulerAngles().z), 10.0f, 0.01f);
         }
         // A face-up card takes touches again; a face-down one stays transparent to them.
         EXPECT_EQ(card->canvasGroup->blocksRaycasts, !c.endsReversed);
         EXPECT_EQ(finished, 0);
         table.Step();
         EXPECT_EQ(finished, 1);
-        table.Settle();
+        ASSERT_TRUE(table.Settle());
         EXPECT_EQ(finished, 1);
     }
 }
 
 TEST(CardFlightTest, TakeCardSendsTheTopCardToTheHandsNextSlot) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("2C 5D 9S");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D 9S");
     engine::GameObject* pile = table.scene.CreateGameObject("Pile");
-    const std::vector<Card*> cards = table.MakeCards("KH 7S", &pile->transform());
+    const std::vector<Card*> cards = table.TakeCards("KH 7S", &pile->transform());
     pile->transform().GetChild(0)->SetAsLastSibling();           // KH on top
     table.scene.CreateGameObject("NoCard", &pile->transform());  // topmost child, not a card
     EXPECT_EQ(CardsExtensions::GetFirstAvailableCard(pile->transform()), cards[0]);
@@ -125,8 +121,8 @@ TEST(CardFlightTest, TakeCardSendsTheTopCardToTheHandsNextSlot) {
     EXPECT_EQ(cards[0]->cardDestination.parentToReturnTo, &hand->gameObject());
     EXPECT_NEAR(cards[0]->cardDestination.position.x, slot.x, 0.01f);
     EXPECT_FLOAT_EQ(cards[0]->cardDestination.cardRotationZAngle, angle);
-    EXPECT_EQ(cards[0]->transform().parent(), &table.holder->transform());
-    table.Settle();
+    EXPECT_EQ(cards[0]->transform().parent(), &table.table.cardHolder->transform());
+    ASSERT_TRUE(table.Settle());
     EXPECT_EQ(hand->GetCardFromHand(cards[0]->cardID()), cards[0]);
 
     engine::GameObject* empty = table.scene.CreateGameObject("Empty");
@@ -137,12 +133,10 @@ TEST(CardFlightTest, TakeCardSendsTheTopCardToTheHandsNextSlot) {
 }
 
 TEST(CardFlightTest, ReturnCardsToDeckSendsOneCardEveryFifthOfASecond) {
-    TableTestScene table;
-    engine::GameObject* stock = table.scene.CreateGameObject("Deck");
-    Deck* deck = stock->AddComponent<Deck>();
-    table.Step();  // it hides until a deal shows it
-    stock->SetActive(true);
-    Hand* hand = table.MakeHand("2C 5D 9S");
+    TableHarness table;
+    Deck* deck = table.table.deck;
+    deck->gameObject().SetActive(true);  // it hides until a deal shows it
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D 9S");
     const std::vector<Card*> cards = hand->GetCardsFromZone();
     const size_t stockCards = deck->GetCardsFromDeck().size();
 
@@ -150,7 +144,7 @@ TEST(CardFlightTest, ReturnCardsToDeckSendsOneCardEveryFifthOfASecond) {
     const auto inFlight = [&] {
         int count = 0;
         for (const Card* card : cards)
-            if (card->transform().parent() == &table.holder->transform()) ++count;
+            if (card->transform().parent() == &table.table.cardHolder->transform()) ++count;
         return count;
     };
     table.Step();
@@ -159,13 +153,13 @@ TEST(CardFlightTest, ReturnCardsToDeckSendsOneCardEveryFifthOfASecond) {
     EXPECT_EQ(inFlight(), 2);
     table.StepFor(0.2);
     EXPECT_EQ(inFlight(), 2);  // the first has landed, the last has left
-    table.Settle();
+    ASSERT_TRUE(table.Settle());
     EXPECT_EQ(deck->GetCardsFromDeck().size(), stockCards + 3);
     for (const Card* card : cards) EXPECT_TRUE(card->isReversed());
     EXPECT_TRUE(hand->GetCardsFromZone().empty());
 
     hand->ReturnCardsToDeck();  // an empty zone sends nothing
-    table.Settle();
+    ASSERT_TRUE(table.Settle());
     EXPECT_EQ(deck->GetCardsFromDeck().size(), stockCards + 3);
 }
 

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "table/Card.h"
 #include "table/CardShadow.h"
 #include "table/Constants.h"
 #include "table/Hand.h"
-#include "tests/table/TableTestScene.h"
+#include "tests/support/TableHarness.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ void ExpectColor(engine::Color actual, engine::Color expected) {
 }
 
 TEST(CardLookTest, PicturesComeFromTheCardPathsAndFollowTheFace) {
-    TableTestScene table;
-    Card* queen = table.MakeCards("QH", nullptr)[0];
+    TableHarness table;
+    Card* queen = table.TakeCards("QH", nullptr)[0];
     EXPECT_EQ(queen->GetCardPath(0), "Cards/0/hearts/hearts_Queen");
     EXPECT_EQ(queen->cardBackSprite.path, "Cards/0/cover/cover");
     ASSERT_EQ(queen->cardFrontSprite.size(), 1u);
@@ -50,15 +51,15 @@ TEST(CardLookTest, PicturesComeFromTheCardPathsAndFollowTheFace) {
 }
 
 TEST(CardLookTest, SelectingAMeldedCardGrowsItFromItsMeldSizeAndBack) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("2C 5D 7H 8H 9H");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D 7H 8H 9H");
     Card* melded = hand->GetCardsFromZone()[3];
     ASSERT_NE(melded->inSequence(), nullptr);
     ASSERT_NEAR(melded->transform().localScale().x, 0.95f, kTolerance);
     const engine::Vector3 home = melded->transform().localPosition();
 
     melded->ZoomCard(true);
-    table.Settle();
+    ASSERT_TRUE(table.Settle());
     EXPECT_TRUE(melded->isCardZoomed);
     EXPECT_NEAR(melded->transform().localScale().x, 0.95f * 1.15f, kTolerance);
     EXPECT_NEAR(melded->transform().localPosition().y, home.y + 50, kTolerance);
@@ -66,7 +67,7 @@ TEST(CardLookTest, SelectingAMeldedCardGrowsItFromItsMeldSizeAndBack) {
     // Selecting another card of the hand drops the first one back.
     Card* free = hand->GetCardsFromZone()[0];
     free->ZoomCard(true);
-    table.Settle();
+    ASSERT_TRUE(table.Settle());
     EXPECT_FALSE(melded->isCardZoomed);
     EXPECT_NEAR(melded->transform().localScale().x, 0.95f, kTolerance);
     EXPECT_NEAR(melded->transform().localPosition().y, home.y, kTolerance);
@@ -76,30 +77,30 @@ TEST(CardLookTest, SelectingAMeldedCardGrowsItFromItsMeldSizeAndBack) {
     // Unzoom by the card itself, or on a card not selected, changes nothing.
     free->Unzoom(free);
     melded->Unzoom(nullptr);
-    table.Settle();
+    ASSERT_TRUE(table.Settle());
     EXPECT_TRUE(free->isCardZoomed);
     EXPECT_NEAR(free->transform().localScale().x, 1.15f, kTolerance);
     EXPECT_NEAR(melded->transform().localScale().x, 0.95f, kTolerance);
 }
 
 TEST(CardLookTest, OnlyACardInAHandCanBeSelected) {
-    TableTestScene table;
-    Card* loose = table.MakeCards("QH", nullptr)[0];
+    TableHarness table;
+    Card* loose = table.TakeCards("QH", nullptr)[0];
     engine::LogCapture log;
     loose->ZoomCard(true);
     EXPECT_EQ(log.Count("Cannot zoom card out of hand"), 1);
     EXPECT_FALSE(loose->isCardZoomed);
 
-    // Without a match controller a tap has no turn to be in: nothing is selected.
-    Hand* hand = table.MakeHand("2C 5D");
+    // With no game running a tap has no turn to be in: nothing is selected.
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D");
     Card* card = hand->GetCardsFromZone()[0];
     card->ZoomCard(false);
     EXPECT_FALSE(card->isCardZoomed);
 }
 
 TEST(CardLookTest, DarkeningAMeldedCardDarkensItsBarAndNormalBringsTheMeldColourBack) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("2C 7H 8H 9H");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 7H 8H 9H");
     Card* melded = hand->GetCardsFromZone()[1];
     Card* free = hand->GetCardsFromZone()[0];
     const engine::Color meld = melded->inSequence()->sequenceColor();
@@ -120,13 +121,14 @@ TEST(CardLookTest, DarkeningAMeldedCardDarkensItsBarAndNormalBringsTheMeldColour
 }
 
 TEST(CardLookTest, TheSpinEndsLevelAndCallsBackOneFrameLater) {
-    TableTestScene table;
-    Card* card = table.MakeCards("QH", nullptr)[0];
+    TableHarness table;
+    Card* card = table.TakeCards("QH", nullptr)[0];
     int calls = 0;
     card->OnReverseAnimationFinishCB.Add([&] { ++calls; });
+    const double start = table.now();
     card->RotateCard(0.15f);
     table.StepFor(0.15);
-    EXPECT_NEAR(std::fabs(TableTestScene::Signed(card->transform().localEulerAngles().y)), 90.0f,
+    EXPECT_NEAR(std::fabs(TableHarness::Signed(card->transform().localEulerAngles().y)), 90.0f,
                 3.0f);
     int levelFrame = -1;
     int callFrame = -1;
@@ -140,12 +142,12 @@ TEST(CardLookTest, TheSpinEndsLevelAndCallsBackOneFrameLater) {
     EXPECT_EQ(callFrame, levelFrame + 1);
     EXPECT_EQ(calls, 1);
     // Two halves of 0.15 s from the start.
-    EXPECT_NEAR(table.scene.clock().time(), 0.3 + 2 * TableTestScene::kFrame, 0.02);
+    EXPECT_NEAR(table.now() - start, 0.3 + 2 * TableHarness::kFrame, 0.02);
 }
 
 TEST(CardLookTest, TheShadowLengthensAndFadesWithTheLift) {
-    TableTestScene table;
-    Card* card = table.MakeCards("QH", nullptr)[0];
+    TableHarness table;
+    Card* card = table.TakeCards("QH", nullptr)[0];
     CardShadow* shadow = card->cardShadow;
     ASSERT_NE(shadow, nullptr);
     ASSERT_NE(shadow->cardShadow, nullptr);
@@ -174,8 +176,8 @@ TEST(CardLookTest, TheShadowLengthensAndFadesWithTheLift) {
 }
 
 TEST(CardLookTest, AfterAResetACardShowsItsBackIgnoresTouchesAndHasNoCallbacks) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("2C 7H 8H 9H");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 7H 8H 9H");
     Card* card = hand->GetCardsFromZone()[1];
     card->DisableColorCard();
     card->RegisterAction([] {}, {card, "Something"});

@@ -10,14 +10,16 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/input/EventSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
 #include "table/Card.h"
+#include "table/CardCode.h"
 #include "table/CardsExtensions.h"
 #include "table/Hand.h"
 #include "tests/support/TableHarness.h"
-#include "tests/table/TableTestScene.h"
 
 namespace {
 
@@ -43,24 +45,25 @@ Card* CardByCode(const Hand& hand, const std::string& code) {
 TEST(CardDragTest, TheCardLandsInTheSlotItWasReleasedOverTheFirstIncluded) {
     const struct {
         const char* card;
-        float x;  // finger's world x relative to the hand
+        float slots;  // where the card's centre is held, in card spacings of the free fan
         const char* order;
     } cases[] = {
-        {"7C", -150, "7C 2C 5D 9S KH 3H JD 4S 8H QC"},
-        {"2C", 1200, "5D 9S KH 3H 7C JD 4S 8H QC 2C"},
-        // The finger holds the card 90 left of its centre: the card comes between 3H and 7C.
-        {"QC", 380, "2C 5D 9S KH 3H QC 7C JD 4S 8H"},
+        {"7C", -1.0f, "7C 2C 5D 9S KH 3H JD 4S 8H QC"},
+        {"2C", 12.5f, "5D 9S KH 3H 7C JD 4S 8H QC 2C"},
+        // Held 0.3 of the way from 3H (slot 4) to 7C: the card comes between them.
+        {"QC", 4.3f, "2C 5D 9S KH 3H QC 7C JD 4S 8H"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.card);
-        TableTestScene table;
-        Hand* hand = table.MakeHand("2C 5D 9S KH 3H 7C JD 4S 8H QC");
+        TableHarness table;
+        Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D 9S KH 3H 7C JD 4S 8H QC");
         Card* card = CardByCode(*hand, c.card);
         const engine::Vector3 origin = hand->transform().position();
-        ASSERT_TRUE(table.PressAndMove(*card, {origin.x + c.x, origin.y + 100}, 20));
+        const float x = TableLayout::kPlayerHandWidth / 10 * c.slots + 40;
+        ASSERT_TRUE(table.DragCardAndHold(*card, origin + engine::Vector3{x, 100, 0}, 20));
 
         // Lifted: under the card holder, following the finger, the hand locked, a slot open.
-        EXPECT_EQ(card->transform().parent(), &table.holder->transform());
+        EXPECT_EQ(card->transform().parent(), &table.table.cardHolder->transform());
         EXPECT_TRUE(card->isOnDrag);
         EXPECT_TRUE(hand->isLocked());
         EXPECT_FALSE(card->canvasGroup->blocksRaycasts);
@@ -68,8 +71,8 @@ TEST(CardDragTest, TheCardLandsInTheSlotItWasReleasedOverTheFirstIncluded) {
         EXPECT_EQ(hand->transform().childCount(), 10);
 
         table.Release();
-        table.Settle();
-        EXPECT_EQ(TableTestScene::Order(*hand), c.order);
+        ASSERT_TRUE(table.Settle());
+        EXPECT_EQ(TableHarness::Order(*hand), c.order);
         EXPECT_EQ(PlaceholderIndex(*hand), -1);
         EXPECT_FALSE(hand->isLocked());
         EXPECT_TRUE(card->canvasGroup->blocksRaycasts);
@@ -79,12 +82,12 @@ TEST(CardDragTest, TheCardLandsInTheSlotItWasReleasedOverTheFirstIncluded) {
 }
 
 TEST(CardDragTest, TheSlotNeverOpensBetweenTwoMeldedCards) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("2C 5D KS QD JC 3S 4D 7H 8H 9H");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D KS QD JC 3S 4D 7H 8H 9H");
     ASSERT_EQ(hand->GetSequencedCards().size(), 3u);
     Card* card = CardByCode(*hand, "2C");
     const engine::Vector3 origin = hand->transform().position();
-    const std::optional<engine::Vector2> from = table.TouchPointOf(*card);
+    const std::optional<engine::Vector2> from = table.touch.TouchPointOf(card->gameObject());
     ASSERT_TRUE(from);
 
     table.scene.events().PointerDown(*from);
@@ -108,16 +111,16 @@ TEST(CardDragTest, TheSlotNeverOpensBetweenTwoMeldedCards) {
     EXPECT_EQ(slots, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 9}));
     table.scene.events().PointerUp(to);
     table.Step();
-    table.Settle();
+    ASSERT_TRUE(table.Settle());
     // Back in the hand, which gathers its meld at the right again.
-    EXPECT_EQ(TableTestScene::Order(*hand), "5D KS QD JC 3S 4D 2C 7H 8H 9H");
+    EXPECT_EQ(TableHarness::Order(*hand), "5D KS QD JC 3S 4D 2C 7H 8H 9H");
 }
 
 TEST(CardDragTest, TheTiltStaysWithinEighteenDegreesAndLevelsWhenTheFingerStops) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("2C 5D 9S KH 3H");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D 9S KH 3H");
     Card* card = hand->GetCardsFromZone()[2];
-    const std::optional<engine::Vector2> from = table.TouchPointOf(*card);
+    const std::optional<engine::Vector2> from = table.touch.TouchPointOf(card->gameObject());
     ASSERT_TRUE(from);
     table.scene.events().PointerDown(*from);
     table.Step();
@@ -130,9 +133,9 @@ TEST(CardDragTest, TheTiltStaysWithinEighteenDegreesAndLevelsWhenTheFingerStops)
             table.scene.events().PointerMove(finger + (point - finger) * (frame / 15.0f));
             table.Step();
             const engine::Vector3 tilt = card->transform().localEulerAngles();
-            EXPECT_LE(std::fabs(TableTestScene::Signed(tilt.x)), 18.0f + 1e-3f);
-            EXPECT_LE(std::fabs(TableTestScene::Signed(tilt.y)), 18.0f + 1e-3f);
-            steepest = std::max(steepest, std::fabs(TableTestScene::Signed(tilt.x)));
+            EXPECT_LE(std::fabs(TableHarness::Signed(tilt.x)), 18.0f + 1e-3f);
+            EXPECT_LE(std::fabs(TableHarness::Signed(tilt.y)), 18.0f + 1e-3f);
+            steepest = std::max(steepest, std::fabs(TableHarness::Signed(tilt.x)));
         }
         finger = point;
     }
@@ -140,42 +143,41 @@ TEST(CardDragTest, TheTiltStaysWithinEighteenDegreesAndLevelsWhenTheFingerStops)
     // Each frame a still finger takes the tilt the same share of the way back to level.
     table.StepFor(1.5);
     const engine::Vector3 still = card->transform().localEulerAngles();
-    EXPECT_NEAR(TableTestScene::Signed(still.x), 0.0f, 0.01f);
-    EXPECT_NEAR(TableTestScene::Signed(still.y), 0.0f, 0.01f);
+    EXPECT_NEAR(TableHarness::Signed(still.x), 0.0f, 0.01f);
+    EXPECT_NEAR(TableHarness::Signed(still.y), 0.0f, 0.01f);
     table.scene.events().PointerUp({300, 1000});
     table.Step();
 }
 
 TEST(CardDragTest, StopCardsDraggingSendsTheCardBackAndTheLateReleaseDoesNothing) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("2C 5D 9S KH 3H");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D 9S KH 3H");
     Card* card = CardByCode(*hand, "9S");
     const engine::Vector3 origin = hand->transform().position();
-    ASSERT_TRUE(table.PressAndMove(*card, {origin.x - 150, origin.y + 100}));
+    ASSERT_TRUE(table.DragAndHold(*card, engine::Vector3{origin.x - 150, origin.y + 100, 0}));
     ASSERT_TRUE(card->isOnDrag);
 
     CardsExtensions::StopCardsDragging();
     EXPECT_FALSE(card->isOnDrag);
     EXPECT_EQ(PlaceholderIndex(*hand), -1);
-    table.Settle();
-    EXPECT_EQ(TableTestScene::Order(*hand), "9S 2C 5D KH 3H");
+    ASSERT_TRUE(table.Settle());
+    EXPECT_EQ(TableHarness::Order(*hand), "9S 2C 5D KH 3H");
     EXPECT_FALSE(hand->isLocked());
 
     table.Release();
-    table.Settle();
-    EXPECT_EQ(TableTestScene::Order(*hand), "9S 2C 5D KH 3H");
+    ASSERT_TRUE(table.Settle());
+    EXPECT_EQ(TableHarness::Order(*hand), "9S 2C 5D KH 3H");
     EXPECT_EQ(card->transform().parent(), &hand->transform());
 }
 
 TEST(CardDragTest, ACardOutsideAHandCannotBeLifted) {
-    TableTestScene table;
+    TableHarness table;
     engine::GameObject* row = table.scene.CreateGameObject("Row");
-    row->transform().SetAsFirstSibling();
-    Card* card = table.MakeCards("QH", &row->transform())[0];
+    Card* card = table.TakeCards("QH", &row->transform())[0];
     card->SetIsReversed(false);
     card->UnlockCard(true);
     card->transform().SetPosition({500, 500, 0});
-    ASSERT_TRUE(table.PressAndMove(*card, {800, 700}));
+    ASSERT_TRUE(table.DragAndHold(*card, engine::Vector3{800, 700, 0}));
     EXPECT_FALSE(card->isOnDrag);
     EXPECT_EQ(card->transform().parent(), &row->transform());
     EXPECT_NEAR(card->transform().position().x, 500, 0.01f);

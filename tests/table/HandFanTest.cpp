@@ -13,12 +13,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "table/BotHand.h"
 #include "table/Card.h"
+#include "table/CardCode.h"
 #include "table/Hand.h"
-#include "tests/table/TableTestScene.h"
+#include "tests/support/TableHarness.h"
 
 namespace {
 
-constexpr float W = TableTestScene::kHandWidth;
+constexpr float W = TableLayout::kPlayerHandWidth;
 constexpr float kTolerance = 0.01f;
 
 struct Slot {
@@ -30,15 +31,15 @@ struct Slot {
 
 void ExpectAt(const Card& card, const Slot& slot, const std::string& what) {
     const engine::Transform& t = card.transform();
-    EXPECT_NEAR(TableTestScene::Signed(t.localEulerAngles().z), slot.angle, kTolerance) << what;
+    EXPECT_NEAR(TableHarness::Signed(t.localEulerAngles().z), slot.angle, kTolerance) << what;
     EXPECT_NEAR(t.localPosition().x, slot.x, kTolerance) << what;
     EXPECT_NEAR(t.localPosition().y, slot.y, kTolerance) << what;
     EXPECT_NEAR(t.localScale().x, slot.scale, kTolerance) << what;
 }
 
 TEST(HandFanTest, TenFreeCardsFollowTheWorkedExample) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("2C 5D 9S KH 3H 7C JD 4S 8H QC");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D 9S KH 3H 7C JD 4S 8H QC");
     const std::vector<Card*> cards = hand->GetCardsFromZone();
     ASSERT_EQ(cards.size(), 10u);
     EXPECT_TRUE(hand->sequencesList.empty());
@@ -52,9 +53,9 @@ TEST(HandFanTest, TenFreeCardsFollowTheWorkedExample) {
 }
 
 TEST(HandFanTest, AMeldOfThreeGathersOnTheRightCloserSmallerAndLower) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("2C 5D KS 7H QD JC 8H 9H 3S 4D");
-    ASSERT_EQ(TableTestScene::Order(*hand), "2C 5D KS QD JC 3S 4D 7H 8H 9H");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D KS 7H QD JC 8H 9H 3S 4D");
+    ASSERT_EQ(TableHarness::Order(*hand), "2C 5D KS QD JC 3S 4D 7H 8H 9H");
     const std::vector<Card*> cards = hand->GetCardsFromZone();
     const float twist = 30.0f / 9.1f;
     EXPECT_NEAR(hand->twistPerCard, twist, 1e-4f);
@@ -79,8 +80,8 @@ TEST(HandFanTest, AMeldOfThreeGathersOnTheRightCloserSmallerAndLower) {
 
 TEST(HandFanTest, UpMeldsRiseByTheirSideOffset) {
     for (const auto side : {SequenceHorizontalPosition::Left, SequenceHorizontalPosition::Right}) {
-        TableTestScene table;
-        Hand* hand = table.MakeHand("7H 8H 9H 2C");
+        TableHarness table;
+        Hand* hand = &table.Hold(*table.table.playerHand, "7H 8H 9H 2C");
         hand->sequenceVerticalPosition = SequnceVerticalPosition::Up;
         hand->sequenceHorizontalPosition = side;
         EXPECT_FLOAT_EQ(hand->GetVerticalOffset(false), 0.0f);
@@ -90,19 +91,19 @@ TEST(HandFanTest, UpMeldsRiseByTheirSideOffset) {
 }
 
 TEST(HandFanTest, ElevenCardsSpreadOverTheSameWidth) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("2C 5D 9S KH 3H 7C JD 4S 8H QC AS");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D 9S KH 3H 7C JD 4S 8H QC AS");
     EXPECT_FLOAT_EQ(hand->spacePerCard, W / 11);
     EXPECT_FLOAT_EQ(hand->twistPerCard, 30.0f / 11);
     const Card& last = *hand->GetCardsFromZone().back();
-    EXPECT_NEAR(TableTestScene::Signed(last.transform().localEulerAngles().z), -12.27f, 0.01f);
+    EXPECT_NEAR(TableHarness::Signed(last.transform().localEulerAngles().z), -12.27f, 0.01f);
     EXPECT_NEAR(last.transform().localPosition().x, W * 10 / 11 + 40, kTolerance);
     EXPECT_NEAR(last.transform().localPosition().y, 100 - std::fabs(-12.2727f * 5), 0.01f);
 }
 
 TEST(HandFanTest, AnEmptyHandStillHasFiniteParameters) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "");
     hand->CalculateSpaceAndRotationParameters(0);
     EXPECT_FLOAT_EQ(hand->spacePerCard, W);
     EXPECT_FLOAT_EQ(hand->twistPerCard, 30.0f);
@@ -113,8 +114,8 @@ TEST(HandFanTest, AnEmptyHandStillHasFiniteParameters) {
 }
 
 TEST(HandFanTest, TheBotsHandIsAPlainFanThatNeverTakesTouches) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("7H 8H 9H 2C 5D", {200, 800, 0}, true);
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.opponentHand, "7H 8H 9H 2C 5D");
     ASSERT_FALSE(hand->sequencesList.empty());  // it finds melds, it only does not show them
     for (const bool melded : {false, true}) {
         EXPECT_FLOAT_EQ(hand->GetScaleFactor(melded), 1.0f);
@@ -124,8 +125,8 @@ TEST(HandFanTest, TheBotsHandIsAPlainFanThatNeverTakesTouches) {
     EXPECT_EQ(hand->GetLastAvailableBeforeSequencesPosition(), 5);
     const std::vector<Card*> cards = hand->GetCardsFromZone();
     for (size_t i = 0; i < cards.size(); ++i) {
-        EXPECT_NEAR(cards[i]->transform().localPosition().x, W / 5 * static_cast<float>(i) + 40,
-                    kTolerance);
+        EXPECT_NEAR(cards[i]->transform().localPosition().x,
+                    TableLayout::kOpponentHandWidth / 5 * static_cast<float>(i) + 40, kTolerance);
         EXPECT_NEAR(cards[i]->transform().localScale().x, 1.0f, kTolerance);
         EXPECT_TRUE(cards[i]->isReversed());
     }
@@ -137,8 +138,8 @@ TEST(HandFanTest, TheBotsHandIsAPlainFanThatNeverTakesTouches) {
 }
 
 TEST(HandFanTest, ALayoutThatChangesNothingLetsTheRunningOnesFinishOnTime) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("KS 5D 2C 7H QD JC 8H 9H 3S 4D");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "KS 5D 2C 7H QD JC 8H 9H 3S 4D");
     hand->SortCards();
     table.StepFor(0.1);
     const size_t running = engine::Tweens::ActiveCount();
@@ -147,31 +148,31 @@ TEST(HandFanTest, ALayoutThatChangesNothingLetsTheRunningOnesFinishOnTime) {
     hand->SortCards();
     EXPECT_EQ(engine::Tweens::ActiveCount(), running);
     // Started 0.25 s ago: done now, not 0.25 s after the repeated layout.
-    table.StepFor(0.15 + TableTestScene::kFrame);
+    table.StepFor(0.15 + TableHarness::kFrame);
     EXPECT_EQ(engine::Tweens::ActiveCount(), 0u);
-    EXPECT_EQ(TableTestScene::Order(*hand), "2C 3S 4D 5D JC QD KS 7H 8H 9H");
+    EXPECT_EQ(TableHarness::Order(*hand), "2C 3S 4D 5D JC QD KS 7H 8H 9H");
 }
 
 TEST(HandFanTest, ACardDisturbedSinceTheLastLayoutIsLaidOutAgain) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("2C 5D 9S KH 3H 7C JD 4S 8H QC");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D 9S KH 3H 7C JD 4S 8H QC");
     Card* card = hand->GetCardsFromZone()[3];
     const engine::Vector3 home = card->transform().localPosition();
     card->ZoomCard(true);
-    table.Settle();
+    ASSERT_TRUE(table.Settle());
     ASSERT_NEAR(card->transform().localPosition().y, home.y + 50, kTolerance);
 
     // Nothing the hand asks for has changed, but the card is no longer where it was asked to go.
     hand->AutomaticFindSequences();
-    table.Settle();
+    ASSERT_TRUE(table.Settle());
     EXPECT_NEAR(card->transform().localPosition().x, home.x, kTolerance);
     EXPECT_NEAR(card->transform().localPosition().y, home.y, kTolerance);
     EXPECT_NEAR(card->transform().localScale().x, 1.0f, kTolerance);
 }
 
 TEST(HandFanTest, ReorderCardsFollowsTheIdsAndLogsEachMissingOne) {
-    TableTestScene table;
-    Hand* hand = table.MakeHand("2C 5D 9S KH 3H");
+    TableHarness table;
+    Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D 9S KH 3H");
     const auto id = [&](const std::string& code) {
         for (const Card* card : hand->GetCardsFromZone())
             if (CardCode::Format(*card) == code) return card->cardID();
@@ -182,12 +183,12 @@ TEST(HandFanTest, ReorderCardsFollowsTheIdsAndLogsEachMissingOne) {
     // 51 is the king of spades, which this hand does not hold; 40 (2S) neither.
     hand->ReorderCards({id("KH"), 51, id("2C"), 40, id("9S"), id("3H"), 51, id("5D")},
                        [&] { ++actions; });
-    EXPECT_EQ(TableTestScene::Order(*hand), "KH 2C 9S 3H 5D");
+    EXPECT_EQ(TableHarness::Order(*hand), "KH 2C 9S 3H 5D");
     EXPECT_EQ(log.Count("There is no card id: 51 on hand."), 2);
     EXPECT_EQ(log.Count("There is no card id: 40 on hand."), 1);
     EXPECT_EQ(log.Lines().size(), 3u);
     EXPECT_EQ(actions, 1);
-    table.Settle();
+    ASSERT_TRUE(table.Settle());
     EXPECT_NEAR(hand->GetCardsFromZone()[0]->transform().localPosition().x, 40, kTolerance);
 }
 
