@@ -96,6 +96,10 @@ void RectTransform::WorkOutWorldCorners(Vector3 (&corners)[4]) const {
 bool RectTransform::ContainsWorldPoint(Vector2 p) const {
     Vector3 c[4];
     GetWorldCorners(c);
+    return QuadContains(c, p);
+}
+
+bool RectTransform::QuadContains(const Vector3 (&c)[4], Vector2 p) {
     // Inside a convex quad when the point is on the same side of all four edges (either
     // winding, since a flip about y mirrors the quad).
     int positive = 0;

@@ -42,6 +42,8 @@ public:
     // True when the world point lies inside the rectangle as seen by an orthographic camera
     // looking along z (rotations about x and y narrow it, as they do on screen).
     bool ContainsWorldPoint(Vector2 world) const;
+    // The same test for a quad given by its corners, in the order GetWorldCorners gives them.
+    static bool QuadContains(const Vector3 (&corners)[4], Vector2 point);
     // The four corners in world space: lower-left, upper-left, upper-right, lower-right.
     // Remembered until the placement of the transform (or of one above it) or a rectangle
     // changes: touch tests and drawing ask for them many times a frame.

@@ -110,6 +110,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     DetachFromParent();
     AttachTo(newParent, newParent ? newParent->childCount() : -1);
+    // Only a new parent changes the world placement; a new place among siblings does not.
+    ForgetWorldRotation();
+    ForgetWorldPlacement();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -139,8 +142,6 @@ void Transform::DetachFromParent() {
 
 void Transform::AttachTo(Transform* newParent, int index) {
     parent_ = newParent;
-    ForgetWorldRotation();
-    ForgetWorldPlacement();
     if (newParent) {
         auto& siblings = newParent->children_;
         const auto at = std::clamp(index, 0, static_cast<int>(siblings.size()));
