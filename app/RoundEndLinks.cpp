@@ -15,9 +15,9 @@ std::optional<int32_t> ReadBalance() {
     return StatsGold::instance ? StatsGold::instance->AmountTxtInt() : std::nullopt;
 }
 
-std::string WriteBalance(int32_t balance) {
+std::optional<std::string> WriteBalance(int32_t balance) {
     StatsGold* wallet = StatsGold::instance;
-    if (wallet == nullptr) return std::to_string(balance);
+    if (wallet == nullptr) return std::nullopt;
     wallet->SetAmountTxtInt(balance);
     wallet->ifUPdateAmountTxt = true;
     return wallet->AmountTxt();

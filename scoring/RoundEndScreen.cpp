@@ -362,14 +362,15 @@ void RoundEndScreen::SettleCoins(int64_t coinChange) {
     if (coinChange == 0) return;
     // Past the range of whole-coin text the balance could never be read back.
     const std::optional<int32_t> settled = rules::SettleCoins(*balance, coinChange);
-    if (!settled || !writeBalance) {
+    const std::optional<std::string> balanceText =
+        settled && writeBalance ? writeBalance(*settled) : std::nullopt;
+    if (!balanceText) {
         engine::Log::Error("calculateResult error!");
         return;
     }
-    const std::string balanceText = writeBalance(*settled);
     result_.coinsAfter = *settled;
-    engine::Log::Info("Coins settled: " + std::to_string(*balance) + " -> " + balanceText);
-    if (!saveBalance || !saveBalance(balanceText))
+    engine::Log::Info("Coins settled: " + std::to_string(*balance) + " -> " + *balanceText);
+    if (!saveBalance || !saveBalance(*balanceText))
         engine::Log::Error("calculateResult: there is no player record to save the balance in");
 }
 

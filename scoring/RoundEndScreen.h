@@ -55,8 +55,8 @@ public:
     // The wallet's balance in whole coins; none when its text is no whole number.
     std::function<std::optional<int32_t>()> readBalance;
     // Writes a settled balance into the wallet, whose display catches up, and gives back the
-    // wallet's text: the balance as the game keeps it.
-    std::function<std::string(int32_t balance)> writeBalance;
+    // wallet's text: the balance as the game keeps it. None when there is no wallet.
+    std::function<std::optional<std::string>(int32_t balance)> writeBalance;
     // Saves the wallet's text with the player record; false when there is no record.
     std::function<bool(const std::string& balanceText)> saveBalance;
     // Shows the lobby with the other screens off; false when there is no lobby to show.

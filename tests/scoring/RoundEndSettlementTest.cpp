@@ -73,13 +73,15 @@ namespace {
 // The wallet and the record as the screen is given them, in place of the app's.
 struct GivenWallet {
     std::optional<int32_t> balance;
+    bool canWrite = true;
     bool hasRecord = true;
     std::vector<int32_t> written;
     std::vector<std::string> saved;
 
     void WireInto(RoundEndScreen& screen) {
         screen.readBalance = [this] { return balance; };
-        screen.writeBalance = [this](int32_t value) {
+        screen.writeBalance = [this](int32_t value) -> std::optional<std::string> {
+            if (!canWrite) return std::nullopt;
             written.push_back(value);
             return "text " + std::to_string(value);
         };
@@ -94,6 +96,7 @@ struct GivenWalletCase {
     const char* name;
     bool wired;
     std::optional<int32_t> balance;
+    bool canWrite;
     bool hasRecord;
     std::vector<int32_t> written;
     std::vector<std::string> saved;
@@ -104,21 +107,17 @@ struct GivenWalletCase {
 
 TEST(RoundEndSettlementTest, SettlesIntoTheWalletAndRecordItIsGiven) {
     const GivenWalletCase cases[] = {
-        {"wallet and record", true, 300, true, {340}, {"text 340"}, nullptr},
-        {"no record to save in",
-         true,
-         300,
-         false,
-         {340},
-         {},
+        {"wallet and record", true, 300, true, true, {340}, {"text 340"}, nullptr},
+        {"no record to save in", true, 300, true, false, {340}, {},
          "calculateResult: there is no player record to save the balance in"},
-        {"no balance to read", true, std::nullopt, true, {}, {}, "calculateResult error!"},
-        {"wired to nothing", false, 300, true, {}, {}, "calculateResult error!"},
+        {"no balance to read", true, std::nullopt, true, true, {}, {}, "calculateResult error!"},
+        {"no wallet to write to", true, 300, false, true, {}, {}, "calculateResult error!"},
+        {"wired to nothing", false, 300, true, true, {}, {}, "calculateResult error!"},
     };
     for (const GivenWalletCase& c : cases) {
         SCOPED_TRACE(c.name);
         TableHarness t({.roundEnd = true});
-        GivenWallet wallet{c.balance, c.hasRecord, {}, {}};
+        GivenWallet wallet{c.balance, c.canWrite, c.hasRecord, {}, {}};
         if (c.wired) {
             wallet.WireInto(*t.screen);
         } else {
