@@ -14,6 +14,7 @@
 
 #include "app/AudioDeviceBridge.h"
 #include "app/BackendHost.h"
+#include "app/GameIdentity.h"
 #include "app/MainSceneBuilder.h"
 #include "app/SceneLoadBridge.h"
 #include "app/SignInServices.h"
@@ -76,6 +77,8 @@ std::optional<std::string> TakeBackendOption(std::vector<char*>& args, bool& mis
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything finds the data folder.
+    GameIdentity::Install();
     std::vector<char*> args(argv, argv + argc);
     bool missingValue = false;
     const std::optional<std::string> backendOption = TakeBackendOption(args, missingValue);
@@ -98,9 +101,8 @@ int main(int argc, char** argv) {
     RegisterScenes();
     AudioDeviceBridge audio;
     engine::Audio::Install(&audio);
-    engine::WindowOptions options;
-    options.title = "Gin Rummy";
-    const int status = engine::SdlApp::Main(argc, argv, options, BuildSplashScene);
+    const int status =
+        engine::SdlApp::Main(argc, argv, GameIdentity::Window(), BuildSplashScene);
     engine::Audio::Install(nullptr);
     SignInServices::Uninstall();
     return status;

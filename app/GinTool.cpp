@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "app/GameIdentity.h"
 #include "app/ToolArgs.h"
 #include "app/ToolCommands.h"
 #include "engine/Log.h"
@@ -34,6 +35,7 @@ const char* kUsage =
 int main(int argc, char** argv) {
     // The tools print JSON; the game's debug log would only get in the way.
     engine::Log::SetConsoleEnabled(false);
+    GameIdentity::Install();
     const std::map<std::string, std::function<int(const ToolArgs&)>> commands = {
         {"perm", RunPermCommand},
         {"deal", RunDealCommand},

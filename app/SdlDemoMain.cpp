@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameIdentity.h"
 #include "engine/Assets.h"
 #include "engine/AudioOutput.h"
 #include "engine/Camera.h"
@@ -220,7 +221,6 @@ void BuildScene(Scene& scene, engine::SdlApp&) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::WindowOptions options;
-    options.title = "Gin Rummy - drawing demo";
-    return engine::SdlApp::Main(argc, argv, options, BuildScene);
+    GameIdentity::Install();
+    return engine::SdlApp::Main(argc, argv, GameIdentity::Window("drawing demo"), BuildScene);
 }

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameIdentity.h"
 #include "app/TableSceneBuilder.h"
 #include "app/sim/MeldProbe.h"
 #include "app/sim/SmartTouchHuman.h"
@@ -185,8 +186,7 @@ struct Screen {
         // "auto": no driver named, the window picks as the game's window does.
         if (options.renderer != "auto")
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderer.c_str());
-        engine::WindowOptions windowOptions;
-        windowOptions.title = "Gin Rummy - drawing benchmark";
+        engine::WindowOptions windowOptions = GameIdentity::Window("drawing benchmark");
         windowOptions.width = options.width;
         windowOptions.height = options.height;
         windowOptions.vsync = false;
@@ -396,5 +396,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::SetConsoleEnabled(false);
+    GameIdentity::Install();
     return Run(options, processStart);
 }

@@ -20,9 +20,9 @@ public:
     int targetFrameRate = kPlatformFrameRate;
     // One pointer only: the event system follows a single finger.
     bool multiTouchEnabled = false;
-    // Build settings shown to the player (the splash notice).
-    std::string productName = "Gin Rummy";
-    std::string companyName = "Gin Rummy Games";
+    // Build settings shown to the player (the splash notice), given by the program at start.
+    std::string productName;
+    std::string companyName;
 
     // The settings of the running process.
     static Application& Instance();

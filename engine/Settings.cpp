@@ -1,6 +1,7 @@
 #include "engine/Settings.h"
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string_view>
 
 #include "engine/Log.h"
@@ -18,16 +19,35 @@ std::unique_ptr<Settings>& RunningStore() {
     return store;
 }
 
+Settings::FileNames& ProgramFileNames() {
+    static Settings::FileNames names;
+    return names;
+}
+
 }  // namespace
+
+void Settings::UseFileNames(FileNames names) {
+    ProgramFileNames() = std::move(names);
+}
+
+const Settings::FileNames& Settings::fileNames() {
+    const FileNames& names = ProgramFileNames();
+    // Saving under a made-up name would hide the players' files from the program.
+    if (names.folder.empty() || names.header.empty())
+        throw std::logic_error("engine::Settings: the program has not named its files "
+                               "(Settings::UseFileNames)");
+    return names;
+}
 
 std::filesystem::path Settings::DefaultFolder() {
     // Relative XDG paths are invalid by the XDG rules and are ignored.
+    const std::string& folder = fileNames().folder;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-        return std::filesystem::path(xdg) / "gin-rummy";
+        return std::filesystem::path(xdg) / folder;
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "gin-rummy";
-    return std::filesystem::path("gin-rummy");
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / folder;
+    return std::filesystem::path(folder);
 }
 
 std::filesystem::path Settings::DefaultFile() {
@@ -50,7 +70,10 @@ std::filesystem::path Settings::DamagedCopy(const std::filesystem::path& file) {
     return file.string() + ".damaged";
 }
 
-Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
+Settings::Settings(std::filesystem::path file) : Settings(std::move(file), fileNames().header) {}
+
+Settings::Settings(std::filesystem::path file, std::string header)
+    : file_(std::move(file)), header_(std::move(header)) {
     Load();
 }
 
@@ -71,7 +94,7 @@ void Settings::Load() {
         case SettingsFile::ReadStatus::Read:
             break;
     }
-    SettingsFile::Contents contents = SettingsFile::Parse(read.text);
+    SettingsFile::Contents contents = SettingsFile::Parse(read.text, header_);
     values_ = std::move(contents.values);
     if (contents.problems.empty()) return;
     if (contents.problems.size() == 1) {
@@ -163,7 +186,7 @@ void Settings::Changed() {
 }
 
 bool Settings::Save() {
-    const std::string text = SettingsFile::Format(values_);
+    const std::string text = SettingsFile::Format(values_, header_);
     const std::string file = LogQuote(file_.string());
     if (text.size() > SettingsFile::kMaxBytes) {
         Log::Error("Settings: could not save " + file + ": the settings would take more than " +

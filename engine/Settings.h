@@ -22,8 +22,20 @@ namespace engine {
 // the next explicit Save().
 class Settings {
 public:
-    // The file of a store opened without a path: <data folder>/gin-rummy/settings.txt, where the
-    // data folder is $XDG_DATA_HOME, else ~/.local/share.
+    // The names the program gives its saved files: the folder under the data home that holds
+    // them, and the first line of its settings file. The program gives them at start, before
+    // anything is read or saved, and keeps them from one version to the next: the players'
+    // files are found by them.
+    struct FileNames {
+        std::string folder;
+        std::string header;
+    };
+    static void UseFileNames(FileNames names);
+    // Throws std::logic_error while the program has given none.
+    static const FileNames& fileNames();
+
+    // The file of a store opened without a path: <data home>/<folder>/settings.txt, where the
+    // data home is $XDG_DATA_HOME, else ~/.local/share.
     static std::filesystem::path DefaultFolder();
     static std::filesystem::path DefaultFile();
     // Where the original of a damaged `file` is kept when it is written anew.
@@ -35,7 +47,9 @@ public:
     // tests, which point it at a temporary folder).
     static Settings& OpenInstance(const std::filesystem::path& file);
 
+    // A store on `file` whose first line is the program's header (fileNames()).
     explicit Settings(std::filesystem::path file);
+    Settings(std::filesystem::path file, std::string header);
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
@@ -68,6 +82,7 @@ private:
     void Stored(const std::string& key);
 
     std::filesystem::path file_;
+    std::string header_;
     SettingsFile::Values values_;
     bool held_ = false;
     // The damaged file is still on disk: the next write keeps it aside first.

@@ -18,7 +18,6 @@ namespace engine::SettingsFile {
 
 namespace {
 
-constexpr std::string_view kHeader = "gin-rummy settings 1";
 // Raw values in problem sentences are cut to this many bytes.
 constexpr size_t kExcerptBytes = 60;
 
@@ -232,7 +231,7 @@ ReadResult Read(const std::filesystem::path& file) {
     return result;
 }
 
-Contents Parse(std::string_view text) {
+Contents Parse(std::string_view text, std::string_view header) {
     Contents contents;
     if (text.empty()) {
         contents.problems.push_back("the file is empty");
@@ -241,12 +240,12 @@ Contents Parse(std::string_view text) {
     const auto lines = SplitLines(text);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string where = "line " + std::to_string(i + 1);
-        if (i == 0 && lines[0] == kHeader) continue;
+        if (i == 0 && lines[0] == header) continue;
         Entry entry = ParseEntry(lines[i]);
         if (i == 0) {
             // Another header, or none: the entries that follow may still be good, and the
             // first line itself may be one of them.
-            contents.problems.push_back(where + " is not the header " + LogQuote(kHeader));
+            contents.problems.push_back(where + " is not the header " + LogQuote(header));
             if (!entry.value) continue;
         } else if (lines[i].empty()) {
             continue;
@@ -259,8 +258,8 @@ Contents Parse(std::string_view text) {
     return contents;
 }
 
-std::string Format(const Values& values) {
-    std::string text(kHeader);
+std::string Format(const Values& values, std::string_view header) {
+    std::string text(header);
     text += '\n';
     for (const auto& [key, value] : values) {
         std::string stored;

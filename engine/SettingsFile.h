@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// The settings store's file: a header line, then one line per entry: type letter ('i' int,
+// The settings store's file: a header line (the program's own), then one line per entry: type letter ('i' int,
 // 'f' float, 's' text), key and value, separated by tabs. Backslash, tab, newline and carriage
 // return are escaped so any text round-trips.
 namespace SettingsFile {
@@ -39,14 +39,15 @@ struct ReadResult {
 ReadResult Read(const std::filesystem::path& file);
 
 // The values a file's text holds, and one sentence about each line that could not be taken
-// ("line 3: ..."), in file order. Lines may end in CRLF; blank lines are passed over.
+// ("line 3: ..."), in file order: a first line other than `header` is one. Lines may end in
+// CRLF; blank lines are passed over.
 struct Contents {
     Values values;
     std::vector<std::string> problems;
 };
-Contents Parse(std::string_view text);
+Contents Parse(std::string_view text, std::string_view header);
 
-std::string Format(const Values& values);
+std::string Format(const Values& values, std::string_view header);
 
 // What a value is, for log lines: "a whole number", "a number", "text".
 const char* TypeName(const Value& value);

@@ -21,7 +21,9 @@ namespace engine {
 //   --frame-file FILE   after every frame, its number and the game time written to FILE
 //                       (engine::FrameFile), for tests that wait for the game
 struct WindowOptions {
-    std::string title = "Gin Rummy";
+    std::string title;  // given by the program
+    // An environment variable that may name the asset folder (see SdlApp); none when empty.
+    std::string assetDirVariable;
     int width = 1280;
     int height = 720;
     bool fullscreen = false;

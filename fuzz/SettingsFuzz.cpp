@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/GameIdentity.h"
 #include "engine/SettingsFile.h"
 
 namespace {
@@ -22,14 +23,15 @@ void AbortOnControlCharacters(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const engine::SettingsFile::Contents read = engine::SettingsFile::Parse(text);
+    const std::string_view header = GameIdentity::kSettingsHeader;
+    const engine::SettingsFile::Contents read = engine::SettingsFile::Parse(text, header);
     for (const std::string& problem : read.problems) AbortOnControlCharacters(problem);
     for (const auto& [key, value] : read.values)
         if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) std::abort();
 
-    const std::string written = engine::SettingsFile::Format(read.values);
-    const engine::SettingsFile::Contents back = engine::SettingsFile::Parse(written);
+    const std::string written = engine::SettingsFile::Format(read.values, header);
+    const engine::SettingsFile::Contents back = engine::SettingsFile::Parse(written, header);
     if (!back.problems.empty() || back.values != read.values) std::abort();
-    if (engine::SettingsFile::Format(back.values) != written) std::abort();
+    if (engine::SettingsFile::Format(back.values, header) != written) std::abort();
     return 0;
 }

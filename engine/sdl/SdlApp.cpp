@@ -92,9 +92,10 @@ int SdlApp::Main(int argc, char** argv, WindowOptions defaults, SceneBuilder fir
 
 std::filesystem::path SdlApp::FindAssetDir(const WindowOptions& options) {
     if (!options.assetDir.empty()) return options.assetDir;
-    if (const char* fromEnvironment = std::getenv("GIN_ASSET_DIR");
-        fromEnvironment && *fromEnvironment)
-        return fromEnvironment;
+    if (!options.assetDirVariable.empty()) {
+        const char* fromEnvironment = std::getenv(options.assetDirVariable.c_str());
+        if (fromEnvironment && *fromEnvironment) return fromEnvironment;
+    }
     if (char* base = SDL_GetBasePath()) {
         const std::filesystem::path beside = std::filesystem::path(base) / "assets";
         SDL_free(base);

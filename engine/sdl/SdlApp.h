@@ -23,7 +23,7 @@ class SdlWindow;
 //
 //   int main(int argc, char** argv) {
 //       engine::WindowOptions options;
-//       options.title = "Gin Rummy";
+//       options.title = "Card Table";
 //       return engine::SdlApp::Main(argc, argv, options, [](engine::Scene& scene,
 //                                                           engine::SdlApp& app) { ... });
 //   }
@@ -32,8 +32,9 @@ class SdlWindow;
 // like the running game, so a test can click into the window meanwhile), so the picture at a
 // given --at time is the same on every run.
 //
-// The asset folder is, in order: --assets, the GIN_ASSET_DIR environment variable, "assets"
-// beside the executable, the build's own asset folder.
+// The asset folder is, in order: --assets, the environment variable the program names
+// (WindowOptions::assetDirVariable), "assets" beside the executable, the build's own asset
+// folder.
 class SdlApp {
 public:
     using SceneBuilder = std::function<void(Scene& scene, SdlApp& app)>;

@@ -12,6 +12,7 @@
 #include <future>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -399,4 +400,40 @@ TEST(SettingsDefaultFolder, FollowsTheXdgDataFolderElseHome) {
         EXPECT_EQ(Settings::DefaultFolder(),
                   std::filesystem::path("/home/ann/.local/share/gin-rummy"));
     }
+}
+
+// The program's names are set for a test and the running program's put back afterwards.
+class ScopedFileNames {
+public:
+    explicit ScopedFileNames(Settings::FileNames names) : old_(Settings::fileNames()) {
+        Settings::UseFileNames(std::move(names));
+    }
+    ~ScopedFileNames() { Settings::UseFileNames(old_); }
+
+private:
+    Settings::FileNames old_;
+};
+
+TEST_F(SettingsTest, TheProgramsNamesGiveTheFolderAndTheHeader) {
+    ScopedFileNames names({"card-table", "card-table settings 3"});
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
+        EXPECT_EQ(Settings::DefaultFile(),
+                  std::filesystem::path("/data/xdg/card-table/settings.txt"));
+    }
+    Settings(file_).SetInt("Accept", 1);
+    EXPECT_EQ(ReadFile(file_), "card-table settings 3\ni\tAccept\t1\n");
+
+    // Another program's file is damaged for this one; its values are still read.
+    LogCapture log;
+    Settings other(file_, "gin-rummy settings 1");
+    EXPECT_EQ(other.GetInt("Accept"), 1);
+    EXPECT_EQ(log.Count("is not the header \"gin-rummy settings 1\""), 1);
+}
+
+TEST_F(SettingsTest, AProgramThatGaveNoNamesCannotSaveUnderMadeUpOnes) {
+    ScopedFileNames names({});
+    EXPECT_THROW(Settings::DefaultFolder(), std::logic_error);
+    EXPECT_THROW(Settings settings(file_), std::logic_error);
+    EXPECT_FALSE(std::filesystem::exists(file_));
 }

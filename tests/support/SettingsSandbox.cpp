@@ -1,5 +1,6 @@
 // Keeps the whole test program away from the user's real settings: before any test runs, the
-// running game's store and the default data folder point into a temporary folder.
+// running game's store and the default data folder point into a temporary folder. The files
+// have the game's own names, as in the game.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameIdentity.h"
 #include "engine/Settings.h"
 
 namespace {
@@ -19,6 +21,7 @@ public:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+        GameIdentity::Install();
         engine::Settings::OpenInstance(engine::Settings::DefaultFile());
     }
     void TearDown() override {
