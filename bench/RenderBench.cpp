@@ -9,17 +9,13 @@
 //   - the resident memory after that (goal: at most 100 MB);
 //   - the same drawn plain (every step every frame, as with a graphics card and as this
 //     renderer drew before), and how far the plain and the kept picture of a frame lie apart.
-// Drawing time includes SDL_RenderFlush, so queued commands are really rasterized; presenting
-// is measured apart. Without a display (no DISPLAY / no X server) it says so and exits 0.
+// Drawing time includes waiting until queued commands are really rasterized; presenting is
+// measured apart. Without a display (no DISPLAY / no X server) it says so and exits 0.
 //
 //   gin_render_bench [--frames N] [--live-frames N] [--plain-live-frames N] [--seed N]
 //                    [--size WxH] [--screenshot FILE] [--renderer NAME] [--verbose]
 // --screenshot FILE also writes FILE-plain and FILE-diff beside it; --verbose lists the live
 // frames over 8 ms; --renderer auto leaves the choice to the window, as the game does.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,9 +34,9 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/WindowOptions.h"
-#include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SdlText.h"
+#include "engine/sdl/SdlPng.h"
+#include "engine/sdl/SdlScreen.h"
 #include "engine/sdl/SdlTextures.h"
 #include "engine/sdl/SdlWindow.h"
 #include "match/GameData.h"
@@ -161,58 +157,35 @@ private:
     std::optional<SmartTouchHuman> human_;
 };
 
-// Everything the window needs to draw, in the order SdlApp opens it.
+// The window the table is drawn in, each step timed.
 struct Screen {
-    std::unique_ptr<engine::SdlWindow> window;
-    std::unique_ptr<engine::SdlTextures> textures;
-    std::unique_ptr<engine::SdlText> text;
-    std::unique_ptr<engine::SdlRenderer> renderer;
-    int width = 0;
-    int height = 0;
+    std::unique_ptr<engine::SdlScreen> sdl;
 
-    ~Screen() {
-        renderer.reset();
-        text.reset();
-        textures.reset();
-        if (window) {
-            window.reset();
-            TTF_Quit();
-            IMG_Quit();
-        }
-        SDL_Quit();
-    }
-
-    bool Open(const Options& options) {
-        // "auto": no driver named, the window picks as the game's window does.
-        if (options.renderer != "auto")
-            SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderer.c_str());
+    bool Open(const Options& options, std::string& error) {
         engine::WindowOptions windowOptions = GameIdentity::Window("drawing benchmark");
         windowOptions.width = options.width;
         windowOptions.height = options.height;
         windowOptions.vsync = false;
-        window = engine::SdlWindow::Open(windowOptions);
-        if (!window) return false;
-        IMG_Init(IMG_INIT_PNG);
-        textures = std::make_unique<engine::SdlTextures>(
-            window->renderer(), engine::SdlApp::FindAssetDir(windowOptions));
-        textures->RegisterSprites();
-        text = std::make_unique<engine::SdlText>(window->renderer());
-        renderer = std::make_unique<engine::SdlRenderer>(*window, *textures, *text);
-        SDL_GetRendererOutputSize(window->renderer(), &width, &height);
-        return true;
+        // "auto": no driver named, the window picks as the game's window does.
+        const std::string driver = options.renderer == "auto" ? "" : options.renderer;
+        sdl = engine::SdlScreen::Open(windowOptions, driver, error);
+        return sdl != nullptr;
     }
+
+    engine::SdlRenderer& renderer() { return sdl->renderer(); }
+    int width() const { return sdl->width(); }
+    int height() const { return sdl->height(); }
 
     // Milliseconds to draw the scene, the queued commands rasterized.
     double Draw(const engine::Scene& scene) {
         const auto start = Stopwatch::now();
-        renderer->Draw(scene);
-        SDL_RenderFlush(window->renderer());
+        sdl->Draw(scene);
         return Milliseconds(Stopwatch::now() - start);
     }
 
     double Present() {
         const auto start = Stopwatch::now();
-        SDL_RenderPresent(window->renderer());
+        sdl->Present();
         return Milliseconds(Stopwatch::now() - start);
     }
 };
@@ -231,22 +204,16 @@ struct Frame {
     std::vector<uint32_t> pixels;
 };
 
-Frame ReadFrame(SDL_Renderer* renderer) {
-    Frame frame;
-    SDL_GetRendererOutputSize(renderer, &frame.width, &frame.height);
-    frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(),
-                             frame.width * 4) != 0)
-        frame.pixels.clear();
-    return frame;
+Frame ReadFrame(Screen& screen) {
+    return {screen.width(), screen.height(), screen.sdl->ReadPixels()};
 }
 
 void SavePng(const Frame& frame, const std::string& path) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(frame.pixels.data()), frame.width, frame.height, 32, frame.width * 4,
-        SDL_PIXELFORMAT_ARGB8888);
-    if (surface && IMG_SavePNG(surface, path.c_str()) == 0) std::printf("saved %s\n", path.c_str());
-    if (surface) SDL_FreeSurface(surface);
+    std::string error;
+    if (engine::SdlPng::SaveArgb(path, frame.width, frame.height, frame.pixels.data(), error))
+        std::printf("saved %s\n", path.c_str());
+    else
+        std::printf("cannot save %s: %s\n", path.c_str(), error.c_str());
 }
 
 // How far two pictures of one table lie apart; `diffPath` (when given) gets the differences,
@@ -292,27 +259,28 @@ std::vector<double> PlayLive(Screen& screen, std::unique_ptr<Table>& table, int3
     for (int i = 0; i < frames; ++i) {
         if (!table->Playing()) table = std::make_unique<Table>(++seed);
         table->Frame();
-        const int64_t copiesBefore = screen.renderer->madeCopies();
+        const int64_t copiesBefore = screen.renderer().madeCopies();
         draws.push_back(screen.Draw(table->scene()));
         if (presents) presents->push_back(screen.Present());
-        const engine::SdlRenderer::Counts counts = screen.renderer->counts();
+        const engine::SdlRenderer::Counts counts = screen.renderer().counts();
         if (verbose && draws.back() > 8)
             std::printf("  frame %4d: %6.2f ms, %5.1f%% of the window redrawn, %lld copies made\n",
                         i, draws.back(),
                         100.0 * static_cast<double>(counts.redrawnPixels) /
-                            (static_cast<double>(screen.width) * screen.height),
-                        static_cast<long long>(screen.renderer->madeCopies() - copiesBefore));
+                            (static_cast<double>(screen.width()) * screen.height()),
+                        static_cast<long long>(screen.renderer().madeCopies() - copiesBefore));
     }
     return draws;
 }
 
 int Run(const Options& options, Stopwatch::time_point processStart) {
     Screen screen;
-    if (!screen.Open(options)) {
+    std::string error;
+    if (!screen.Open(options, error)) {
         std::printf(
             "gin_render_bench: skipped, no window could be opened (%s); run it under a "
             "display, e.g. Xvfb :96 -screen 0 1920x1080x24 & DISPLAY=:96\n",
-            SDL_GetError());
+            error.c_str());
         return 0;
     }
     auto table = std::make_unique<Table>(options.seed);
@@ -328,7 +296,7 @@ int Run(const Options& options, Stopwatch::time_point processStart) {
     // The game's own way first: the first kept frame draws all and makes the copies, the
     // resting ones after it find everything in place, and live play changes what it changes.
     const double keptFirst = screen.Draw(table->scene());
-    const engine::SdlRenderer::Counts counts = screen.renderer->counts();
+    const engine::SdlRenderer::Counts counts = screen.renderer().counts();
     std::vector<double> keptResting;
     for (int i = 0; i < options.frames; ++i) keptResting.push_back(screen.Draw(table->scene()));
     std::vector<double> presents;
@@ -337,31 +305,31 @@ int Run(const Options& options, Stopwatch::time_point processStart) {
     // What the game holds; the plain drawing below makes textures of its own.
     const double residentMb = static_cast<double>(StatusKilobytes("VmRSS")) / 1024;
     const double peakMb = static_cast<double>(StatusKilobytes("VmHWM")) / 1024;
-    const double picturesMb = static_cast<double>(screen.textures->bytes()) / (1 << 20);
-    const double keptMb = static_cast<double>(screen.renderer->keptBytes()) / (1 << 20);
+    const double picturesMb = static_cast<double>(screen.sdl->textures().bytes()) / (1 << 20);
+    const double keptMb = static_cast<double>(screen.renderer().keptBytes()) / (1 << 20);
 
     // One frame drawn both ways, for the picture and the time of the plain way: every step,
     // every frame, as with a graphics card and as this renderer drew before it kept frames.
     screen.Draw(table->scene());
-    const Frame keptFrame = ReadFrame(screen.window->renderer());
-    screen.renderer->SetPlainDrawing(true);
+    const Frame keptFrame = ReadFrame(screen);
+    screen.renderer().SetPlainDrawing(true);
     std::vector<double> plainResting;
     for (int i = 0; i < options.frames; ++i) plainResting.push_back(screen.Draw(table->scene()));
-    const Frame plainFrame = ReadFrame(screen.window->renderer());
+    const Frame plainFrame = ReadFrame(screen);
     if (!options.screenshot.empty()) {
         SavePng(plainFrame, WithSuffix(options.screenshot, "-plain"));
         SavePng(keptFrame, options.screenshot);
     }
     const std::vector<double> plainLive =
         PlayLive(screen, table, seed, options.plainLiveFrames, false, nullptr);
-    screen.renderer->SetPlainDrawing(false);
+    screen.renderer().SetPlainDrawing(false);
 
-    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    const std::string videoDriver = engine::SdlScreen::VideoDriver();
     std::printf(
         "renderer %s at %dx%d on the %s video driver, seed %d; the mid-game frame: %d "
         "graphics\n",
-        screen.window->rendererName().c_str(), screen.width, screen.height,
-        videoDriver ? videoDriver : "unknown", seed, counts.graphics);
+        screen.sdl->window().rendererName().c_str(), screen.width(), screen.height(),
+        videoDriver.c_str(), seed, counts.graphics);
     std::printf("start-up to the first presented frame: %.1f ms (goal: at most 250)\n", startup);
     std::printf("%-34s %7.2f ms (draws all, makes the copies)\n", "draw, first kept frame",
                 keptFirst);

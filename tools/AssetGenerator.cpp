@@ -3,11 +3,9 @@
 // The folder's sprites.txt lists every picture with its design size; it is written last, so a
 // folder with one is complete.
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,7 +34,8 @@ public:
                  float border = 0) {
         const std::filesystem::path file = root_ / (path + ".png");
         std::filesystem::create_directories(file.parent_path());
-        if (!canvas.SavePng(file.string())) return Fail(file);
+        std::string error;
+        if (!canvas.SavePng(file.string(), error)) return Fail(file, error);
         entries_.push_back({path, designSize, border});
         return true;
     }
@@ -44,19 +43,20 @@ public:
     bool Sound(const std::string& path, const assetgen::sound::Samples& samples) {
         const std::filesystem::path file = root_ / (path + ".wav");
         std::filesystem::create_directories(file.parent_path());
-        return assetgen::sound::WriteWav(file.string(), samples) || Fail(file);
+        return assetgen::sound::WriteWav(file.string(), samples) ||
+               Fail(file, std::strerror(errno));
     }
 
     bool Manifest() {
         const std::filesystem::path file = root_ / SpriteManifest::kFileName;
         std::ofstream out(file);
         out << SpriteManifest::Format(entries_);
-        return static_cast<bool>(out) || Fail(file);
+        return static_cast<bool>(out) || Fail(file, std::strerror(errno));
     }
 
 private:
-    bool Fail(const std::filesystem::path& file) {
-        std::fprintf(stderr, "gin-asset-gen: cannot write %s: %s\n", file.c_str(), SDL_GetError());
+    bool Fail(const std::filesystem::path& file, const std::string& reason) {
+        std::fprintf(stderr, "gin-asset-gen: cannot write %s: %s\n", file.c_str(), reason.c_str());
         return false;
     }
 
@@ -122,22 +122,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR [--fonts DEJAVU_DIR]\n", argv[0]);
         return 2;
     }
-    if (TTF_Init() != 0) {
-        std::fprintf(stderr, "gin-asset-gen: %s\n", TTF_GetError());
+    CardPainter painter(fontDir);
+    if (!painter.ok()) {
+        std::fprintf(stderr, "gin-asset-gen: the DejaVu fonts are missing in %s\n",
+                     fontDir.c_str());
         return 1;
     }
-    bool ok = false;
-    {
-        CardPainter painter(fontDir);
-        if (!painter.ok()) {
-            std::fprintf(stderr, "gin-asset-gen: the DejaVu fonts are missing in %s\n",
-                         fontDir.c_str());
-        } else {
-            std::filesystem::remove(std::filesystem::path(outDir) / SpriteManifest::kFileName);
-            Writer out(outDir);
-            ok = DrawCards(out, painter) && DrawArt(out) && MakeSounds(out) && out.Manifest();
-        }
-    }
-    TTF_Quit();
+    std::filesystem::remove(std::filesystem::path(outDir) / SpriteManifest::kFileName);
+    Writer out(outDir);
+    const bool ok = DrawCards(out, painter) && DrawArt(out) && MakeSounds(out) && out.Manifest();
     return ok ? 0 : 1;
 }

@@ -1,8 +1,6 @@
 #include "engine/sdl/SdlApp.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +20,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SdlText.h"
+#include "engine/sdl/SdlScreen.h"
 #include "engine/sdl/SdlTextures.h"
 #include "engine/sdl/SdlWindow.h"
 
@@ -109,41 +107,31 @@ std::filesystem::path SdlApp::FindAssetDir(const WindowOptions& options) {
 }
 
 bool SdlApp::Open() {
-    window_ = SdlWindow::Open(options_);
-    if (!window_) return false;
-    if (IMG_Init(IMG_INIT_PNG) == 0) Log::Error(std::string("SdlApp: ") + IMG_GetError());
-    assetDir_ = FindAssetDir(options_);
-    textures_ = std::make_unique<SdlTextures>(window_->renderer(), assetDir_);
-    const int pictures = textures_->RegisterSprites();
-    text_ = std::make_unique<SdlText>(window_->renderer());
-    renderer_ = std::make_unique<SdlRenderer>(*window_, *textures_, *text_);
-    input_ = std::make_unique<SdlInput>(*window_);
+    std::string error;
+    screen_ = SdlScreen::Open(options_, "", error);
+    if (!screen_) return false;
+    assetDir_ = screen_->assetDir();
+    SdlWindow& window = screen_->window();
+    input_ = std::make_unique<SdlInput>(window);
     audio_ = std::make_unique<SdlAudio>(assetDir_);
     AudioOutput::Install(audio_.get());
     Assets::Instance().SetUnloadHandler([this] {
-        renderer_->ForgetCopies();
-        textures_->UnloadNotDrawnSince(renderer_->frame());
+        screen_->renderer().ForgetCopies();
+        screen_->textures().UnloadNotDrawnSince(screen_->renderer().frame());
     });
-    Log::Info("SdlApp: " + std::to_string(pictures) + " pictures from '" + assetDir_.string() +
-              "', drawing with " + window_->rendererName() + (window_->vsync() ? " (vsync)" : ""));
+    Log::Info("SdlApp: " + std::to_string(screen_->pictureCount()) + " pictures from '" +
+              assetDir_.string() + "', drawing with " + window.rendererName() +
+              (window.vsync() ? " (vsync)" : ""));
     return true;
 }
 
 void SdlApp::Close() {
     scene_.reset();
     if (audio_) AudioOutput::Install(nullptr);
-    if (textures_) Assets::Instance().SetUnloadHandler(nullptr);
+    if (screen_) Assets::Instance().SetUnloadHandler(nullptr);
     audio_.reset();
     input_.reset();
-    renderer_.reset();
-    text_.reset();
-    textures_.reset();
-    if (window_) {
-        window_.reset();
-        TTF_Quit();
-        IMG_Quit();
-        SDL_Quit();
-    }
+    screen_.reset();
 }
 
 void SdlApp::LoadScene(SceneBuilder builder) {
@@ -161,7 +149,7 @@ void SdlApp::StartScene(const SceneBuilder& builder) {
 int SdlApp::Run(SceneBuilder firstScene) {
     if (!Open()) return 1;
     StartScene(firstScene);
-    const FramePacer pacer(options_.fps, window_->vsync());
+    const FramePacer pacer(options_.fps, screen_->window().vsync());
     std::optional<FrameFile> frameFile;
     if (!options_.frameFile.empty()) frameFile.emplace(options_.frameFile);
     Stats stats;
@@ -196,7 +184,7 @@ bool SdlApp::Frame(double delta, Stats& stats) {
         StartScene(next);
     }
     const double beforeDraw = Now();
-    renderer_->Draw(*scene_);
+    screen_->renderer().Draw(*scene_);
     const double beforePresent = Now();
     stats.step.push_back(beforeDraw - beforeStep);
     stats.draw.push_back(beforePresent - beforeDraw);
@@ -204,22 +192,23 @@ bool SdlApp::Frame(double delta, Stats& stats) {
     const double time = scene_->clock().unscaledTime();
     // Half a step of slack: the frame nearest the asked time, not the one after it.
     if (options_.screenshot() && time + kScreenshotStep / 2 >= options_.screenshotAt) {
-        failed_ = !window_->SaveFrame(options_.screenshotPath);
+        failed_ = !screen_->window().SaveFrame(options_.screenshotPath);
         if (!failed_)
             Log::Info("SdlApp: saved the frame at " + std::to_string(time) + " s to '" +
                       options_.screenshotPath + "'");
         return false;
     }
-    SDL_RenderPresent(window_->renderer());
+    screen_->Present();
     stats.present.push_back(Now() - beforePresent);
     return options_.quitAfter <= 0 || time < options_.quitAfter;
 }
 
 void SdlApp::Report(const Stats& stats) const {
-    const SdlRenderer::Counts counts = renderer_->counts();
+    const SdlRenderer::Counts counts = screen_->renderer().counts();
+    const SdlWindow& window = screen_->window();
     std::printf("frames %zu, renderer %s%s, %d graphics, %d triangles per frame\n",
-                stats.frame.size(), window_->rendererName().c_str(),
-                window_->vsync() ? " (vsync)" : "", counts.graphics, counts.triangles);
+                stats.frame.size(), window.rendererName().c_str(), window.vsync() ? " (vsync)" : "",
+                counts.graphics, counts.triangles);
     std::printf("ms per frame: step %.3f, draw %.3f, present %.3f, whole %.3f (p95 %.3f)\n",
                 Milliseconds(Mean(stats.step)), Milliseconds(Mean(stats.draw)),
                 Milliseconds(Mean(stats.present)), Milliseconds(Mean(stats.frame)),

@@ -11,10 +11,7 @@ namespace engine {
 class Scene;
 class SdlAudio;
 class SdlInput;
-class SdlRenderer;
-class SdlText;
-class SdlTextures;
-class SdlWindow;
+class SdlScreen;
 
 // The windowed game's frame loop. An application hands it a function that builds a scene; the
 // loop opens the window, makes the generated pictures known to engine::Assets and the sounds
@@ -76,10 +73,7 @@ private:
 
     WindowOptions options_;
     std::filesystem::path assetDir_;
-    std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<SdlTextures> textures_;
-    std::unique_ptr<SdlText> text_;
-    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlScreen> screen_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<Scene> scene_;

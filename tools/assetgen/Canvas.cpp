@@ -1,10 +1,10 @@
 #include "tools/assetgen/Canvas.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "engine/sdl/SdlPng.h"
 
 namespace assetgen {
 
@@ -117,27 +117,19 @@ void Canvas::Stamp(const Mask& mask, Vector2 topLeft, Rgba colour, bool halfTurn
     }
 }
 
-bool Canvas::SavePng(const std::string& file) const {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
-    auto* bytes = static_cast<Uint8*>(surface->pixels);
+bool Canvas::SavePng(const std::string& file, std::string& error) const {
     auto channel = [](float v) {
-        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
     };
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            const Rgba& c = pixels_[Index(x, y)];
-            Uint8* out = bytes + y * surface->pitch + x * 4;
-            out[0] = channel(c.r);
-            out[1] = channel(c.g);
-            out[2] = channel(c.b);
-            out[3] = channel(c.a);
-        }
+    std::vector<uint8_t> bytes;
+    bytes.reserve(pixels_.size() * 4);
+    for (const Rgba& c : pixels_) {
+        bytes.push_back(channel(c.r));
+        bytes.push_back(channel(c.g));
+        bytes.push_back(channel(c.b));
+        bytes.push_back(channel(c.a));
     }
-    const bool saved = IMG_SavePNG(surface, file.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return saved;
+    return engine::SdlPng::SaveRgba(file, width_, height_, bytes.data(), error);
 }
 
 }  // namespace assetgen

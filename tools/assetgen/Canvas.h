@@ -59,7 +59,8 @@ public:
                Vector2 turnCentre = {});
 
     Rgba At(int x, int y) const { return pixels_[Index(x, y)]; }
-    bool SavePng(const std::string& file) const;
+    // False, with the reason in `error`, when the file could not be written.
+    bool SavePng(const std::string& file, std::string& error) const;
 
 private:
     size_t Index(int x, int y) const { return static_cast<size_t>(y * width_ + x); }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <SDL_ttf.h>
-
+#include <memory>
 #include <string>
 
+#include "engine/sdl/SdlFont.h"
 #include "tools/assetgen/Canvas.h"
 
 namespace assetgen {
@@ -14,9 +14,6 @@ class Glyphs {
 public:
     // ok() is false when the font cannot be opened.
     explicit Glyphs(const std::string& fontFile);
-    ~Glyphs();
-    Glyphs(const Glyphs&) = delete;
-    Glyphs& operator=(const Glyphs&) = delete;
 
     bool ok() const { return font_ != nullptr; }
 
@@ -33,8 +30,7 @@ public:
     Placed Render(const std::string& text, float capHeight);
 
 private:
-    TTF_Font* font_ = nullptr;
-    std::string file_;
+    std::unique_ptr<engine::SdlFont> font_;
 };
 
 // Draws `text` so the middle of its ink sits at x = `centreX` and its capitals' top at `top`;
