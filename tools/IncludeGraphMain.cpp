@@ -1,8 +1,9 @@
 // Checks the include graph of the source tree:
 //   gin-include-graph [SOURCE_DIR]
-// Prints every include that goes up the layers and every group of components (a header with its
-// source file) that include each other round a cycle, with the folders it spans. Exit status 1
-// when an include goes up, 2 when the source tree cannot be read.
+// Prints every include that goes up the layers, every include of SDL outside engine/sdl/, and
+// every group of components (a header with its source file) that include each other round a
+// cycle, with the folders it spans. Exit status 1 when an include goes up or SDL is included
+// outside its backend, 2 when the source tree cannot be read.
 
 #include <cstdio>
 #include <filesystem>
@@ -41,13 +42,22 @@ int main(int argc, char** argv) {
                      engine::LogQuote(root.string()).c_str());
         return 2;
     }
-    IncludeGraph graph = IncludeGraph::Read(root, layers.Folders());
+    std::vector<std::string> folders = layers.Folders();
+    const std::vector<std::string>& above = SourceLayers::FoldersAboveTheLayers();
+    folders.insert(folders.end(), above.begin(), above.end());
+    IncludeGraph graph = IncludeGraph::Read(root, folders);
 
     std::printf("files read: %zu\n", graph.FileCount());
     std::vector<includegraph::Include> upward = graph.UpwardIncludes(layers);
     std::printf("upward includes: %zu\n", upward.size());
     for (const includegraph::Include& include : upward)
         std::printf("  %s:%d includes \"%s\"\n", include.from.c_str(), include.line,
+                    include.to.c_str());
+
+    std::vector<includegraph::Include> sdl = graph.SdlOutsideTheBackend();
+    std::printf("SDL included outside engine/sdl: %zu\n", sdl.size());
+    for (const includegraph::Include& include : sdl)
+        std::printf("  %s:%d includes <%s>\n", include.from.c_str(), include.line,
                     include.to.c_str());
 
     std::vector<std::vector<std::string>> cycles = graph.Cycles();
@@ -57,5 +67,5 @@ int main(int argc, char** argv) {
         for (const std::string& component : cycle) std::printf(" %s", component.c_str());
         std::printf("\n");
     }
-    return upward.empty() ? 0 : 1;
+    return upward.empty() && sdl.empty() ? 0 : 1;
 }

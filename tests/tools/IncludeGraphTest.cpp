@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,20 @@ TEST(IncludeGraphTest, ReadsQuotedIncludesWithTheirLinesAndLeavesTheRestAlone) {
                                         "account/StatsGold.cpp:6 backend/PayManager.h"}));
 }
 
+TEST(IncludeGraphTest, OnlyTheEnginesSdlBackendIncludesSdl) {
+    IncludeGraph graph;
+    graph.AddFile("engine/sdl/SdlApp.cpp", "#include <SDL.h>\n#include <SDL_ttf.h>\n");
+    graph.AddFile("app/GameMain.cpp", "#include <string>\n#include \"engine/sdl/SdlApp.h\"\n");
+    graph.AddFile("tools/AssetGenerator.cpp", "#include <cstdio>\n#include <SDL_image.h>\n");
+    graph.AddFile("bench/RenderBench.cpp", "#include <SDL2/SDL.h>\n");
+    EXPECT_EQ(Described(graph.SdlOutsideTheBackend()),
+              (std::vector<std::string>{"bench/RenderBench.cpp:1 SDL2/SDL.h",
+                                        "tools/AssetGenerator.cpp:2 SDL_image.h"}));
+    // A system header is never a layer's file.
+    graph.AddFile("engine/Log.cpp", "#include <table/Card.h>\n");
+    EXPECT_EQ(Described(graph.UpwardIncludes(SourceLayers::Game())), std::vector<std::string>{});
+}
+
 TEST(IncludeGraphTest, AHeaderAndItsSourceAreOneComponentOfACycle) {
     IncludeGraph graph;
     // The headers only declare; the sources include each other's header.
@@ -108,9 +123,24 @@ TEST(IncludeGraphTest, SeparateCyclesAreReportedApartTheLargestFirst) {
                                   {"table/C", "table/D", "table/E"}, {"shell/A", "shell/B"}}));
 }
 
-TEST(IncludeGraphTest, TheSourceTreeHasNoUpwardInclude) {
+TEST(IncludeGraphTest, TheSourceTreeHasNoUpwardIncludeAndSdlOnlyInItsBackend) {
     const SourceLayers& layers = SourceLayers::Game();
-    IncludeGraph graph = IncludeGraph::Read(GIN_SOURCE_DIR, layers.Folders());
-    EXPECT_EQ(Described(graph.UpwardIncludes(layers)), std::vector<std::string>{});
+    std::vector<std::string> folders = layers.Folders();
+    const std::vector<std::string>& above = SourceLayers::FoldersAboveTheLayers();
+    folders.insert(folders.end(), above.begin(), above.end());
+    IncludeGraph graph = IncludeGraph::Read(GIN_SOURCE_DIR, folders);
     EXPECT_GT(graph.FileCount(), 500u) << "the source tree was not read from " << GIN_SOURCE_DIR;
+    EXPECT_EQ(Described(graph.UpwardIncludes(layers)), std::vector<std::string>{});
+
+    // Still drawing with SDL themselves: the asset generator and the window benchmark.
+    const std::vector<std::string> drawingWithSdl = {
+        "tools/AssetGenerator.cpp", "tools/assetgen/Canvas.cpp", "tools/assetgen/Glyphs.h",
+        "bench/RenderBench.cpp"};
+    std::vector<std::string> sdlElsewhere;
+    for (const Include& include : graph.SdlOutsideTheBackend()) {
+        if (std::find(drawingWithSdl.begin(), drawingWithSdl.end(), include.from) ==
+            drawingWithSdl.end())
+            sdlElsewhere.push_back(include.from + ":" + std::to_string(include.line));
+    }
+    EXPECT_EQ(sdlElsewhere, std::vector<std::string>{});
 }

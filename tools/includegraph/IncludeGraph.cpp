@@ -10,7 +10,7 @@ namespace includegraph {
 
 namespace {
 
-const std::regex kQuotedInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
+const std::regex kInclude(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re");
 
 bool IsSourceFile(const std::filesystem::path& path) {
     return path.extension() == ".h" || path.extension() == ".cpp";
@@ -99,8 +99,9 @@ void IncludeGraph::AddFile(const std::string& path, std::string_view text) {
     std::string line;
     std::smatch match;
     for (int number = 1; std::getline(lines, line); ++number) {
-        if (std::regex_search(line, match, kQuotedInclude))
-            includes.push_back({path, match[1].str(), number});
+        if (!std::regex_search(line, match, kInclude)) continue;
+        const bool system = !match[1].matched;
+        includes.push_back({path, match[system ? 2 : 1].str(), number, system});
     }
 }
 
@@ -110,11 +111,22 @@ std::vector<Include> IncludeGraph::UpwardIncludes(const SourceLayers& layers) co
         const Layer* from = layers.LayerOf(file);
         if (!from) continue;
         for (const Include& include : includes) {
-            const Layer* to = layers.LayerOf(include.to);
+            const Layer* to = include.system ? nullptr : layers.LayerOf(include.to);
             if (to && !layers.MayInclude(*from, *to)) upward.push_back(include);
         }
     }
     return upward;
+}
+
+std::vector<Include> IncludeGraph::SdlOutsideTheBackend() const {
+    std::vector<Include> outside;
+    for (const auto& [file, includes] : includesByFile_) {
+        if (file.rfind("engine/sdl/", 0) == 0) continue;
+        for (const Include& include : includes) {
+            if (include.system && include.to.rfind("SDL", 0) == 0) outside.push_back(include);
+        }
+    }
+    return outside;
 }
 
 std::vector<std::vector<std::string>> IncludeGraph::Cycles() const {
@@ -122,7 +134,8 @@ std::vector<std::vector<std::string>> IncludeGraph::Cycles() const {
     for (const auto& [file, includes] : includesByFile_) {
         std::set<std::string>& edges = graph[ComponentOf(file)];
         for (const Include& include : includes) {
-            if (!includesByFile_.count(include.to)) continue;  // a generated or outside header
+            // A system, generated or outside header.
+            if (include.system || !includesByFile_.count(include.to)) continue;
             std::string included = ComponentOf(include.to);
             if (included != ComponentOf(file)) edges.insert(included);
         }

@@ -10,15 +10,17 @@
 
 namespace includegraph {
 
-// One `#include "..."` line of a source file.
+// One `#include "..."` or `#include <...>` line of a source file.
 struct Include {
     std::string from;  // the including file, relative to the source root
     std::string to;    // the path as written
     int line = 0;
+    bool system = false;  // <...>
 };
 
-// The quoted includes of a source tree's .h and .cpp files, with the two questions asked of
-// them: which includes go up the layers, and which files include each other round a cycle.
+// The includes of a source tree's .h and .cpp files, with the questions asked of them: which
+// go up the layers, which files include each other round a cycle, and which include SDL
+// outside the engine's SDL backend.
 class IncludeGraph {
 public:
     // Reads every .h and .cpp below `folders` of `root`; a folder that is missing is skipped.
@@ -32,6 +34,10 @@ public:
 
     // Includes from a file of a layer into a layer it may not see, in file and line order.
     std::vector<Include> UpwardIncludes(const SourceLayers& layers) const;
+
+    // Includes of SDL's headers (<SDL.h>, <SDL_ttf.h>, ...) from outside engine/sdl/, the one
+    // place that speaks to SDL.
+    std::vector<Include> SdlOutsideTheBackend() const;
 
     // Groups of components (a header with its source file: "table/Card" for table/Card.h and
     // table/Card.cpp) that reach each other through includes of files read, so that none of

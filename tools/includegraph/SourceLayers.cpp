@@ -40,6 +40,11 @@ bool SourceLayers::MayInclude(const Layer& from, const Layer& to) const {
            std::find(from.sees.begin(), from.sees.end(), to.name) != from.sees.end();
 }
 
+const std::vector<std::string>& SourceLayers::FoldersAboveTheLayers() {
+    static const std::vector<std::string> folders = {"tools", "tests", "bench", "fuzz"};
+    return folders;
+}
+
 std::vector<std::string> SourceLayers::Folders() const {
     std::vector<std::string> folders;
     for (const Layer& layer : layers_)

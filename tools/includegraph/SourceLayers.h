@@ -30,6 +30,8 @@ public:
     bool MayInclude(const Layer& from, const Layer& to) const;
     // Every folder of every layer.
     std::vector<std::string> Folders() const;
+    // The folders of sources above every layer: tools, tests, benchmarks, fuzzers.
+    static const std::vector<std::string>& FoldersAboveTheLayers();
 
 private:
     std::vector<Layer> layers_;
