@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <string>
 
 #include "engine/Log.h"
 #include "match/ResettableRegistry.h"
@@ -63,31 +64,40 @@ const FinderCase kFinderCases[] = {
     {"8S 8D 8C 9C TC", "Run:8C 9C TC", "8S 8D", "8S 8D 8C 9C TC", 27, 24},
 };
 
-TEST(MeldFinderTest, WorkedHands) {
-    for (const FinderCase& c : kFinderCases) {
-        HandTestScene table;
-        Hand* hand = table.MakeHand(c.hand);
-        const std::vector<Card*> cards = hand->GetCardsFromZone();
-        EXPECT_EQ(hand->FindSequencesByColorFirst(cards), c.runsFirst) << c.hand;
-        EXPECT_EQ(hand->FindSequencesByValueFirst(cards), c.setsFirst) << c.hand;
+class MeldFinderWorkedHandTest : public ::testing::TestWithParam<FinderCase> {};
 
-        hand->AutomaticFindSequences();
+TEST_P(MeldFinderWorkedHandTest, MeldsScoresBothWaysAndLaysTheHandOut) {
+    const FinderCase& c = GetParam();
+    HandTestScene table;
+    Hand* hand = table.MakeHand(c.hand);
+    const std::vector<Card*> cards = hand->GetCardsFromZone();
+    EXPECT_EQ(hand->FindSequencesByColorFirst(cards), c.runsFirst) << c.hand;
+    EXPECT_EQ(hand->FindSequencesByValueFirst(cards), c.setsFirst) << c.hand;
 
-        EXPECT_EQ(Melds(*hand), c.melds) << c.hand;
-        EXPECT_EQ(DeadwoodInChildOrder(*hand), c.deadwood) << c.hand;
-        EXPECT_EQ(HandTestScene::Order(*hand), c.orderAfter) << c.hand;
-        for (size_t i = 0; i < hand->sequencesList.size(); ++i) {
-            const CardsSequence& meld = *hand->sequencesList[i];
-            EXPECT_EQ(meld.sequenceColor(), Constants::sequenceColors[i]) << c.hand;
-            for (const Card* card : meld.cardsInSequence()) {
-                EXPECT_EQ(card->inSequence(), &meld);
-                EXPECT_EQ(card->sequenceIndicatorColor(), Constants::sequenceColors[i]);
-            }
+    hand->AutomaticFindSequences();
+
+    EXPECT_EQ(Melds(*hand), c.melds) << c.hand;
+    EXPECT_EQ(DeadwoodInChildOrder(*hand), c.deadwood) << c.hand;
+    EXPECT_EQ(HandTestScene::Order(*hand), c.orderAfter) << c.hand;
+    for (size_t i = 0; i < hand->sequencesList.size(); ++i) {
+        const CardsSequence& meld = *hand->sequencesList[i];
+        EXPECT_EQ(meld.sequenceColor(), Constants::sequenceColors[i]) << c.hand;
+        for (const Card* card : meld.cardsInSequence()) {
+            EXPECT_EQ(card->inSequence(), &meld);
+            EXPECT_EQ(card->sequenceIndicatorColor(), Constants::sequenceColors[i]);
         }
-        for (const Card* card : hand->GetNotSequencedCards())
-            EXPECT_EQ(card->sequenceIndicatorColor(), Constants::invisibleColor) << c.hand;
     }
+    for (const Card* card : hand->GetNotSequencedCards())
+        EXPECT_EQ(card->sequenceIndicatorColor(), Constants::invisibleColor) << c.hand;
 }
+
+// Each case is named after its hand in child order ("7H_8H_9H_7S_7C").
+INSTANTIATE_TEST_SUITE_P(WorkedHands, MeldFinderWorkedHandTest, ::testing::ValuesIn(kFinderCases),
+                         [](const auto& info) {
+                             std::string name = info.param.hand;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST(MeldFinderTest, ThreeMeldsTakeTheFirstThreeColours) {
     HandTestScene table;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Letterbox.h"
 
 using engine::Letterbox;
@@ -42,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{1920, 1440, 1, {0, 180}},
                       // Wider: bars left and right.
                       FitCase{2560, 1080, 1, {320, 0}},
-                      FitCase{800, 800, 800.0f / 1920, {0, (800 - 1080 * 800.0f / 1920) / 2}}));
+                      FitCase{800, 800, 800.0f / 1920, {0, (800 - 1080 * 800.0f / 1920) / 2}}),
+    [](const auto& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 TEST(LetterboxTest, FlipsYBetweenWindowAndDesign) {
     Letterbox box(kDesign, 1920, 1440);
