@@ -89,7 +89,7 @@ int Sequence::KillNested(const std::function<bool(const Tween&)>& match, bool co
         if (match(*item.tween)) {
             item.tween->Kill(complete);
             ++count;
-        } else if (auto* inner = dynamic_cast<Sequence*>(item.tween.get())) {
+        } else if (Sequence* inner = item.tween->AsSequence()) {
             count += inner->KillNested(match, complete);
         }
     }

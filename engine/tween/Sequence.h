@@ -29,6 +29,7 @@ public:
 
     // The sequence has no loops; asking for them is refused with a log line.
     void SetLoops(int loops, LoopType type) override;
+    Sequence* AsSequence() override { return this; }
 
     // Applies Kill(complete) to the tweens inside (at any depth) that `match` picks.
     int KillNested(const std::function<bool(const Tween&)>& match, bool complete);

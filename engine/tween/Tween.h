@@ -9,6 +9,7 @@
 namespace engine {
 
 class GameObject;
+class Sequence;
 
 enum class LoopType {
     Restart,  // every loop runs from the start value to the end value
@@ -78,6 +79,10 @@ public:
     void RenderEnd();
     // Marks the tween completed and runs its completion callbacks; used after RenderEnd.
     void FinishWithCallbacks();
+
+    // The tween as a sequence, or null: kills by target look into sequences for every tween
+    // they pass, so this is a plain call rather than a cast.
+    virtual Sequence* AsSequence() { return nullptr; }
 
     // Set when a sequence takes the tween; the manager then leaves it to the sequence.
     bool nested() const { return nested_; }

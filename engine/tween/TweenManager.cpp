@@ -48,7 +48,7 @@ int TweenManager::KillMatching(const std::function<bool(const Tween&)>& match, b
         if (match(*tween)) {
             tween->Kill(complete);
             ++count;
-        } else if (auto* sequence = dynamic_cast<Sequence*>(tween)) {
+        } else if (Sequence* sequence = tween->AsSequence()) {
             count += sequence->KillNested(match, complete);
         }
     }

@@ -332,6 +332,22 @@ TEST(TweenKill, ByTargetStopsItsTweensOnlyWithOrWithoutCompleting) {
     }
 }
 
+TEST(TweenKill, ByTargetReachesIntoSequencesWithinSequences) {
+    TweenFixture f;
+    auto* other = f.scene.CreateGameObject("other");
+    auto inner = Tweens::NewSequence()
+                     .Append(Tweens::LocalMoveX(other->transform(), 10, 1).OnComplete(f.Mark("kept")))
+                     .Append(Tweens::Scale(f.t, 3, 1).OnComplete(f.Mark("deep")));
+    Tweens::NewSequence().AppendInterval(0.5f).Append(inner).AppendCallback(f.Mark("outer"));
+    f.Step(0.1f);
+    EXPECT_EQ(Tweens::Kill(f.t), 1);
+    f.Step(0.1f, 40);
+    EXPECT_EQ(f.Count("deep"), 0);
+    EXPECT_EQ(f.t.localScale().x, 1);
+    EXPECT_EQ(f.Count("kept"), 1);
+    EXPECT_EQ(f.Count("outer"), 1);
+}
+
 TEST(TweenKill, ByObjectStopsTheTweensOfItsComponents) {
     TweenFixture f;
     auto* group = f.obj->AddComponent<CanvasGroup>();
