@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,10 @@ struct LayerCase {
     const char* included;
     bool goesUp;
 };
+
+void PrintTo(const LayerCase& c, std::ostream* out) {
+    *out << c.file << " includes " << c.included << (c.goesUp ? " (up)" : "");
+}
 
 class LayerRule : public testing::TestWithParam<LayerCase> {};
 
@@ -132,15 +136,5 @@ TEST(IncludeGraphTest, TheSourceTreeHasNoUpwardIncludeAndSdlOnlyInItsBackend) {
     EXPECT_GT(graph.FileCount(), 500u) << "the source tree was not read from " << GIN_SOURCE_DIR;
     EXPECT_EQ(Described(graph.UpwardIncludes(layers)), std::vector<std::string>{});
 
-    // Still drawing with SDL themselves: the asset generator and the window benchmark.
-    const std::vector<std::string> drawingWithSdl = {
-        "tools/AssetGenerator.cpp", "tools/assetgen/Canvas.cpp", "tools/assetgen/Glyphs.h",
-        "bench/RenderBench.cpp"};
-    std::vector<std::string> sdlElsewhere;
-    for (const Include& include : graph.SdlOutsideTheBackend()) {
-        if (std::find(drawingWithSdl.begin(), drawingWithSdl.end(), include.from) ==
-            drawingWithSdl.end())
-            sdlElsewhere.push_back(include.from + ":" + std::to_string(include.line));
-    }
-    EXPECT_EQ(sdlElsewhere, std::vector<std::string>{});
+    EXPECT_EQ(Described(graph.SdlOutsideTheBackend()), std::vector<std::string>{});
 }
