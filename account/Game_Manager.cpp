@@ -72,7 +72,7 @@ void Game_Manager::DefaultCoin() {
 }
 
 void Game_Manager::StopGame() {
-    GameManager* match = GameManager::instance;
+    GameManager* match = GameManager::InScene(scene());
     // Without a running game there is nothing to stop and nothing to charge for.
     if (!match || match->IsGameEnded()) {
         engine::Log::Error("StopGame: no game is running; no penalty is taken");

@@ -14,10 +14,6 @@
 
 namespace {
 
-engine::CallbackKey StatsKey(const PlayerManager* owner) {
-    return {owner, "SaveGameStatsData"};
-}
-
 Data_To_Save* Record() {
     return Cloud_DataBase::instance ? &Cloud_DataBase::instance->User_Server_Data : nullptr;
 }
@@ -43,29 +39,22 @@ void PlayerManager::Awake() {
 }
 
 void PlayerManager::Start() {
-    gameManager =
-        GameManager::instance ? GameManager::instance : scene().FindObjectOfType<GameManager>(true);
+    gameManager = GameManager::InScene(scene());
+    if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>(true);
     if (!gameManager) {
         engine::Log::Error(
             "PlayerManager: no match controller in the scene; closed games are not "
             "counted");
         return;
     }
-    gameManager->OnSaveGameStatsCB.Add(
-        [this](float averageDeadwood, int32_t score) { SaveGameStatsData(averageDeadwood, score); },
-        StatsKey(this));
+    gameStats_ = gameManager->OnSaveGameStatsCB.Subscribe(
+        [this](float averageDeadwood, int32_t score) { SaveGameStatsData(averageDeadwood, score); });
 }
 
 void PlayerManager::OnDestroy() {
-    Unsubscribe();
-    if (instance == this) instance = nullptr;
-}
-
-// Only while the controller is still the scene's: one that went first took its list along.
-void PlayerManager::Unsubscribe() {
-    if (gameManager && gameManager == GameManager::instance)
-        gameManager->OnSaveGameStatsCB.Remove(StatsKey(this));
+    gameStats_.Cancel();
     gameManager = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 void PlayerManager::OpenPlayerManager() {

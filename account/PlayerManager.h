@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Subscription.h"
 
 namespace engine {
 class GameObject;
@@ -64,5 +65,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Unsubscribe();
+    // The controller's closed games, followed while both live.
+    engine::Subscription gameStats_;
 };

@@ -40,8 +40,8 @@ void RegisterScenes() {
 
 void BuildMainScene(engine::Scene& scene, engine::SdlApp& app) {
     MainSceneBuilder::Build(scene);
-    if (app.options().seed && GameManager::instance != nullptr)
-        GameManager::instance->nextGameSeed = *app.options().seed;
+    GameManager* table = GameManager::InScene(scene);
+    if (app.options().seed && table != nullptr) table->nextGameSeed = *app.options().seed;
 }
 
 void BuildSplashScene(engine::Scene& scene, engine::SdlApp& app) {

@@ -80,6 +80,7 @@ GameObject* BuildManagers(engine::Scene& scene, Transform* canvas, MainScene& ma
     sound->obtainMedalSound = "Sounds/medal";
     sound->music = "Sounds/music";
     main.soundManager = sound;
+    sound->ListenTo(*main.table.cardSounds);
 
     Cloud_DataBase* record = managers->AddComponent<Cloud_DataBase>();
     record->Current_Coin = MainSceneBuilder::kGuestCoins;

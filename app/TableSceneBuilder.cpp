@@ -29,6 +29,7 @@
 #include "shell/DecisionPopup.h"
 #include "shell/FullscreenTextMessage.h"
 #include "table/BotHand.h"
+#include "table/CardSounds.h"
 #include "table/CardTemplates.h"
 #include "table/Constants.h"
 #include "table/Hand.h"
@@ -345,9 +346,10 @@ TableScene TableSceneBuilder::Build(engine::Scene& scene) {
     root->SetActive(false);
     Transform* rootTransform = &root->transform();
 
-    // First, so that its creation step sets GameManager::instance for everything after it.
+    // First, so that its creation step registers the scene's controller for everything after it.
     GameObject* managerObject = scene.CreateGameObject("GameManager", rootTransform);
     table.gameManager = managerObject->AddComponent<GameManager>();
+    table.cardSounds = managerObject->AddComponent<CardSounds>();
 
     GameObject* area = scene.CreateGameObject("GameArea", rootTransform);
     area->AddComponent<engine::CanvasGroup>();

@@ -17,6 +17,7 @@ class DecisionPopup;
 class Deck;
 class DiscardPile;
 class FullscreenTextMessage;
+class CardSounds;
 class GameManager;
 class Hand;
 class PlayerUI;
@@ -61,6 +62,8 @@ struct TableScene {
     // The table screen: everything of the match that is switched on and off as a whole.
     engine::GameObject* gameArea = nullptr;
     GameManager* gameManager = nullptr;
+    // The table's card moments, for the sound player.
+    CardSounds* cardSounds = nullptr;
     Hand* playerHand = nullptr;
     BotHand* opponentHand = nullptr;
     Deadwood* playerDeadwood = nullptr;

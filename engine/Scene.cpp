@@ -33,6 +33,12 @@ Scene::~Scene() {
     currentScene = outer == this ? previousCurrent_ : outer;
 }
 
+void*& Scene::Registration(std::type_index type) {
+    for (auto& [registeredType, object] : registered_)
+        if (registeredType == type) return object;
+    return registered_.emplace_back(type, nullptr).second;
+}
+
 Scene* Scene::Current() {
     return currentScene;
 }

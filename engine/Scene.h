@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,26 @@ public:
         return out;
     }
 
+    // The one object of its kind that the scene's components ask for often (the table's
+    // controller), registered by that object while it lives: found without a search, and per
+    // scene, so that two scenes never reach each other's. A newer registration takes the
+    // place; Unregister only removes the object that holds it.
+    template <typename T>
+    void Register(T& object) {
+        Registration(typeid(T)) = &object;
+    }
+    template <typename T>
+    void Unregister(const T& object) {
+        void*& slot = Registration(typeid(T));
+        if (slot == &object) slot = nullptr;
+    }
+    template <typename T>
+    T* Registered() const {
+        for (const auto& [type, object] : registered_)
+            if (type == typeid(T)) return static_cast<T*>(object);
+        return nullptr;
+    }
+
     const std::vector<Transform*>& roots() const { return roots_; }
     // The objects marked drawn last (GameObject::SetDrawnLast), in the order they were marked.
     const std::vector<GameObject*>& drawnLastObjects() const { return drawnLast_; }
@@ -104,6 +125,7 @@ private:
     void TearDown(GameObject* object, std::vector<GameObject*>& gone);
     void Free(const std::vector<GameObject*>& gone);
     GameObject* CopyTree(const GameObject& original, Transform* parent, class CloneMap& map);
+    void*& Registration(std::type_index type);
 
     Clock clock_;
     InvokeScheduler invokes_{clock_};
@@ -118,6 +140,7 @@ private:
     bool buildingCopy_ = false;
     FrameList frameList_{*this};
     mutable std::vector<std::pair<std::string, GameObject*>> tagLookups_;
+    std::vector<std::pair<std::type_index, void*>> registered_;
     Scene* previousCurrent_ = nullptr;
 };
 

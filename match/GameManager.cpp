@@ -57,7 +57,7 @@ GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
     // Multi-touch needs no switch here: the engine's event system serves a single pointer.
-    instance = this;
+    scene().Register(*this);
     FindSceneObjects();
     if (passBtn == nullptr) passBtn = scene().Find("PassBtn");
     SetPassButtonVisible(false);
@@ -70,30 +70,22 @@ void GameManager::Start() {
 
 void GameManager::OnDestroy() {
     ++playEpoch_;
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
+}
+
+GameManager* GameManager::InScene(const engine::Scene& scene) {
+    return scene.Registered<GameManager>();
 }
 
 void GameManager::FindSceneObjects() {
     if (deck == nullptr) deck = scene().FindObjectOfType<Deck>(true);
     if (discardPile == nullptr) discardPile = scene().FindObjectOfType<DiscardPile>(true);
     if (deck == nullptr) return;
-    const std::weak_ptr<bool> alive = lifeToken_;
-    const engine::CallbackKey dealtKey{this, "StartGame"};
-    if (!deck->OnCardDealtCB.Contains(dealtKey)) {
-        deck->OnCardDealtCB.Add(
-            [this, alive] {
-                if (!alive.expired()) StartGame();
-            },
-            dealtKey);
-    }
-    const engine::CallbackKey refillKey{this, "RecordRefill"};
-    if (!deck->OnStockRefillCB.Contains(refillKey)) {
-        deck->OnStockRefillCB.Add(
-            [this, alive](const std::vector<Card*>& order) {
-                if (!alive.expired())
-                    RecordMove(MoveRecord::Action::Refill, currentPlayer_, nullptr, order);
-            },
-            refillKey);
+    if (!stockDealt_.active()) stockDealt_ = deck->OnCardDealtCB.Subscribe([this] { StartGame(); });
+    if (!stockRefilled_.active()) {
+        stockRefilled_ = deck->OnStockRefillCB.Subscribe([this](const std::vector<Card*>& order) {
+            RecordMove(MoveRecord::Action::Refill, currentPlayer_, nullptr, order);
+        });
     }
 }
 
@@ -272,10 +264,7 @@ void GameManager::OnLeaveGame() {
         engine::Log::Error("OnLeaveGame: no yes/no popup in the scene");
         return;
     }
-    const std::weak_ptr<bool> alive = lifeToken_;
-    askYesNo(kLeaveQuestion, [this, alive] {
-        if (!alive.expired()) ConfirmLeaveGame();
-    });
+    askYesNo(kLeaveQuestion, lifetime_.Guard([this] { ConfirmLeaveGame(); }));
 }
 
 void GameManager::ConfirmLeaveGame() {
@@ -421,11 +410,10 @@ void GameManager::CheckIfNextPlayerIsBot() {
 
 void GameManager::ScheduleBotAction(float delay) {
     // Not kept: the call checks when it fires that it still belongs to this game.
-    const std::weak_ptr<bool> alive = lifeToken_;
     const uint64_t epoch = playEpoch_;
-    engine::Timer(delay, [this, alive, epoch] {
-        if (!alive.expired() && epoch == playEpoch_) DelayedBotAction();
-    });
+    engine::Timer(delay, lifetime_.Guard([this, epoch] {
+        if (epoch == playEpoch_) DelayedBotAction();
+    }));
 }
 
 void GameManager::DelayedBotAction() {
@@ -553,12 +541,11 @@ void GameManager::EndThisGame() {
         return;
     }
     ShowBanner(UpperCase(ToString(winType_)), kWinBannerTime);
-    const std::weak_ptr<bool> alive = lifeToken_;
     const uint64_t epoch = playEpoch_;
-    engine::Timer(kEndRoundScreenDelay, [this, alive, epoch] {
-        if (!alive.expired() && epoch == playEpoch_ && _gamePhase == GamePhase::RoundEnded)
+    engine::Timer(kEndRoundScreenDelay, lifetime_.Guard([this, epoch] {
+        if (epoch == playEpoch_ && _gamePhase == GamePhase::RoundEnded)
             ShowEndRoundScreenEndRoundScreen();
-    });
+    }));
 }
 
 void GameManager::ShowEndRoundScreenEndRoundScreen() {
@@ -606,13 +593,12 @@ void GameManager::PerformCardsRedraw(bool playerAgreed, bool opponentAgreed) {
     ResetPlayers();
     const double now = scene().clock().time();
     const double dealAt = std::max({playerFinishSwapTime, opponentFinishSwapTime, now});
-    const std::weak_ptr<bool> alive = lifeToken_;
     const auto wait = static_cast<float>(dealAt - now + kRedrawDealPause);
-    swapCardsTimer.RestartTimer(wait, [this, alive, dealOrder] {
-        if (alive.expired() || deck == nullptr) return;
+    swapCardsTimer.RestartTimer(wait, lifetime_.Guard([this, dealOrder] {
+        if (deck == nullptr) return;
         RecordMove(MoveRecord::Action::Deal, nullptr, nullptr,
                    deck->PrepareDeckToReorder(gameData_->gameRandomSeed, dealOrder));
-    });
+    }));
 }
 
 void GameManager::ShakeValidDeck() {

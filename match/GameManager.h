@@ -9,6 +9,8 @@
 
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
+#include "engine/Lifetime.h"
+#include "engine/Subscription.h"
 #include "engine/tween/Timer.h"
 #include "match/GameData.h"
 #include "match/IResettable.h"
@@ -18,6 +20,7 @@
 
 namespace engine {
 class GameObject;
+class Scene;
 }
 
 class Card;
@@ -50,10 +53,11 @@ public:
     Player* currentPlayer() const { return currentPlayer_; }
 
     // Raised when a round ends and when a game is closed (hands lock, turn timers stop).
-    // Shared by every controller: subscribe with a key and remove it when the subscriber goes.
-    static inline engine::CallbackList<> OnGameFinishedCB;
-    // The scene's controller: set on creation, cleared when it goes.
-    static inline GameManager* instance = nullptr;
+    // This controller's own: a subscriber that may go first subscribes with a handle.
+    engine::CallbackList<> OnGameFinishedCB;
+    // The controller of `scene`: registered by its creation step, none before it and after it
+    // went. Each scene has its own, so a table never reaches another scene's game.
+    static GameManager* InScene(const engine::Scene& scene);
 
     // Scene data: the human's hand and the opponent's (a BotHand).
     Hand* thisPlayerHand = nullptr;
@@ -240,6 +244,9 @@ private:
     uint64_t playEpoch_ = 0;
     // EndThisGame has run for the current round.
     bool roundEndStarted_ = false;
-    // Expires with the controller, so callbacks left in other objects' lists do nothing then.
-    std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
+    // The stock's deal and refill, followed while both live.
+    engine::Subscription stockDealt_;
+    engine::Subscription stockRefilled_;
+    // Ends with the controller: its timers and the leave question's answer do nothing then.
+    engine::Lifetime lifetime_;
 };

@@ -22,10 +22,7 @@ void BotPlayer::InitPlayerUI() {
     engine::GameObject* object = scene != nullptr ? scene->Find("EnemyUI") : nullptr;
     playerUI = object != nullptr ? object->GetComponent<PlayerUI>() : nullptr;
     if (playerUI == nullptr) return;
-    std::weak_ptr<char> token = lifeToken_;
-    playerUI->ResetUI([this, token] {
-        if (!token.expired()) PerformAction();
-    });
+    playerUI->ResetUI(lifetime_.Guard([this] { PerformAction(); }));
 }
 
 void BotPlayer::SayBotDecision(const std::string& decision) const {

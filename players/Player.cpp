@@ -30,13 +30,6 @@ PlayerUI* FindPanel(const char* objectName) {
     return object != nullptr ? object->GetComponent<PlayerUI>() : nullptr;
 }
 
-// `action` runs only while the owner of `token` lives: panels and cards outlive the seats.
-std::function<void()> WhileAlive(std::weak_ptr<char> token, std::function<void()> action) {
-    return [token = std::move(token), action = std::move(action)] {
-        if (!token.expired() && action) action();
-    };
-}
-
 }  // namespace
 
 Player::Player(Deck* stockPile) : Player(stockPile, DeferPanelBinding{}) {
@@ -53,8 +46,8 @@ void Player::FindSceneObjects() {
     engine::Scene* scene = engine::Scene::Current();
     if (scene == nullptr) return;
     discardPile = scene->FindObjectOfType<DiscardPile>(true);
-    gameManager = GameManager::instance != nullptr ? GameManager::instance
-                                                   : scene->FindObjectOfType<GameManager>(true);
+    gameManager = GameManager::InScene(*scene);
+    if (gameManager == nullptr) gameManager = scene->FindObjectOfType<GameManager>(true);
 }
 
 void Player::SetName(const std::string& newName) {
@@ -72,8 +65,8 @@ void Player::SetCardOnAction(Card* card) {
 void Player::InitPlayerUI() {
     playerUI = FindPanel("PlayerUI");
     if (playerUI == nullptr) return;
-    playerUI->ResetUI(WhileAlive(lifeToken_, [this] { PerformAction(); }));
-    playerUI->RegisterTimerIsEndingAction(WhileAlive(lifeToken_, [this] {
+    playerUI->ResetUI(lifetime_.Guard([this] { PerformAction(); }));
+    playerUI->RegisterTimerIsEndingAction(lifetime_.Guard([this] {
         if (gameManager != nullptr) gameManager->ShakeValidDeck();
     }));
 }
@@ -317,13 +310,15 @@ void Player::RunTimerWithAction(std::function<void()> action) {
 }
 
 void Player::RunLater(float seconds, std::function<void()> action) {
-    // Nobody keeps this timer: the seat's token is what cancels it.
-    [[maybe_unused]] const engine::Timer pending(seconds,
-                                                 WhileAlive(lifeToken_, std::move(action)));
+    // Nobody keeps this timer: the seat's lifetime is what cancels it.
+    [[maybe_unused]] const engine::Timer pending(
+        seconds, lifetime_.Guard([action = std::move(action)] {
+            if (action) action();
+        }));
 }
 
 void Player::RegisterFinishMove(Card* card) {
-    card->RegisterAction(WhileAlive(lifeToken_, [this] { FinishMove(); }), {this, "FinishMove"});
+    card->RegisterAction(lifetime_.Guard([this] { FinishMove(); }), {this, "FinishMove"});
 }
 
 bool Player::GameIsRunning() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/CallbackList.h"
+#include "engine/Lifetime.h"
 #include "engine/ui/Sprite.h"
 
 class Card;
@@ -70,8 +71,8 @@ public:
     // The card the human has lifted in the hand as the candidate for discarding.
     Card* zoomedCard = nullptr;
 
-    // Raised by WinGame; the player record counts the won game from here.
-    static inline engine::CallbackList<> OnPlayerWonGameCB;
+    // Raised by WinGame of this seat; the player record counts the won game from here.
+    engine::CallbackList<> OnPlayerWonGameCB;
 
     // --- Virtual operations, in slot order ---------------------------------------------------
 
@@ -172,8 +173,9 @@ protected:
     // The game is not over (none, or not GameEnded).
     bool GameIsRunning() const;
 
-    // Expires with the seat; delayed work and card callbacks hold a weak reference.
-    std::shared_ptr<char> lifeToken_ = std::make_shared<char>();
+    // Ends with the seat: its delayed work and the callbacks it leaves with panels and cards
+    // (which outlive the seats) do nothing then.
+    engine::Lifetime lifetime_;
 
 private:
     void FindSceneObjects();

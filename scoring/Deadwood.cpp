@@ -198,7 +198,7 @@ WinGameButton* Deadwood::KnockButton() {
 
 GameManager* Deadwood::Manager() {
     // Read afresh: the controller may be created after this counter and go before it.
-    gameManager = GameManager::instance;
+    gameManager = GameManager::InScene(scene());
     return gameManager;
 }
 

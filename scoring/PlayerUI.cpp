@@ -62,7 +62,7 @@ void PlayerUI::UpdateAvatarDisplay() {
 }
 
 void PlayerUI::RefreshScoreText() {
-    const GameManager* manager = GameManager::instance;
+    const GameManager* manager = GameManager::InScene(scene());
     if (!manager || !manager->bid()) return;
     const int32_t pointsToWin = manager->bid()->pointsToWin();
     if (pointsSlider) pointsSlider->SetMaxValue(static_cast<float>(pointsToWin));

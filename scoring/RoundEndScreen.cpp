@@ -55,7 +55,7 @@ bool RoundEndScreen::IsInScene(const engine::Scene& scene, const RoundEndScreen*
 }
 
 void RoundEndScreen::Awake() {
-    if (!gameManager) gameManager = GameManager::instance;
+    if (!gameManager) gameManager = GameManager::InScene(scene());
     if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>(true);
     // A second screen would play every round end a second time over the same cards.
     if (SceneHasAnotherInUse()) {
@@ -95,8 +95,8 @@ void RoundEndScreen::SubscribeToMatchController() {
 }
 
 void RoundEndScreen::UnsubscribeFromMatchController() {
-    // The controller clears its instance when it goes, so a match means it still lives.
-    if (subscribedManager_ != nullptr && GameManager::instance == subscribedManager_)
+    // The controller leaves the scene's register when it goes, so a match means it still lives.
+    if (subscribedManager_ != nullptr && GameManager::InScene(scene()) == subscribedManager_)
         subscribedManager_->OnShowEndRoundScreenCB.Remove({this, "EndRound"});
     subscribedManager_ = nullptr;
 }

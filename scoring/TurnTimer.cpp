@@ -17,14 +17,6 @@
 #include "match/Randomizer.h"
 #include "table/Constants.h"
 
-namespace {
-
-engine::CallbackKey kGameFinishedKey(const TurnTimer* timer) {
-    return {timer, "StopTimer"};
-}
-
-}  // namespace
-
 TurnTimer::TurnTimer(const TurnTimer& other)
     : Cloneable(other),
       canvasGroup(other.canvasGroup),
@@ -35,9 +27,7 @@ TurnTimer::TurnTimer(const TurnTimer& other)
       secondsBadge(other.secondsBadge),
       isHeld(other.isHeld) {}
 
-TurnTimer::~TurnTimer() {
-    GameManager::OnGameFinishedCB.Remove(kGameFinishedKey(this));
-}
+TurnTimer::~TurnTimer() = default;
 
 void TurnTimer::Awake() {
     if (!canvasGroup) canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
@@ -49,13 +39,26 @@ void TurnTimer::Awake() {
     }
     if (sliderFill) fillColor = sliderFill->color;
     if (canvasGroup) canvasGroup->alpha = 0;
-    GameManager::OnGameFinishedCB.Add([this] { StopTimer(); }, kGameFinishedKey(this));
+    FollowController();
+}
+
+void TurnTimer::Start() {
+    // The controller may have been made after this timer.
+    FollowController();
 }
 
 void TurnTimer::OnDestroy() {
-    // Both outlive this timer: the shared list and the scene's pending delayed calls.
-    GameManager::OnGameFinishedCB.Remove(kGameFinishedKey(this));
+    // Both may outlive this timer: the controller and the scene's pending delayed calls.
+    gameFinished_.Cancel();
     warningPause_.Kill();
+}
+
+void TurnTimer::FollowController() {
+    if (gameFinished_.active()) return;
+    GameManager* manager = GameManager::InScene(scene());
+    if (manager == nullptr) manager = scene().FindObjectOfType<GameManager>(true);
+    if (manager != nullptr)
+        gameFinished_ = manager->OnGameFinishedCB.Subscribe([this] { StopTimer(); });
 }
 
 void TurnTimer::StartTimer() {

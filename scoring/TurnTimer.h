@@ -64,10 +64,13 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
+    // Stops with the scene's controller at the end of every round and game.
+    void FollowController();
     void GiveWarning();
     void Expire();
     void FadeTo(float alpha);
@@ -76,4 +79,5 @@ private:
 
     // The pending end of the warning's pause; cancelled when the timer goes away.
     engine::Timer warningPause_;
+    engine::Subscription gameFinished_;
 };

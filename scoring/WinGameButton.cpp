@@ -11,7 +11,7 @@
 #include "match/GameManager.h"
 
 void WinGameButton::Awake() {
-    gameManager = GameManager::instance;
+    gameManager = GameManager::InScene(scene());
     if (!gameBtn) gameBtn = gameObject().GetComponent<engine::Button>();
     if (!gameBtnTxt) gameBtnTxt = gameObject().GetComponentInChildren<engine::Text>(true);
     if (gameBtn) gameBtn->onClick.Add([this] { Click(); }, {this, "Click"});
@@ -66,7 +66,7 @@ void WinGameButton::FinishGameByBigGin() {
 
 GameManager* WinGameButton::Manager() {
     // Read afresh: the controller may come after this button and go before it.
-    gameManager = GameManager::instance;
+    gameManager = GameManager::InScene(scene());
     if (!gameManager) engine::Log::Error("WinGameButton: no match controller in the scene");
     return gameManager;
 }

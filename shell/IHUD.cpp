@@ -8,7 +8,7 @@
 
 void IHUD::Awake() {
     if (!cg) cg = gameObject().GetComponent<engine::CanvasGroup>();
-    if (!gameManager) gameManager = GameManager::instance;
+    if (!gameManager) gameManager = GameManager::InScene(scene());
     if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>(true);
 }
 

@@ -18,7 +18,6 @@ SoundManager::SoundManager(const SoundManager& other)
 
 void SoundManager::Awake() {
     instance = this;
-    SubscribeToCardSounds();
 }
 
 engine::Audio& SoundManager::EffectPlayer() const {
@@ -37,25 +36,15 @@ void SoundManager::Start() {
 
 void SoundManager::OnDestroy() {
     if (instance == this) instance = nullptr;
-    CardSounds::OnPickCardCB.Remove({this, "PlayPickCardSound"});
-    CardSounds::OnDropCardCB.Remove({this, "PlayDropCardSound"});
-    lifeToken_.reset();
+    cardPicked_.Cancel();
+    cardDropped_.Cancel();
     if (musicStarted_) MusicPlayer().StopMusic();
 }
 
 // The table announces its card moments without knowing who listens.
-void SoundManager::SubscribeToCardSounds() {
-    const std::weak_ptr<bool> alive = lifeToken_;
-    CardSounds::OnPickCardCB.Add(
-        [this, alive] {
-            if (!alive.expired()) PlayPickCardSound();
-        },
-        {this, "PlayPickCardSound"});
-    CardSounds::OnDropCardCB.Add(
-        [this, alive] {
-            if (!alive.expired()) PlayDropCardSound();
-        },
-        {this, "PlayDropCardSound"});
+void SoundManager::ListenTo(CardSounds& table) {
+    cardPicked_ = table.OnPickCardCB.Subscribe([this] { PlayPickCardSound(); });
+    cardDropped_ = table.OnDropCardCB.Subscribe([this] { PlayDropCardSound(); });
 }
 
 void SoundManager::PlayClickSound() {

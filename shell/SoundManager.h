@@ -1,13 +1,14 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Subscription.h"
 
 namespace engine {
 class Audio;
 }
+class CardSounds;
 
 // The game's sound effects and music. Effects are one-shots that may overlap; a short lock
 // after each one keeps a burst of card sounds (a deal, a re-sort) from piling up, while the
@@ -46,6 +47,9 @@ public:
     // Targets of the sound and music switches: true means on.
     void SwitchSoundState(bool value);
     void SwitchMusicState(bool value);
+    // Plays the card moments of `table` from now on (in place of any table before), until
+    // either of the two goes.
+    void ListenTo(CardSounds& table);
 
 protected:
     void Awake() override;
@@ -55,10 +59,10 @@ protected:
 private:
     void PlaySound(const std::string& audioClip, bool isPrioritySound);
     void Unlock();
-    void SubscribeToCardSounds();
     engine::Audio& EffectPlayer() const;
     engine::Audio& MusicPlayer() const;
 
     bool musicStarted_ = false;
-    std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
+    engine::Subscription cardPicked_;
+    engine::Subscription cardDropped_;
 };

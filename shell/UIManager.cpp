@@ -27,11 +27,7 @@ void UIManager::Start() {
 
 void UIManager::OnDestroy() {
     if (instance == this) instance = nullptr;
-    // The controller clears its instance when it goes, so a match means it still lives.
-    if (followedManager_ && GameManager::instance == followedManager_)
-        followedManager_->OnReturnToLobbyCB.Remove({this, "GoToGameAreaMainScreenAndLogout"});
-    followedManager_ = nullptr;
-    lifeToken_.reset();
+    returnToLobby_.Cancel();
 }
 
 void UIManager::ApplyDeviceSettings() {
@@ -56,15 +52,10 @@ void UIManager::RegisterChildren() {
 
 // Leaving a game from the table ends in the lobby.
 void UIManager::FollowMatchController() {
-    GameManager* manager = GameManager::instance;
+    GameManager* manager = GameManager::InScene(scene());
     if (!manager) return;
-    followedManager_ = manager;
-    const std::weak_ptr<bool> alive = lifeToken_;
-    manager->OnReturnToLobbyCB.Add(
-        [this, alive] {
-            if (!alive.expired()) GoToGameAreaMainScreenAndLogout();
-        },
-        {this, "GoToGameAreaMainScreenAndLogout"});
+    returnToLobby_ =
+        manager->OnReturnToLobbyCB.Subscribe([this] { GoToGameAreaMainScreenAndLogout(); });
 }
 
 void UIManager::gotoHomePage() {

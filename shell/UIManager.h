@@ -1,16 +1,15 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Subscription.h"
 
 namespace engine {
 class GameObject;
 class UiScreen;
 }  // namespace engine
-class GameManager;
 
 // The parent of every screen of the main scene. On creation it switches each child on once, so
 // that each runs its creation step and registers its class-wide instance, collects the screens
@@ -52,6 +51,6 @@ private:
     void RegisterChildren();
     void FollowMatchController();
 
-    GameManager* followedManager_ = nullptr;
-    std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
+    // The controller's way back to the lobby, followed while both live.
+    engine::Subscription returnToLobby_;
 };

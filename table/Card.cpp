@@ -232,7 +232,7 @@ void Card::ZoomCard(bool zoomIsForced) {
         return;
     }
     for (Card* other : hand->GetCardsFromZone()) other->Unzoom(this);
-    GameManager* manager = GameManager::instance;
+    GameManager* manager = GameManager::InScene(scene());
     if (isCardZoomed) {
         Unzoom(nullptr);
         if (manager != nullptr) manager->TryDiscardCard(this);

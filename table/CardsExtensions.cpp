@@ -97,7 +97,7 @@ void CardsExtensions::DealCard(Card* card, const CardDestination& cardDestinatio
 void CardsExtensions::DealCard(Card* card, const CardDestination& cardDestination,
                                engine::GameObject* parent) {
     if (card == nullptr) return;
-    CardSounds::OnPickCardCB.Invoke();
+    CardSounds::CardPicked(card->scene());
     card->SetReturnPoint(cardDestination);
     engine::Transform& cardTransform = card->transform();
     cardTransform.SetParent(parent != nullptr ? &parent->transform() : nullptr, true);

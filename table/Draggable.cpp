@@ -215,7 +215,7 @@ void Draggable::OnBeginDrag(const engine::PointerEventData& eventData) {
     StopFlight();
     Tweens::Kill(gameObject());
     StopLayout();
-    CardSounds::OnPickCardCB.Invoke();
+    CardSounds::CardPicked(scene());
 
     const int slot = transform().GetSiblingIndex();
     CreateNewPlaceholder();

@@ -49,7 +49,7 @@ void DropZone::RemapReferences(const engine::CloneMap& map) {
 }
 
 GameManager* DropZone::Manager() {
-    if (gameManager == nullptr) gameManager = GameManager::instance;
+    if (gameManager == nullptr) gameManager = GameManager::InScene(scene());
     if (gameManager == nullptr) gameManager = scene().FindObjectOfType<GameManager>(true);
     return gameManager;
 }
@@ -64,7 +64,7 @@ Deck* DropZone::StockPile() {
 
 void DropZone::AssignNewChild(Card* child) {
     if (child == nullptr) return;
-    CardSounds::OnDropCardCB.Invoke();
+    CardSounds::CardDropped(scene());
     child->transform().SetParent(&transform(), true);
     engine::AnimationExtension::AnimateParentScale(child->transform(), 1.0f);
 }

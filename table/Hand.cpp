@@ -80,27 +80,23 @@ void Hand::OnDestroy() {
 }
 
 void Hand::SubscribeToTable() {
-    const engine::CallbackKey unlockKey{this, "UnlockHand"};
     Deck* stock = StockPile();
     if (stock != nullptr && stock != dealtFrom_) {
-        // The stock outlives no hand it serves, but the token keeps a late call harmless.
-        std::weak_ptr<bool> alive = lifeToken_;
-        stock->OnCardDealtCB.Remove(unlockKey);
-        stock->OnCardDealtCB.Add(
-            [this, alive] {
-                if (!alive.expired()) UnlockHand();
-            },
-            unlockKey);
+        stockDealt_ = stock->OnCardDealtCB.Subscribe([this] { UnlockHand(); });
         dealtFrom_ = stock;
     }
-    const engine::CallbackKey lockKey{this, "LockHand"};
-    if (!GameManager::OnGameFinishedCB.Contains(lockKey))
-        GameManager::OnGameFinishedCB.Add([this] { LockHand(); }, lockKey);
+    GameManager* manager = Manager();
+    if (manager != nullptr && manager != lockedBy_) {
+        gameFinished_ = manager->OnGameFinishedCB.Subscribe([this] { LockHand(); });
+        lockedBy_ = manager;
+    }
 }
 
 void Hand::UnsubscribeFromTable() {
-    // The controllers' list is shared by every scene, so the hook must go with the hand.
-    GameManager::OnGameFinishedCB.Remove({this, "LockHand"});
+    stockDealt_.Cancel();
+    gameFinished_.Cancel();
+    dealtFrom_ = nullptr;
+    lockedBy_ = nullptr;
 }
 
 void Hand::RegisterResetable() {

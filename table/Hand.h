@@ -225,10 +225,12 @@ private:
     void UnsubscribeFromTable();
 
     Player* playerOfThisHand_ = nullptr;
-    // The stock whose deal this hand waits for.
+    // The stock whose deal unlocks this hand, and the controller whose game end locks it;
+    // followed while both live.
     Deck* dealtFrom_ = nullptr;
-    // Expires with the hand: a call left in the stock's list does nothing then.
-    std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
+    engine::Subscription stockDealt_;
+    GameManager* lockedBy_ = nullptr;
+    engine::Subscription gameFinished_;
 
     // Buffers of the finder, kept so that a search allocates nothing but its melds once
     // warmed up.

@@ -15,6 +15,7 @@
 #include "app/sim/TableInvariants.h"
 #include "app/sim/TableTouch.h"
 #include "engine/Scene.h"
+#include "engine/Subscription.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/Randomizer.h"
@@ -87,12 +88,11 @@ std::unique_ptr<HumanDriver> MakeDriver(SimOptions::Human human, const TableScen
 class RoundWatch {
 public:
     explicit RoundWatch(const SimTable& sim) : sim_(sim) {
-        GameManager::OnGameFinishedCB.Add([this] { OnRoundEnded(); }, {this, "RoundEnded"});
+        roundEnded_ = sim.table.gameManager->OnGameFinishedCB.Subscribe([this] { OnRoundEnded(); });
         sim_.roundEnd.screen->OnRoundScoredCB.Add(
             [this](const RoundResult& result) { OnRoundScored(result); }, {this, "RoundScored"});
     }
     ~RoundWatch() {
-        GameManager::OnGameFinishedCB.Remove({this, "RoundEnded"});
         sim_.roundEnd.screen->OnRoundScoredCB.Remove({this, "RoundScored"});
     }
     RoundWatch(const RoundWatch&) = delete;
@@ -137,6 +137,7 @@ private:
     int botDeadwood_ = 0;
     std::optional<RoundResult> result_;
     double scoredAt_ = -1;
+    engine::Subscription roundEnded_;
 };
 
 void RecordRoundEnd(const RoundWatch& watch, GameRecord& record) {

@@ -42,7 +42,7 @@ TEST(TableSceneBuilderTest, BuildsTheSceneContract) {
     EXPECT_EQ(table.camera->gameObject().tag(), "MainCamera");
     EXPECT_EQ(table.camera->transform().position(), (engine::Vector3{960, 540, -100}));
 
-    EXPECT_EQ(GameManager::instance, table.gameManager);
+    EXPECT_EQ(GameManager::InScene(scene), table.gameManager);
     EXPECT_EQ(table.gameManager->thisPlayerHand, table.playerHand);
     EXPECT_EQ(table.gameManager->otherPlayerHand, table.opponentHand);
     EXPECT_EQ(table.gameManager->deck, table.deck);

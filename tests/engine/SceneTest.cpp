@@ -300,3 +300,24 @@ TEST(SceneHierarchy, RememberedTagSearchesAndSiblingPlacesFollowEveryChange) {
     EXPECT_EQ(scene.FindWithTag("Missing"), missing);
     EXPECT_EQ(scene.objectCount(), 3u);  // table, first, late
 }
+
+TEST(SceneRegister, EachSceneFindsOnlyItsOwnAndOnlyTheHolderLeavesIt) {
+    Scene first;
+    Scene second;
+    auto* a = first.CreateGameObject("A")->AddComponent<Recorder>();
+    auto* b = second.CreateGameObject("B")->AddComponent<Recorder>();
+    EXPECT_EQ(first.Registered<Recorder>(), nullptr);
+    first.Register(*a);
+    EXPECT_EQ(first.Registered<Recorder>(), a);
+    EXPECT_EQ(second.Registered<Recorder>(), nullptr);
+    EXPECT_EQ(first.Registered<Transform>(), nullptr);  // one entry per type
+
+    second.Register(*b);
+    auto* newer = second.CreateGameObject("Newer")->AddComponent<Recorder>();
+    second.Register(*newer);
+    second.Unregister(*b);  // no longer the holder: the newer one stays
+    EXPECT_EQ(second.Registered<Recorder>(), newer);
+    second.Unregister(*newer);
+    EXPECT_EQ(second.Registered<Recorder>(), nullptr);
+    EXPECT_EQ(first.Registered<Recorder>(), a);
+}

@@ -77,7 +77,7 @@ protected:
 };
 
 TEST_F(GameManagerTest, ANewControllerHasNoGameAndRefusesToDealOne) {
-    EXPECT_EQ(GameManager::instance, &manager);
+    EXPECT_EQ(GameManager::InScene(manager.scene()), &manager);
     EXPECT_EQ(table.phase(), GamePhase::GameEnded);
     EXPECT_FALSE(table.table.passButton->activeSelf());
     // The stock shows from the first deal.
@@ -252,14 +252,13 @@ protected:
 
     void SetUp() override {
         manager.OnShowEndRoundScreenCB.Add([this] { ++screensOpened; });
-        GameManager::OnGameFinishedCB.Add([this] { ++finished; }, {this, "count"});
+        manager.OnGameFinishedCB.Add([this] { ++finished; }, {this, "count"});
         // The human takes the upcard and is left to discard.
         table.StartAndDeal(8000);
         TapPile();
         table.StepFor(0.5);
         ASSERT_EQ(table.phase(), GamePhase::Discard);
     }
-    void TearDown() override { GameManager::OnGameFinishedCB.Remove({this, "count"}); }
 };
 
 TEST_F(GameManagerRoundEndTest, AKnockDiscardsTheHighestFreeCardAndOpensTheScreenWhenItLands) {

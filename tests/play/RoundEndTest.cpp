@@ -28,18 +28,18 @@
 
 namespace {
 
-// When the round ended (EndThisGame raises the shared game-finished list) and when the round
+// When the round ended (EndThisGame raises the controller's game-finished list) and when the round
 // end screen was asked for.
 class RoundEndTimes {
 public:
     explicit RoundEndTimes(TableHarness& table) : table_(table) {
-        GameManager::OnGameFinishedCB.Add([this] { ended = table_.now(); }, {this, "Ended"});
+        table_.table.gameManager->OnGameFinishedCB.Add([this] { ended = table_.now(); },
+                                                       {this, "Ended"});
         table_.table.gameManager->OnShowEndRoundScreenCB.Add([this] { screen = table_.now(); },
                                                              {this, "Screen"});
         table_.table.gameManager->OnMoveCB.Add([this](const MoveRecord& move) { last = move; },
                                                {this, "Move"});
     }
-    ~RoundEndTimes() { GameManager::OnGameFinishedCB.Remove({this, "Ended"}); }
     RoundEndTimes(const RoundEndTimes&) = delete;
     RoundEndTimes& operator=(const RoundEndTimes&) = delete;
 

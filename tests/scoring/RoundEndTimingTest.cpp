@@ -59,7 +59,7 @@ TEST(RoundEndTimingTest, EveryStepOfAKnockWithLayoffsFallsOnItsFrame) {
     // The deal order: each hand's melds in the order they lie, then its free cards highest
     // first; the human's hand first. Taken when the round has ended and the hands are locked.
     std::vector<Card*> dealOrder;
-    GameManager::OnGameFinishedCB.Add(
+    t.table.gameManager->OnGameFinishedCB.Add(
         [&] {
             for (Hand* hand : {static_cast<Hand*>(t.table.playerHand),
                                static_cast<Hand*>(t.table.opponentHand)}) {
@@ -123,7 +123,7 @@ TEST(RoundEndTimingTest, EveryStepOfAKnockWithLayoffsFallsOnItsFrame) {
             return seen.Saw("buttons");
         },
         40));
-    GameManager::OnGameFinishedCB.Remove({&dealOrder, "DealOrder"});
+    t.table.gameManager->OnGameFinishedCB.Remove({&dealOrder, "DealOrder"});
 
     ASSERT_EQ(dealOrder.size(), 20u);
     ASSERT_TRUE(seen.Saw("open"));

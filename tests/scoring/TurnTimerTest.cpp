@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "match/GameManager.h"
+#include "players/Player.h"
 #include "scoring/TurnTimer.h"
 
 using namespace engine;
@@ -17,10 +18,12 @@ namespace {
 constexpr float kFrame = 0.05f;
 constexpr Color kOwnColour{0, 1, 0.5f, 1};
 
-// A turn timer laid out as on the table: a slider with its fill at "Fill Area/Fill".
+// A turn timer laid out as on the table: a slider with its fill at "Fill Area/Fill", beside
+// the scene's match controller.
 class TurnTimerTest : public ::testing::Test {
 protected:
     Scene scene;
+    GameManager* manager = nullptr;
     TurnTimer* timer = nullptr;
     Image* fill = nullptr;
     std::vector<double> warnings;
@@ -28,6 +31,7 @@ protected:
     double expiredAt = -1;
 
     void SetUp() override {
+        manager = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
         GameObject* root = scene.CreateGameObject("Timer");
         root->AddComponent<RectTransform>(Vector2{200, 20});
         root->AddComponent<CanvasGroup>();
@@ -123,7 +127,7 @@ TEST_F(TurnTimerTest, TheEndOfARoundStopsEveryRunningTimer) {
     timer->StartTimer();
     Run(15);
     ASSERT_TRUE(timer->isTimerEnding);
-    GameManager::OnGameFinishedCB.Invoke();
+    manager->OnGameFinishedCB.Invoke();
     EXPECT_FALSE(timer->isTimerRunning);
     EXPECT_FALSE(timer->isTimerEnding);
     const float left = timer->timer;
@@ -134,22 +138,58 @@ TEST_F(TurnTimerTest, TheEndOfARoundStopsEveryRunningTimer) {
     EXPECT_EQ(timer->canvasGroup->alpha, 0.0f);
 }
 
-TEST(TurnTimerLifetimeTest, AGoneTimerLeavesTheSharedListAndItsPauseBehind) {
-    const size_t before = GameManager::OnGameFinishedCB.size();
-    {
+TEST(TurnTimerLifetimeTest, AGoneTimerLeavesItsControllersListAndItsPauseBehind) {
+    Scene scene;
+    auto* manager = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
+    const size_t before = manager->OnGameFinishedCB.size();
+    GameObject* root = scene.CreateGameObject("Timer");
+    root->AddComponent<Slider>();
+    auto* timer = root->AddComponent<TurnTimer>();
+    timer->StartTimer();
+    for (int i = 0; i < 300; ++i) scene.Step(kFrame);  // warned, pause pending
+    EXPECT_EQ(manager->OnGameFinishedCB.size(), before + 1);
+    scene.Destroy(root);
+    scene.Step(kFrame);
+    EXPECT_EQ(manager->OnGameFinishedCB.size(), before);
+    for (int i = 0; i < 100; ++i) scene.Step(kFrame);  // the pause's end must not run
+    manager->OnGameFinishedCB.Invoke();
+}
+
+TEST(TurnTimerLifetimeTest, ATimerMadeBeforeItsControllerStopsWithIt) {
+    Scene scene;
+    GameObject* root = scene.CreateGameObject("Timer");
+    root->AddComponent<Slider>();
+    auto* timer = root->AddComponent<TurnTimer>();
+    auto* manager = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
+    scene.Step(kFrame);
+    timer->StartTimer();
+    scene.Step(kFrame);
+    manager->OnGameFinishedCB.Invoke();
+    EXPECT_FALSE(timer->isTimerRunning);
+}
+
+TEST(TurnTimerLifetimeTest, TwoScenesTimersStopOnlyWithTheirOwnController) {
+    struct Table {
         Scene scene;
-        GameObject* root = scene.CreateGameObject("Timer");
-        root->AddComponent<Slider>();
-        auto* timer = root->AddComponent<TurnTimer>();
-        timer->StartTimer();
-        for (int i = 0; i < 300; ++i) scene.Step(kFrame);  // warned, pause pending
-        EXPECT_EQ(GameManager::OnGameFinishedCB.size(), before + 1);
-        scene.Destroy(root);
-        scene.Step(kFrame);
-        EXPECT_EQ(GameManager::OnGameFinishedCB.size(), before);
-        for (int i = 0; i < 100; ++i) scene.Step(kFrame);  // the pause's end must not run
-    }
-    GameManager::OnGameFinishedCB.Invoke();
+        GameManager* manager = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
+        TurnTimer* timer = nullptr;
+        Table() {
+            GameObject* root = scene.CreateGameObject("Timer");
+            root->AddComponent<Slider>();
+            timer = root->AddComponent<TurnTimer>();
+            scene.Step(kFrame);
+            timer->StartTimer();
+        }
+    };
+    Table first;
+    Table second;
+    EXPECT_EQ(GameManager::InScene(first.scene), first.manager);
+    EXPECT_EQ(GameManager::InScene(second.scene), second.manager);
+    second.manager->OnGameFinishedCB.Invoke();
+    EXPECT_TRUE(first.timer->isTimerRunning);
+    EXPECT_FALSE(second.timer->isTimerRunning);
+    first.manager->OnGameFinishedCB.Invoke();
+    EXPECT_FALSE(first.timer->isTimerRunning);
 }
 
 }  // namespace

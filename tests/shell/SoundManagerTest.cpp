@@ -88,21 +88,39 @@ TEST_F(SoundManagerTest, EffectsOffSilencesEverythingButTheMusicIsSwitchedApart)
 }
 
 TEST_F(SoundManagerTest, TheTableCardMomentsSoundUntilTheManagerGoes) {
-    CardSounds::OnPickCardCB.Invoke();
+    auto* table = scene.CreateGameObject("Table")->AddComponent<CardSounds>();
+    CardSounds::CardPicked(scene);
+    EXPECT_TRUE(Played().empty());  // not wired yet: the table is silent
+    sound->ListenTo(*table);
+    CardSounds::CardPicked(scene);
     Run(0.1f);
-    CardSounds::OnDropCardCB.Invoke();
+    CardSounds::CardDropped(scene);
     EXPECT_EQ(Played(), (std::vector<std::string>{kPick, kDrop}));
 
-    const CallbackKey subscription{sound, "PlayPickCardSound"};
-    EXPECT_TRUE(CardSounds::OnPickCardCB.Contains(subscription));
     scene.Destroy(&sound->gameObject());
     scene.Step(kFrame);
     EXPECT_EQ(SoundManager::instance, nullptr);
-    EXPECT_FALSE(CardSounds::OnPickCardCB.Contains(subscription));
+    EXPECT_TRUE(table->OnPickCardCB.empty());
+    EXPECT_TRUE(table->OnDropCardCB.empty());
     EXPECT_TRUE(audio.music().empty());
     Run(0.1f);
-    CardSounds::OnPickCardCB.Invoke();
+    CardSounds::CardPicked(scene);
     EXPECT_EQ(Played().size(), 2u);
+}
+
+TEST_F(SoundManagerTest, ATableGoneFirstLeavesTheManagerWhole) {
+    GameObject* tableObject = scene.CreateGameObject("Table");
+    sound->ListenTo(*tableObject->AddComponent<CardSounds>());
+    scene.Destroy(tableObject);
+    scene.Step(kFrame);
+    CardSounds::CardPicked(scene);
+    EXPECT_TRUE(Played().empty());
+    // A new table is heard; the manager goes after it without touching the old one.
+    sound->ListenTo(*scene.CreateGameObject("Table")->AddComponent<CardSounds>());
+    CardSounds::CardDropped(scene);
+    EXPECT_EQ(Played(), (std::vector<std::string>{kDrop}));
+    scene.Destroy(&sound->gameObject());
+    scene.Step(kFrame);
 }
 
 // --- Click sound of the controls ------------------------------------------------------------
