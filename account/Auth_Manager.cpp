@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -51,8 +52,12 @@ std::string Describe(const AuthError& error) {
 
 }  // namespace
 
+Auth_Manager* Auth_Manager::InScene(const engine::Scene& scene) {
+    return scene.Registered<Auth_Manager>();
+}
+
 void Auth_Manager::Awake() {
-    instance = this;
+    scene().Register(*this);
     alive_ = std::make_shared<Auth_Manager*>(this);
 }
 
@@ -68,7 +73,7 @@ void Auth_Manager::OnDestroy() {
     if (Authentication) Authentication->StateChanged.Remove({this, "AuthStateChanged"});
     // Phone callbacks that the service still holds see that nobody is listening any more.
     alive_.reset();
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
 }
 
 engine::Routine Auth_Manager::Check_Dependency() {
@@ -110,7 +115,7 @@ void Auth_Manager::AuthStateChanged() {
 
     // The record keeper follows the service's user, so a load or a save for an account that
     // is no longer signed in is dropped there.
-    if (Cloud_DataBase* cloud = Cloud_DataBase::instance) {
+    if (Cloud_DataBase* cloud = Cloud_DataBase::InScene(scene())) {
         if (user)
             cloud->SetSignedInUser(RecordUserOf(*user));
         else
@@ -282,7 +287,7 @@ void Auth_Manager::SignOut() {
     NewAttempt();
     Authentication->SignOut();
     user = nullptr;
-    if (Cloud_DataBase* cloud = Cloud_DataBase::instance) cloud->ClearSignedInUser();
+    if (Cloud_DataBase* cloud = Cloud_DataBase::InScene(scene())) cloud->ClearSignedInUser();
     state_ = State::SignedOut;
     engine::Log::Info("User signed out successfully.");
     // The scene goes back to its start first, so what follows shows above it.
@@ -365,7 +370,7 @@ engine::Routine Auth_Manager::PhoneCodeSignIn(PhoneAuthCredential credential, ui
         co_return;
     }
     SetStatus("Verification successful!");
-    if (PlayerManager::instance) PlayerManager::instance->isGuest = false;
+    if (PlayerManager* players = PlayerManager::InScene(scene())) players->isGuest = false;
     SetActive(Mobile_Login_Panel, false);
     SetActive(Login_Manager, false);
     co_await AutologinAsync(attempt);
@@ -373,8 +378,8 @@ engine::Routine Auth_Manager::PhoneCodeSignIn(PhoneAuthCredential credential, ui
 
 void Auth_Manager::EnterAsSignedIn(const AuthUser& signedIn) {
     state_ = State::SignedIn;
-    if (PlayerManager::instance) PlayerManager::instance->isGuest = false;
-    Cloud_DataBase* cloud = Cloud_DataBase::instance;
+    if (PlayerManager* players = PlayerManager::InScene(scene())) players->isGuest = false;
+    Cloud_DataBase* cloud = Cloud_DataBase::InScene(scene());
     if (!cloud) {
         engine::Log::Error("Signed in, but there is no player record keeper to load the record");
         OnSignedInCB.Invoke();

@@ -14,6 +14,7 @@
 namespace engine {
 class GameObject;
 class InputField;
+class Scene;
 class Text;
 }  // namespace engine
 
@@ -44,8 +45,9 @@ public:
         SignedIn,
     };
 
-    // The scene's sign-in component: set when it first runs, cleared when it goes.
-    static inline Auth_Manager* instance = nullptr;
+    // The scene's sign-in component: registered by its creation step, none
+    // before it and after it went.
+    static Auth_Manager* InScene(const engine::Scene& scene);
 
     AuthDependencyStatus Dependency_Status = AuthDependencyStatus::UnavailableOther;
     // The service's default instance, from initialisation on.

@@ -3,6 +3,7 @@
 #include "account/Cloud_DataBase.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -23,12 +24,16 @@ void LogAvatar(const engine::Sprite& avatar) {
 
 }  // namespace
 
+AvatarSelectionManager* AvatarSelectionManager::InScene(const engine::Scene& scene) {
+    return scene.Registered<AvatarSelectionManager>();
+}
+
 void AvatarSelectionManager::Awake() {
-    instance = this;
+    scene().Register(*this);
 }
 
 void AvatarSelectionManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
 }
 
 void AvatarSelectionManager::Guest_Start() {
@@ -38,7 +43,7 @@ void AvatarSelectionManager::Guest_Start() {
 }
 
 void AvatarSelectionManager::Assign_DP() {
-    Cloud_DataBase* record = Cloud_DataBase::instance;
+    Cloud_DataBase* record = Cloud_DataBase::InScene(scene());
     if (!avatars.empty()) {
         const int32_t index = record ? record->Current_Player_DP : 0;
         if (index >= 0 && static_cast<size_t>(index) < avatars.size()) {
@@ -68,7 +73,7 @@ void AvatarSelectionManager::ShowAvatar() {
 }
 
 void AvatarSelectionManager::UpdateTextFields() {
-    Cloud_DataBase* record = Cloud_DataBase::instance;
+    Cloud_DataBase* record = Cloud_DataBase::InScene(scene());
     if (!record) return;
     if (Player_Name_Text) Player_Name_Text->text = record->Current_Player_Name;
     if (Player_Number_Text) Player_Number_Text->text = record->Current_Number;
@@ -99,7 +104,7 @@ bool AvatarSelectionManager::TakeEdit(engine::InputField* field, std::string& va
 }
 
 void AvatarSelectionManager::SaveChanges() {
-    Cloud_DataBase* record = Cloud_DataBase::instance;
+    Cloud_DataBase* record = Cloud_DataBase::InScene(scene());
     if (TakeEdit(nameInputField, tname)) {
         Player_Name = tname;
         if (record) record->Current_Player_Name = tname;
@@ -117,7 +122,7 @@ void AvatarSelectionManager::SelectAvatar(int32_t avatarIndex) {
     selectedAvatar = avatars[static_cast<size_t>(avatarIndex)];
     ShowAvatar();
     Hide(avatarSelectionPanel);
-    Cloud_DataBase* record = Cloud_DataBase::instance;
+    Cloud_DataBase* record = Cloud_DataBase::InScene(scene());
     if (!record) {
         engine::Log::Error("SelectAvatar: no player record in the scene; the choice is not saved");
         return;

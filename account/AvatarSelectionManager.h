@@ -11,6 +11,7 @@ namespace engine {
 class GameObject;
 class Image;
 class InputField;
+class Scene;
 class Text;
 }  // namespace engine
 
@@ -19,8 +20,9 @@ class Text;
 // cloud with the next save; choosing an avatar saves.
 class AvatarSelectionManager : public engine::Cloneable<AvatarSelectionManager> {
 public:
-    // The scene's profile editor: set on creation, cleared when it goes.
-    static inline AvatarSelectionManager* instance = nullptr;
+    // The scene's profile editor: registered by its creation step, none
+    // before it and after it went.
+    static AvatarSelectionManager* InScene(const engine::Scene& scene);
 
     engine::GameObject* avatarSelectionPanel = nullptr;
     std::vector<engine::Sprite> avatars;

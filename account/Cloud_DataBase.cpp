@@ -11,6 +11,7 @@
 #include "engine/LogQuote.h"
 #include "engine/Random.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/Scene.h"
 #include "engine/ui/Text.h"
 #include "services/CloudRequest.h"
 #include "services/DefaultCloudJsonDatabase.h"
@@ -35,14 +36,18 @@ std::string JoinQuoted(const std::vector<std::string>& names) {
 
 }  // namespace
 
+Cloud_DataBase* Cloud_DataBase::InScene(const engine::Scene& scene) {
+    return scene.Registered<Cloud_DataBase>();
+}
+
 void Cloud_DataBase::Awake() {
-    instance = this;
+    scene().Register(*this);
     Database_Reference = DefaultCloudJsonDatabase::Get();
     Temp_Value = engine::Random::Range(0, 9999);
 }
 
 void Cloud_DataBase::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
 }
 
 void Cloud_DataBase::Update() {
@@ -88,11 +93,12 @@ bool Cloud_DataBase::recordLoaded() const {
 }
 
 StatsGold* Cloud_DataBase::Wallet() const {
-    return Gold_Script ? Gold_Script : StatsGold::instance;
+    return Gold_Script ? Gold_Script : StatsGold::InScene(scene());
 }
 
 bool Cloud_DataBase::IsGuest() const {
-    return PlayerManager::instance && PlayerManager::instance->isGuest;
+    const PlayerManager* players = PlayerManager::InScene(scene());
+    return players && players->isGuest;
 }
 
 std::string Cloud_DataBase::DefaultName() const {
@@ -185,9 +191,9 @@ void Cloud_DataBase::ApplyStoredRecord(const Data_To_Save& record, const SignedI
     ShowName(User_Server_Data.Player_Name.value_or(DefaultName()));
     ShowEmail(User_Server_Data.Email_ID.value_or(DefaultEmail()));
     ShowNumber(User_Server_Data.Phone_Number.value_or(Default_Phone));
-    if (PlayerManager::instance) PlayerManager::instance->UpdateStatsDisplay();
+    if (PlayerManager* players = PlayerManager::InScene(scene())) players->UpdateStatsDisplay();
     Current_Player_DP = User_Server_Data.Player_DP;
-    if (AvatarSelectionManager::instance) AvatarSelectionManager::instance->Assign_DP();
+    if (AvatarSelectionManager* profile = AvatarSelectionManager::InScene(scene())) profile->Assign_DP();
     engine::Log::Info("Loading All Save Data");
 }
 
@@ -208,16 +214,16 @@ void Cloud_DataBase::CreateDefaultRecord(const SignedInUser& user) {
     ShowName(user.displayName.value_or(DefaultName()));
     ShowEmail(user.email.value_or(DefaultEmail()));
     ShowNumber(user.phoneNumber.value_or(Default_Phone));
-    if (PlayerManager::instance) PlayerManager::instance->UpdateStatsDisplay();
+    if (PlayerManager* players = PlayerManager::InScene(scene())) players->UpdateStatsDisplay();
     Current_Player_DP = 0;
-    if (AvatarSelectionManager::instance) AvatarSelectionManager::instance->Assign_DP();
+    if (AvatarSelectionManager* profile = AvatarSelectionManager::InScene(scene())) profile->Assign_DP();
     Save_Data();
     engine::Log::Info("All Default");
 }
 
 void Cloud_DataBase::ShowName(std::string name) {
     Current_Player_Name = std::move(name);
-    if (AvatarSelectionManager* profile = AvatarSelectionManager::instance) {
+    if (AvatarSelectionManager* profile = AvatarSelectionManager::InScene(scene())) {
         profile->Player_Name = Current_Player_Name;
         if (profile->Player_Name_Text) profile->Player_Name_Text->text = Current_Player_Name;
     }
@@ -225,13 +231,13 @@ void Cloud_DataBase::ShowName(std::string name) {
 
 void Cloud_DataBase::ShowEmail(std::string email) {
     Current_Email_ID = std::move(email);
-    if (AvatarSelectionManager* profile = AvatarSelectionManager::instance)
+    if (AvatarSelectionManager* profile = AvatarSelectionManager::InScene(scene()))
         if (profile->Player_Email_Text) profile->Player_Email_Text->text = Current_Email_ID;
 }
 
 void Cloud_DataBase::ShowNumber(std::string number) {
     Current_Number = std::move(number);
-    if (AvatarSelectionManager* profile = AvatarSelectionManager::instance)
+    if (AvatarSelectionManager* profile = AvatarSelectionManager::InScene(scene()))
         if (profile->Player_Number_Text) profile->Player_Number_Text->text = Current_Number;
 }
 

@@ -12,6 +12,10 @@
 #include "engine/Routine.h"
 #include "services/CloudPath.h"
 
+namespace engine {
+class Scene;
+}
+
 class CloudRequest;
 class ICloudJsonDatabase;
 class StatsGold;
@@ -31,15 +35,15 @@ class StatsGold;
 // The database is polled from this component's per-frame step.
 class Cloud_DataBase : public engine::Cloneable<Cloud_DataBase> {
 public:
-    // The scene's record keeper: set on creation, cleared when it goes.
-    static inline Cloud_DataBase* instance = nullptr;
+    // The scene's record keeper: registered by its creation step, none before it and after it went.
+    static Cloud_DataBase* InScene(const engine::Scene& scene);
 
     std::string Current_Player_Name;
     std::string Current_Coin;
     std::string Current_Number;
     std::string Current_Email_ID;
     int32_t Current_Player_DP = 0;
-    // The wallet; StatsGold::instance when the scene set none.
+    // The wallet; the scene's wallet when none is set.
     StatsGold* Gold_Script = nullptr;
     Data_To_Save User_Server_Data;
 

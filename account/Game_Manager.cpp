@@ -62,7 +62,7 @@ void Game_Manager::TurnGateButtonsToClose(bool makeInteractable) {
 }
 
 void Game_Manager::DefaultCoin() {
-    StatsGold* wallet = StatsGold::instance;
+    StatsGold* wallet = StatsGold::InScene(scene());
     if (!wallet) {
         engine::Log::Error("DefaultCoin: there is no wallet in the scene");
         return;
@@ -79,14 +79,16 @@ void Game_Manager::StopGame() {
         return;
     }
     const std::string penalty = "-" + std::to_string(kStopGamePenalty);
-    if (PlayerManager::instance && PlayerManager::instance->isGuest) {
-        if (!StatsGold::instance) {
+    const PlayerManager* players = PlayerManager::InScene(scene());
+    if (players && players->isGuest) {
+        StatsGold* wallet = StatsGold::InScene(scene());
+        if (!wallet) {
             engine::Log::Error("StopGame: there is no wallet in the scene; the game goes on");
             return;
         }
-        if (!StatsGold::instance->addAmount(penalty)) return;
+        if (!wallet->addAmount(penalty)) return;
     } else {
-        Cloud_DataBase* record = Cloud_DataBase::instance;
+        Cloud_DataBase* record = Cloud_DataBase::InScene(scene());
         if (!record) {
             engine::Log::Error("StopGame: no player record in the scene; the game goes on");
             return;

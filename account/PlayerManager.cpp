@@ -14,8 +14,16 @@
 
 namespace {
 
-Data_To_Save* Record() {
-    return Cloud_DataBase::instance ? &Cloud_DataBase::instance->User_Server_Data : nullptr;
+Data_To_Save* Record(const engine::Scene& scene) {
+    Cloud_DataBase* record = Cloud_DataBase::InScene(scene);
+    return record ? &record->User_Server_Data : nullptr;
+}
+
+// One value of the scene's record; 0 without a record keeper.
+template <typename T>
+T RecordField(const engine::Scene& scene, T Data_To_Save::*field) {
+    const Data_To_Save* record = Record(scene);
+    return record ? record->*field : T{};
 }
 
 void Show(engine::Text* text, const std::string& value) {
@@ -34,8 +42,12 @@ int32_t CountOneMore(int32_t count, const char* what) {
 
 }  // namespace
 
+PlayerManager* PlayerManager::InScene(const engine::Scene& scene) {
+    return scene.Registered<PlayerManager>();
+}
+
 void PlayerManager::Awake() {
-    instance = this;
+    scene().Register(*this);
 }
 
 void PlayerManager::Start() {
@@ -54,7 +66,7 @@ void PlayerManager::Start() {
 void PlayerManager::OnDestroy() {
     gameStats_.Cancel();
     gameManager = nullptr;
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
 }
 
 void PlayerManager::OpenPlayerManager() {
@@ -63,7 +75,7 @@ void PlayerManager::OpenPlayerManager() {
 }
 
 void PlayerManager::SaveGameStatsData(float lastGameAverageDeadwood, int32_t lastGameScore) {
-    Data_To_Save* record = Record();
+    Data_To_Save* record = Record(scene());
     if (!record) {
         engine::Log::Error(
             "SaveGameStatsData: no player record in the scene; the game is not "
@@ -94,19 +106,19 @@ void PlayerManager::UpdateStatsDisplay() {
 }
 
 int32_t PlayerManager::GetTotalGamesPlayed() const {
-    return Record() ? Record()->Total_Game_Played : 0;
+    return RecordField(scene(), &Data_To_Save::Total_Game_Played);
 }
 float PlayerManager::GetTotalDeadwood() const {
-    return Record() ? Record()->Total_Deadwood : 0;
+    return RecordField(scene(), &Data_To_Save::Total_Deadwood);
 }
 float PlayerManager::GetBestDeadwood() const {
-    return Record() ? Record()->Best_Deadwood : 0;
+    return RecordField(scene(), &Data_To_Save::Best_Deadwood);
 }
 float PlayerManager::GetTotalPoints() const {
-    return Record() ? Record()->Total_Points : 0;
+    return RecordField(scene(), &Data_To_Save::Total_Points);
 }
 float PlayerManager::GetBestPoints() const {
-    return Record() ? Record()->Best_Points : 0;
+    return RecordField(scene(), &Data_To_Save::Best_Points);
 }
 
 void PlayerManager::WinGame() {

@@ -8,6 +8,7 @@
 
 namespace engine {
 class GameObject;
+class Scene;
 class Text;
 }  // namespace engine
 
@@ -17,8 +18,9 @@ class GameManager;
 // closed, shown on the profile screen. The statistics reach the cloud with the next save.
 class PlayerManager : public engine::Cloneable<PlayerManager> {
 public:
-    // The scene's player manager: set on creation, cleared when it goes.
-    static inline PlayerManager* instance = nullptr;
+    // The scene's player manager: registered by its creation step, none
+    // before it and after it went.
+    static PlayerManager* InScene(const engine::Scene& scene);
 
     bool isGuest = false;
     // The scene's counter; nothing here changes it.

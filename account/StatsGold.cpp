@@ -4,16 +4,21 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
+#include "engine/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 
+StatsGold* StatsGold::InScene(const engine::Scene& scene) {
+    return scene.Registered<StatsGold>();
+}
+
 void StatsGold::Awake() {
-    instance = this;
+    scene().Register(*this);
     if (!tmpTextamount) tmpTextamount = gameObject().GetComponentInChildren<engine::Text>();
 }
 
 void StatsGold::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
 }
 
 std::optional<int32_t> StatsGold::AmountTxtInt() const {
@@ -30,7 +35,7 @@ void StatsGold::setAmount(std::string value) {
 }
 
 bool StatsGold::addAmount(std::string_view value) {
-    StatsGold* wallet = instance;
+    StatsGold* wallet = InScene(scene());
     if (!wallet) {
         engine::Log::Error("addAmount: there is no wallet in the scene");
         return false;

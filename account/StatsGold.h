@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 
 namespace engine {
+class Scene;
 class Text;
 }
 
@@ -16,8 +17,8 @@ class Text;
 // next frame, with one pulse of the balance text however many writes came before.
 class StatsGold : public engine::Cloneable<StatsGold> {
 public:
-    // The scene's wallet: set on creation, cleared when it goes.
-    static inline StatsGold* instance = nullptr;
+    // The scene's wallet: registered by its creation step, none before it and after it went.
+    static StatsGold* InScene(const engine::Scene& scene);
 
     // Where the balance is shown: the first text on this object or below it, taken on creation
     // when the scene set none.

@@ -4,9 +4,10 @@
 #include "engine/Log.h"
 
 bool TestCoinButton::addCoin(std::string_view account) {
-    if (!StatsGold::instance) {
+    StatsGold* wallet = StatsGold::InScene(scene());
+    if (!wallet) {
         engine::Log::Error("addCoin: there is no wallet in the scene");
         return false;
     }
-    return StatsGold::instance->addAmount(account);
+    return wallet->addAmount(account);
 }

@@ -7,10 +7,10 @@
 #include "engine/ui/Text.h"
 
 void ProfileBadge::Refresh() {
-    if (const AvatarSelectionManager* profile = AvatarSelectionManager::instance) {
+    if (const AvatarSelectionManager* profile = AvatarSelectionManager::InScene(scene())) {
         if (avatar && !profile->selectedAvatar.empty()) avatar->sprite = profile->selectedAvatar;
     }
-    if (const Cloud_DataBase* record = Cloud_DataBase::instance) {
+    if (const Cloud_DataBase* record = Cloud_DataBase::InScene(scene())) {
         if (name && !record->Current_Player_Name.empty()) name->text = record->Current_Player_Name;
     }
 }

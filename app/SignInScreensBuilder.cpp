@@ -6,6 +6,7 @@
 #include "app/MainScene.h"
 #include "app/UiFactory.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/UrlOpener.h"
 #include "engine/ui/Button.h"
@@ -176,9 +177,11 @@ void WireSignInAndOut(MainScene& main) {
     });
     GameObject* profileScreen = main.profileScreen;
     UIManager* screens = main.uiManager;
-    auth->OnSignedOutCB.Add([profileScreen, screens] {
+    const engine::Scene* scene = &auth->scene();
+    auth->OnSignedOutCB.Add([profileScreen, screens, scene] {
         profileScreen->SetActive(false);
-        if (UIManager* manager = screens ? screens : UIManager::instance) manager->gotoHomePage();
+        if (UIManager* manager = screens ? screens : UIManager::InScene(*scene))
+            manager->gotoHomePage();
     });
     main.signOutButton->onClick.Add([auth] { auth->SignOut(); });
     engine::GameObject* signOut = &main.signOutButton->gameObject();

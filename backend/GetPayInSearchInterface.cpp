@@ -10,6 +10,7 @@
 #include "backend/ReturnDataPell.h"
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
+#include "engine/Scene.h"
 
 void GetPayInSearchInterface::Success(const std::string& result) {
     const auto reply =
@@ -35,10 +36,10 @@ void GetPayInSearchInterface::Paid(PayManager& pay, const PayInReturn& order) {
                           " was credited before; nothing is added");
         return;
     }
-    Credit(order.Amount);
+    Credit(pay.scene(), order.Amount);
 }
 
-void GetPayInSearchInterface::Credit(const std::string& amount) {
+void GetPayInSearchInterface::Credit(const engine::Scene& scene, const std::string& amount) {
     const std::optional<float> value = CoinText::ParseFloat(amount);
     if (!value || *value < 0) {
         engine::Log::Error("GetPayInSearchInterface: the paid amount " + engine::LogQuote(amount) +
@@ -46,8 +47,8 @@ void GetPayInSearchInterface::Credit(const std::string& amount) {
                            "is unchanged");
         return;
     }
-    if (StatsGold::instance) {
-        StatsGold::instance->addAmount(amount);
+    if (StatsGold* wallet = StatsGold::InScene(scene)) {
+        wallet->addAmount(amount);
     } else {
         engine::Log::Error("GetPayInSearchInterface: there is no wallet in the scene");
     }

@@ -4,6 +4,9 @@
 
 #include "backend/HttpInterface.h"
 
+namespace engine {
+class Scene;
+}
 class PayManager;
 struct PayInReturn;
 
@@ -22,7 +25,8 @@ public:
 
 private:
     void Paid(PayManager& pay, const PayInReturn& order);
-    void Credit(const std::string& amount);
+    // To the wallet of the payment manager's scene.
+    void Credit(const engine::Scene& scene, const std::string& amount);
 
     std::string orderId_;
 };

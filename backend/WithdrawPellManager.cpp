@@ -34,7 +34,7 @@ void WithdrawPellManager::clickWithdraw() {
             return;
         }
     }
-    StatsGold* wallet = StatsGold::instance;
+    StatsGold* wallet = StatsGold::InScene(scene());
     if (!wallet) {
         engine::Log::Error("clickWithdraw: there is no wallet in the scene");
         return;
@@ -65,6 +65,6 @@ void WithdrawPellManager::clickWithdraw() {
 
 void WithdrawPellManager::Update() {
     if (!ifSuccessLoginToMain) return;
-    if (UIManager::instance) UIManager::instance->GoToGameAreaMainScreenAndLogout();
+    if (UIManager* screens = UIManager::InScene(scene())) screens->GoToGameAreaMainScreenAndLogout();
     ifSuccessLoginToMain = false;
 }

@@ -14,7 +14,7 @@ void ClickableBehaviour::Awake() {
 void ClickableBehaviour::OnPointerUp(const engine::PointerEventData& eventData) {
     if (!IsTapOnThis(eventData)) return;
     if (s && !s->IsInteractable()) return;
-    if (SoundManager::instance) SoundManager::instance->PlayClickSound();
+    if (SoundManager* sound = SoundManager::InScene(scene())) sound->PlayClickSound();
 }
 
 bool ClickableBehaviour::IsTapOnThis(const engine::PointerEventData& eventData) const {

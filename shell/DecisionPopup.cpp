@@ -2,13 +2,18 @@
 
 #include "engine/ActionsManager.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 
 DecisionPopup::~DecisionPopup() {
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
+}
+
+DecisionPopup* DecisionPopup::InScene(const engine::Scene& scene) {
+    return scene.Registered<DecisionPopup>();
 }
 
 void DecisionPopup::Awake() {
-    instance = this;
+    scene().Register(*this);
     SetUpPopup();
 }
 

@@ -5,11 +5,17 @@
 
 #include "shell/PopupMessage.h"
 
+namespace engine {
+class Scene;
+}
+
 // A yes-or-no question. The stored pair of answers always belongs to the latest question,
 // also when that question is still waiting behind another.
 class DecisionPopup : public engine::Cloneable<DecisionPopup, PopupMessage> {
 public:
-    static inline DecisionPopup* instance = nullptr;
+    // The scene's yes/no question: registered by its creation step, none
+    // before it and after it went.
+    static DecisionPopup* InScene(const engine::Scene& scene);
 
     DecisionPopup() = default;
     // A copy asks nothing yet.

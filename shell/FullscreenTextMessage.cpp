@@ -2,6 +2,7 @@
 
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/ui/Text.h"
 
 FullscreenTextMessage::FullscreenTextMessage(const FullscreenTextMessage& other)
@@ -11,12 +12,16 @@ FullscreenTextMessage::FullscreenTextMessage(const FullscreenTextMessage& other)
       captionFor(other.captionFor) {}
 
 FullscreenTextMessage::~FullscreenTextMessage() {
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
+}
+
+FullscreenTextMessage* FullscreenTextMessage::InScene(const engine::Scene& scene) {
+    return scene.Registered<FullscreenTextMessage>();
 }
 
 void FullscreenTextMessage::Awake() {
     WindowBehaviour::Awake();
-    instance = this;
+    scene().Register(*this);
     if (!myText) myText = gameObject().GetComponentInChildren<engine::Text>(true);
 }
 

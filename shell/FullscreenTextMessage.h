@@ -8,6 +8,7 @@
 #include "shell/WindowBehaviour.h"
 
 namespace engine {
+class Scene;
 class Text;
 }
 
@@ -15,7 +16,8 @@ class Text;
 // type). It never takes touches, so it never blocks the cards beneath it.
 class FullscreenTextMessage : public engine::Cloneable<FullscreenTextMessage, WindowBehaviour> {
 public:
-    static inline FullscreenTextMessage* instance = nullptr;
+    // The scene's banner: registered by its creation step, none before it and after it went.
+    static FullscreenTextMessage* InScene(const engine::Scene& scene);
 
     FullscreenTextMessage() = default;
     // A copy takes the text element; it has no close pending.

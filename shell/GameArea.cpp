@@ -1,10 +1,16 @@
 #include "shell/GameArea.h"
 
+#include "engine/Scene.h"
+
+GameArea* GameArea::InScene(const engine::Scene& scene) {
+    return scene.Registered<GameArea>();
+}
+
 void GameArea::Awake() {
-    instance = this;
+    scene().Register(*this);
     IHUD::Awake();
 }
 
 void GameArea::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
 }

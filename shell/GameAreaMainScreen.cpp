@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
+#include "engine/Scene.h"
 #include "engine/ui/Text.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
@@ -19,13 +20,17 @@ const char* const kLowBalanceAlert =
     "The amount is not allowed for the game if it is less than 100";
 }
 
+GameAreaMainScreen* GameAreaMainScreen::InScene(const engine::Scene& scene) {
+    return scene.Registered<GameAreaMainScreen>();
+}
+
 void GameAreaMainScreen::Awake() {
-    instance = this;
+    scene().Register(*this);
     IHUD::Awake();
 }
 
 void GameAreaMainScreen::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
 }
 
 void GameAreaMainScreen::OnStart() {
@@ -38,7 +43,7 @@ void GameAreaMainScreen::OnStart() {
         engine::Log::Error("GameAreaMainScreen: there is no match controller to start a game");
         return;
     }
-    if (GameArea::instance) GameArea::instance->TurnOnScreen();
+    if (GameArea* table = GameArea::InScene(scene())) table->TurnOnScreen();
     gameManager->StartNewGame(GameType::Quick, Bid(), GameData());
     TurnOffScreen();
 }
@@ -52,7 +57,7 @@ void GameAreaMainScreen::OnStartNewGame() {
         engine::Log::Error("GameAreaMainScreen: there is no match controller to deal a round");
         return;
     }
-    if (GameArea::instance) GameArea::instance->TurnOnScreen();
+    if (GameArea* table = GameArea::InScene(scene())) table->TurnOnScreen();
     gameManager->StartNewMatch();
     TurnOffScreen();
 }
@@ -62,11 +67,12 @@ void GameAreaMainScreen::OnStartNewGame() {
 // that is no number at all, or no wallet, counts as too little, so nobody sits down on a
 // balance that cannot be settled.
 bool GameAreaMainScreen::BalanceAllowsPlay() const {
-    if (!StatsGold::instance) {
+    const StatsGold* wallet = StatsGold::InScene(scene());
+    if (!wallet) {
         engine::Log::Error("GameAreaMainScreen: there is no wallet; the balance counts as 0");
         return false;
     }
-    const std::string& text = StatsGold::instance->amountTxt;
+    const std::string& text = wallet->amountTxt;
     if (const std::optional<int32_t> coins = CoinText::ParseInt(text))
         return *coins >= kMinimumBalance;
     if (const std::optional<float> amount = CoinText::ParseFloat(text))

@@ -4,6 +4,7 @@
 
 namespace engine {
 class GameObject;
+class Scene;
 class Text;
 }  // namespace engine
 
@@ -13,8 +14,8 @@ public:
     // The smallest balance that lets the player sit down at a table.
     static constexpr int kMinimumBalance = 100;
 
-    // The scene's lobby: set on creation, cleared when it goes.
-    static inline GameAreaMainScreen* instance = nullptr;
+    // The scene's lobby: registered by its creation step, none before it and after it went.
+    static GameAreaMainScreen* InScene(const engine::Scene& scene);
 
     // The alert panel, off until a start is refused, and its text. Set by the scene.
     engine::GameObject* Alert_Box = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/ActionsManager.h"
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -20,11 +21,15 @@ PopupMessage::PopupMessage(const PopupMessage& other)
     : Cloneable(other), _txt(other._txt), _btnText(other._btnText), _btn(other._btn) {}
 
 PopupMessage::~PopupMessage() {
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
+}
+
+PopupMessage* PopupMessage::InScene(const engine::Scene& scene) {
+    return scene.Registered<PopupMessage>();
 }
 
 void PopupMessage::Awake() {
-    instance = this;
+    scene().Register(*this);
     SetUpPopup();
 }
 

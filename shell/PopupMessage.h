@@ -10,6 +10,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Scene;
 class Text;
 }  // namespace engine
 
@@ -28,7 +29,8 @@ public:
         std::string btnTxt;
     };
 
-    static inline PopupMessage* instance = nullptr;
+    // The scene's message popup: registered by its creation step, none before it and after it went.
+    static PopupMessage* InScene(const engine::Scene& scene);
 
     PopupMessage() = default;
     PopupMessage(const PopupMessage& other);
@@ -58,7 +60,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    // The fields of this class and the window set-up, without touching `instance`.
+    // The fields of this class and the window set-up, without registering in the scene.
     void SetUpPopup();
 
 private:

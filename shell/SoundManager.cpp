@@ -1,6 +1,7 @@
 #include "shell/SoundManager.h"
 
 #include "engine/Audio.h"
+#include "engine/Scene.h"
 #include "table/CardSounds.h"
 #include "table/Constants.h"
 
@@ -16,8 +17,12 @@ SoundManager::SoundManager(const SoundManager& other)
       music(other.music),
       isMuted(other.isMuted) {}
 
+SoundManager* SoundManager::InScene(const engine::Scene& scene) {
+    return scene.Registered<SoundManager>();
+}
+
 void SoundManager::Awake() {
-    instance = this;
+    scene().Register(*this);
 }
 
 engine::Audio& SoundManager::EffectPlayer() const {
@@ -35,7 +40,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
     cardPicked_.Cancel();
     cardDropped_.Cancel();
     if (musicStarted_) MusicPlayer().StopMusic();

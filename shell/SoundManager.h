@@ -7,6 +7,7 @@
 
 namespace engine {
 class Audio;
+class Scene;
 }
 class CardSounds;
 
@@ -19,8 +20,8 @@ public:
     // A copy takes the settings, not the lock or the subscriptions.
     SoundManager(const SoundManager& other);
 
-    // The scene's sound manager: set on creation, cleared when it goes.
-    static inline SoundManager* instance = nullptr;
+    // The scene's sound manager: registered by its creation step, none before it and after it went.
+    static SoundManager* InScene(const engine::Scene& scene);
 
     // The players of the effects and of the music; the installed audio device when the scene
     // sets none.

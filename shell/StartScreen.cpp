@@ -3,6 +3,7 @@
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
@@ -10,8 +11,12 @@
 #include "shell/GameArea.h"
 #include "shell/GameAreaMainScreen.h"
 
+StartScreen* StartScreen::InScene(const engine::Scene& scene) {
+    return scene.Registered<StartScreen>();
+}
+
 void StartScreen::Awake() {
-    instance = this;
+    scene().Register(*this);
     IHUD::Awake();
     _startBtn = gameObject().GetComponentInChildren<engine::Button>(true);
     if (!guestButton) return;
@@ -24,7 +29,7 @@ void StartScreen::Awake() {
 }
 
 void StartScreen::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
     lifeToken_.reset();
 }
 
@@ -33,7 +38,7 @@ void StartScreen::OnStart() {
         engine::Log::Error("StartScreen: there is no match controller to start a game");
         return;
     }
-    if (GameArea::instance) GameArea::instance->TurnOnScreen();
+    if (GameArea* table = GameArea::InScene(scene())) table->TurnOnScreen();
     gameManager->StartNewGame(GameType::Quick, Bid(), GameData());
     TurnOffScreen();
 }
@@ -49,7 +54,7 @@ void StartScreen::GoToGameAreaMainScreenAndLogout() {
 }
 
 void StartScreen::ShowLobby() {
-    if (GameAreaMainScreen::instance) GameAreaMainScreen::instance->TurnOnScreen();
+    if (GameAreaMainScreen* lobby = GameAreaMainScreen::InScene(scene())) lobby->TurnOnScreen();
     TurnOffScreen();
 }
 

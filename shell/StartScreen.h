@@ -6,6 +6,7 @@
 
 namespace engine {
 class Button;
+class Scene;
 }
 
 // The first screen of the main scene: play at once, or go to the lobby as a guest.
@@ -15,8 +16,8 @@ public:
     // A copy finds its own start button on creation.
     StartScreen(const StartScreen& other) : Cloneable(other), guestButton(other.guestButton) {}
 
-    // The scene's start screen: set on creation, cleared when it goes.
-    static inline StartScreen* instance = nullptr;
+    // The scene's start screen: registered by its creation step, none before it and after it went.
+    static StartScreen* InScene(const engine::Scene& scene);
 
     // The first button among the screen's children, taken on creation.
     engine::Button* _startBtn = nullptr;

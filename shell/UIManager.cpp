@@ -15,8 +15,12 @@ namespace {
 constexpr int kFramesPerSecond = 60;
 }
 
+UIManager* UIManager::InScene(const engine::Scene& scene) {
+    return scene.Registered<UIManager>();
+}
+
 void UIManager::Awake() {
-    instance = this;
+    scene().Register(*this);
     ApplyDeviceSettings();
     RegisterChildren();
 }
@@ -26,7 +30,7 @@ void UIManager::Start() {
 }
 
 void UIManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    scene().Unregister(*this);
     returnToLobby_.Cancel();
 }
 
@@ -61,8 +65,8 @@ void UIManager::FollowMatchController() {
 void UIManager::gotoHomePage() {
     engine::Log::Info("gotoHomePage");
     TurnOffAllScreens();
-    if (StartScreen::instance) {
-        StartScreen::instance->TurnOnScreen();
+    if (StartScreen::InScene(scene())) {
+        StartScreen::InScene(scene())->TurnOnScreen();
     } else {
         engine::Log::Error("gotoHomePage: there is no start screen");
     }
@@ -71,8 +75,8 @@ void UIManager::gotoHomePage() {
 void UIManager::GoToGameAreaMainScreenAndLogout() {
     engine::Log::Info("GoToGameAreaMainScreen");
     TurnOffAllScreens();
-    if (GameAreaMainScreen::instance) {
-        GameAreaMainScreen::instance->TurnOnScreen();
+    if (GameAreaMainScreen::InScene(scene())) {
+        GameAreaMainScreen::InScene(scene())->TurnOnScreen();
     } else {
         engine::Log::Error("GoToGameAreaMainScreen: there is no lobby");
     }

@@ -8,11 +8,12 @@
 
 namespace engine {
 class GameObject;
+class Scene;
 class UiScreen;
 }  // namespace engine
 
 // The parent of every screen of the main scene. On creation it switches each child on once, so
-// that each runs its creation step and registers its class-wide instance, collects the screens
+// that each runs its creation step and registers itself in the scene, collects the screens
 // among them, and puts back off the children that the scene had off. The navigation operations
 // then switch whole screens.
 class UIManager : public engine::Cloneable<UIManager> {
@@ -21,8 +22,9 @@ public:
     // A copy collects the screens under itself on creation.
     UIManager(const UIManager& other) : Cloneable(other) {}
 
-    // The scene's screen manager: set on creation, cleared when it goes.
-    static inline UIManager* instance = nullptr;
+    // The scene's screen manager: registered by its creation step, none
+    // before it and after it went.
+    static UIManager* InScene(const engine::Scene& scene);
 
     // The screens among the children, in child order.
     std::vector<engine::UiScreen*> screens;

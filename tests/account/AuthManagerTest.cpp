@@ -21,7 +21,7 @@ TEST(Auth_Manager, StartsSignedOutWithTheSceneAsItIsWhenNobodyIsRemembered) {
     s.Start();
     EXPECT_EQ(s.auth->state(), Auth_Manager::State::SignedOut);
     EXPECT_EQ(s.auth->Dependency_Status, AuthDependencyStatus::Available);
-    EXPECT_EQ(Auth_Manager::instance, s.auth);
+    EXPECT_EQ(Auth_Manager::InScene(s.scene), s.auth);
     EXPECT_TRUE(s.signInRoot->activeSelf());
     EXPECT_TRUE(s.auth->Login_Panel->activeSelf());
     EXPECT_FALSE(s.popupShown());

@@ -53,7 +53,7 @@ TEST(StatsGold, ThePulseBlinksTheBalanceFourTimesAndEndsVisible) {
 TEST(StatsGold, AmountsAddAsFloatTextOnTheScenesWallet) {
     AccountScene s;
     StatsGold* other = s.scene.CreateGameObject("Other")->AddComponent<StatsGold>();
-    StatsGold::instance = s.gold;  // the scene's wallet stays the first one
+    s.scene.Register(*s.gold);  // the scene's wallet stays the first one
     struct Case {
         const char* balance;
         const char* amount;

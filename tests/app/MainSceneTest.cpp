@@ -147,7 +147,7 @@ TEST_F(FirstLaunchTest, TheAcceptButtonLooksDisabledUntilEveryBoxIsTicked) {
 }
 
 TEST_F(MainSceneTest, LaunchShowsTheStartScreenAlone) {
-    EXPECT_EQ(UIManager::instance, main.uiManager);
+    EXPECT_EQ(UIManager::InScene(scene), main.uiManager);
     EXPECT_TRUE(log.Contains("Loading Default"));
     for (GameObject* panel : main.gatePanels) EXPECT_FALSE(panel->activeInHierarchy());
     EXPECT_TRUE(On(*main.startScreen));

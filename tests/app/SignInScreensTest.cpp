@@ -68,8 +68,8 @@ protected:
     bool Visible(const GameObject* object) const { return object->activeInHierarchy(); }
     const std::string& Popup() const { return main.auth->Popup_Message_Text->text; }
     bool LobbyShown() const {
-        return GameAreaMainScreen::instance &&
-               GameAreaMainScreen::instance->gameObject().activeInHierarchy();
+        const GameAreaMainScreen* lobby = GameAreaMainScreen::InScene(scene);
+        return lobby && lobby->gameObject().activeInHierarchy();
     }
 
     std::shared_ptr<FakeAuthService> service = std::make_shared<FakeAuthService>();
@@ -161,7 +161,7 @@ TEST_F(SignInScreensTest, SignOutInTheProfileGoesBackToTheStartScreen) {
     EXPECT_EQ(Popup(), "You have signed out successfully");
     EXPECT_EQ(main.auth->user, nullptr);
     EXPECT_FALSE(LobbyShown());
-    EXPECT_TRUE(StartScreen::instance->gameObject().activeInHierarchy());
+    EXPECT_TRUE(StartScreen::InScene(scene)->gameObject().activeInHierarchy());
     EXPECT_TRUE(Visible(main.signInOverlay));
     EXPECT_TRUE(Visible(main.auth->Popup_Message));
 }

@@ -57,8 +57,9 @@ TEST_F(SplashSceneTest, TheNoticeShowsForTwoSecondsThenTheMainSceneOpensOnTheSta
     EXPECT_EQ(manager.activeSceneIndex(), 0) << "the splash went before its two seconds";
     for (int frame = 0; frame < 20; ++frame) manager.Step(kFrame);
     ASSERT_EQ(manager.activeSceneIndex(), SplashScreen::kMainSceneIndex);
-    ASSERT_NE(StartScreen::instance, nullptr);
-    EXPECT_TRUE(StartScreen::instance->gameObject().activeInHierarchy());
+    const StartScreen* start = StartScreen::InScene(*manager.activeScene());
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->gameObject().activeInHierarchy());
 }
 
 // In the window the scene is the window's own: the bridge hands the splash screen's request

@@ -110,9 +110,9 @@ TEST(TableSceneBuilderTest, BuildsTheSceneContract) {
     EXPECT_FALSE(table.knockButton->gameObject().activeSelf());
     EXPECT_NE(table.knockButton->gameBtnTxt, nullptr);
 
-    EXPECT_EQ(FullscreenTextMessage::instance, table.banner);
+    EXPECT_EQ(FullscreenTextMessage::InScene(scene), table.banner);
     EXPECT_NE(table.banner->myText, nullptr);
-    EXPECT_EQ(DecisionPopup::instance, table.decisionPopup);
+    EXPECT_EQ(DecisionPopup::InScene(scene), table.decisionPopup);
     EXPECT_NE(table.decisionPopup->_txt, nullptr);
     EXPECT_FALSE(table.banner->gameObject().activeSelf());
     EXPECT_FALSE(table.decisionPopup->gameObject().activeSelf());

@@ -82,7 +82,7 @@ protected:
 
 TEST_F(PopupWindowsTest, StartsClosedInvisibleAndUntouchable) {
     PopupMessage* popup = MakePopup<PopupMessage>("Popup");
-    EXPECT_EQ(PopupMessage::instance, popup);
+    EXPECT_EQ(PopupMessage::InScene(scene), popup);
     EXPECT_FALSE(popup->isOpen);
     EXPECT_EQ(popup->cg->alpha, 0.0f);
     EXPECT_FALSE(popup->cg->blocksRaycasts);
@@ -171,7 +171,7 @@ TEST_F(PopupWindowsTest, SwitchedOffFromOutsideItClosesAndKeepsTheWaitingMessage
 
 TEST_F(PopupWindowsTest, DecisionPopupAnswersRunTheirActionAndClose) {
     DecisionPopup* popup = MakePopup<DecisionPopup>("Decision");
-    EXPECT_EQ(DecisionPopup::instance, popup);
+    EXPECT_EQ(DecisionPopup::InScene(scene), popup);
     LogCapture log;
     int yes = 0;
     int no = 0;
@@ -209,7 +209,7 @@ TEST_F(PopupWindowsTest, DecisionPopupKeepsTheAnswersOfTheLatestQuestion) {
 
 TEST_F(PopupWindowsTest, BannerGivenTwiceStaysUpForTheFullTimeAfterTheSecondCall) {
     FullscreenTextMessage* banner = MakeBanner();
-    EXPECT_EQ(FullscreenTextMessage::instance, banner);
+    EXPECT_EQ(FullscreenTextMessage::InScene(scene), banner);
     banner->ShowText("NEXT", 2);
     Run(1.5f);
     banner->ShowText("OPPONENT PASSED", 2);

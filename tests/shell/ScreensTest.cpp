@@ -102,10 +102,10 @@ protected:
 };
 
 TEST_F(ScreensTest, CreationRegistersEveryScreenAndKeepsTheLaunchState) {
-    EXPECT_EQ(UIManager::instance, manager);
-    EXPECT_EQ(StartScreen::instance, start);
-    EXPECT_EQ(GameAreaMainScreen::instance, lobby);
-    EXPECT_EQ(GameArea::instance, area);
+    EXPECT_EQ(UIManager::InScene(scene), manager);
+    EXPECT_EQ(StartScreen::InScene(scene), start);
+    EXPECT_EQ(GameAreaMainScreen::InScene(scene), lobby);
+    EXPECT_EQ(GameArea::InScene(scene), area);
     EXPECT_EQ(manager->screens, (std::vector<engine::UiScreen*>{start, lobby, area, window}));
     EXPECT_EQ(manager->childrenToTurnOff,
               (std::vector<GameObject*>{&lobby->gameObject(), &area->gameObject(),

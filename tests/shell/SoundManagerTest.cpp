@@ -99,7 +99,7 @@ TEST_F(SoundManagerTest, TheTableCardMomentsSoundUntilTheManagerGoes) {
 
     scene.Destroy(&sound->gameObject());
     scene.Step(kFrame);
-    EXPECT_EQ(SoundManager::instance, nullptr);
+    EXPECT_EQ(SoundManager::InScene(scene), nullptr);
     EXPECT_TRUE(table->OnPickCardCB.empty());
     EXPECT_TRUE(table->OnDropCardCB.empty());
     EXPECT_TRUE(audio.music().empty());
