@@ -16,21 +16,27 @@ float NormalizeDegrees(float angle) {
     if (angle >= 359.9999f) angle = 0;
     return angle;
 }
+
+// The turn about an axis of length 1.
+Quaternion TurnAbout(float degrees, Vector3 unitAxis) {
+    const float half = degrees * kDegToRad * 0.5f;
+    const float s = std::sin(half);
+    return {unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, std::cos(half)};
+}
 }  // namespace
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     const float len = axis.Length();
     if (len == 0) return Identity();
-    axis = axis / len;
-    const float half = degrees * kDegToRad * 0.5f;
-    const float s = std::sin(half);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+    return TurnAbout(degrees, axis / len);
 }
 
 Quaternion Quaternion::Euler(Vector3 degrees) {
-    // z first, then x, then y: q = qy * qx * qz.
-    return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) *
-           AngleAxis(degrees.z, {0, 0, 1});
+    // z first, then x, then y: q = qy * qx * qz. The axes have length 1 exactly, so this is
+    // AngleAxis without working out and dividing by their lengths (which changes no bit);
+    // transforms and animations make these every frame.
+    return TurnAbout(degrees.y, {0, 1, 0}) * TurnAbout(degrees.x, {1, 0, 0}) *
+           TurnAbout(degrees.z, {0, 0, 1});
 }
 
 Quaternion Quaternion::operator*(const Quaternion& o) const {
