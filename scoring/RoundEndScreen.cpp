@@ -48,12 +48,6 @@ RoundEndScreen::RoundEndScreen(const RoundEndScreen& other)
 
 RoundEndScreen::~RoundEndScreen() = default;
 
-bool RoundEndScreen::IsInScene(const engine::Scene& scene, const RoundEndScreen* screen) {
-    if (screen == nullptr) return false;
-    const std::vector<RoundEndScreen*> screens = scene.FindObjectsOfType<RoundEndScreen>(true);
-    return std::find(screens.begin(), screens.end(), screen) != screens.end();
-}
-
 void RoundEndScreen::Awake() {
     if (!gameManager) gameManager = GameManager::InScene(scene());
     if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>(true);
@@ -75,8 +69,8 @@ bool RoundEndScreen::SceneHasAnotherInUse() const {
 
 void RoundEndScreen::OnDestroy() {
     inUse_ = false;
-    UnsubscribeFromMatchController();
-    lifeToken_.reset();
+    endRoundSubscription_.Cancel();
+    lifetime_.End();
 }
 
 void RoundEndScreen::SubscribeToMatchController() {
@@ -84,21 +78,10 @@ void RoundEndScreen::SubscribeToMatchController() {
         engine::Log::Error("RoundEndScreen: there is no match controller to open the screen");
         return;
     }
-    subscribedManager_ = gameManager;
-    const std::weak_ptr<bool> alive = lifeToken_;
-    gameManager->OnShowEndRoundScreenCB.Add(
-        [this, alive] {
-            if (alive.expired() || gameManager == nullptr) return;
-            EndRound({gameManager->thisPlayerHand, gameManager->otherPlayerHand});
-        },
-        {this, "EndRound"});
-}
-
-void RoundEndScreen::UnsubscribeFromMatchController() {
-    // The controller leaves the scene's register when it goes, so a match means it still lives.
-    if (subscribedManager_ != nullptr && GameManager::InScene(scene()) == subscribedManager_)
-        subscribedManager_->OnShowEndRoundScreenCB.Remove({this, "EndRound"});
-    subscribedManager_ = nullptr;
+    endRoundSubscription_ = gameManager->OnShowEndRoundScreenCB.Subscribe([this] {
+        if (gameManager == nullptr) return;
+        EndRound({gameManager->thisPlayerHand, gameManager->otherPlayerHand});
+    });
 }
 
 // --- The round end ------------------------------------------------------------------------
@@ -333,10 +316,7 @@ void RoundEndScreen::TransferPoints(ScoreBall* ball) {
     const engine::Vector3 label = winner->playerScore != nullptr
                                       ? winner->playerScore->transform().position()
                                       : ball->transform().position();
-    const std::weak_ptr<bool> alive = lifeToken_;
-    ball->ShowWithMoveOnlyAnim(totalScore, label, [this, alive] {
-        if (!alive.expired()) RefreshScore();
-    });
+    ball->ShowWithMoveOnlyAnim(totalScore, label, lifetime_.Guard([this] { RefreshScore(); }));
 }
 
 bool RoundEndScreen::CheckIfMatchIsOver() const {

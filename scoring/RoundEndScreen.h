@@ -3,13 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/CallbackList.h"
+#include "engine/Lifetime.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/Subscription.h"
 #include "engine/ui/UiScreen.h"
 #include "rules/RoundScore.h"
 #include "scoring/MeldArea.h"
@@ -20,7 +21,6 @@
 namespace engine {
 class CloneMap;
 class GameObject;
-class Scene;
 }  // namespace engine
 class Card;
 class GameManager;
@@ -42,10 +42,6 @@ public:
     // A copy shows no round: it has its own areas and no winner yet.
     RoundEndScreen(const RoundEndScreen& other);
     ~RoundEndScreen() override;
-
-    // Whether `screen` is still one of the scene's round end screens (it may have gone: the
-    // pointer is only compared, never followed).
-    static bool IsInScene(const engine::Scene& scene, const RoundEndScreen* screen);
 
     // The scene's match controller, found on creation when the scene set none.
     GameManager* gameManager = nullptr;
@@ -143,15 +139,14 @@ private:
     // Another of the scene's round end screens plays the round ends already.
     bool SceneHasAnotherInUse() const;
     void SubscribeToMatchController();
-    void UnsubscribeFromMatchController();
     void RecordScores();
 
     engine::RoutineHandle roundEnd_;
     RoundResult result_;
     rules::RoundOutcome outcome_;
     MeldArea::LayoffPlan layoffs_;
-    GameManager* subscribedManager_ = nullptr;
+    engine::Subscription endRoundSubscription_;
     // This screen plays the scene's round ends (a second one stays unused).
     bool inUse_ = false;
-    std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
+    engine::Lifetime lifetime_;
 };

@@ -7,27 +7,16 @@
 #include "scoring/RoundEndScreen.h"
 #include "scoring/RoundResult.h"
 
-namespace {
-
-engine::CallbackKey ScoredKey(const RoundEndSkip* skip) {
-    return {skip, "Finish"};
-}
-
-}  // namespace
-
 void RoundEndSkip::Awake() {
     if (!screen) return;
-    subscribed_ = screen;
     // Subscribed before the result panel, so that what comes after the settlement plays at
     // its own speed.
-    screen->OnRoundScoredCB.Add([this](const RoundResult&) { Finish(); }, ScoredKey(this));
+    scored_ = screen->OnRoundScoredCB.Subscribe([this](const RoundResult&) { Finish(); });
 }
 
 void RoundEndSkip::OnDestroy() {
     Finish();
-    if (subscribed_ && RoundEndScreen::IsInScene(scene(), subscribed_))
-        subscribed_->OnRoundScoredCB.Remove(ScoredKey(this));
-    subscribed_ = nullptr;
+    scored_.Cancel();
 }
 
 bool RoundEndSkip::RoundEndIsPlaying() const {

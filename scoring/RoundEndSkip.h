@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Subscription.h"
 #include "engine/input/EventHandlers.h"
 
 class RoundEndScreen;
@@ -30,5 +31,5 @@ private:
     bool RoundEndIsPlaying() const;
 
     bool skipping_ = false;
-    RoundEndScreen* subscribed_ = nullptr;
+    engine::Subscription scored_;
 };

@@ -26,13 +26,6 @@ constexpr engine::Color kWinColour{0.45f, 0.95f, 0.45f, 1};
 constexpr engine::Color kLossColour{1, 0.45f, 0.4f, 1};
 constexpr engine::Color kRingColour{1, 0.82f, 0.3f, 1};
 
-engine::CallbackKey ScoredKey(const RoundResultPanel* panel) {
-    return {panel, "Show"};
-}
-engine::CallbackKey DecidedKey(const RoundResultPanel* panel) {
-    return {panel, "Hide"};
-}
-
 void SetText(engine::Text* label, const std::string& text) {
     if (label) label->text = text;
 }
@@ -57,44 +50,21 @@ RoundResultPanel::RoundResultPanel(const RoundResultPanel& other)
       badgeHolder(other.badgeHolder),
       cardSize(other.cardSize) {}
 
-RoundResultPanel::~RoundResultPanel() {
-    Unsubscribe();
-}
+RoundResultPanel::~RoundResultPanel() = default;
 
 void RoundResultPanel::Awake() {
-    Subscribe();
+    if (!screen) return;
+    scored_ = screen->OnRoundScoredCB.Subscribe([this](const RoundResult& result) { Show(result); });
+    decided_ = screen->OnRoundDecidedCB.Subscribe([this](const rules::RoundOutcome&) {
+        Hide();
+        NameSides();
+    });
 }
 
 void RoundResultPanel::OnDestroy() {
-    Unsubscribe();
-    lifeToken_.reset();
-}
-
-void RoundResultPanel::Subscribe() {
-    if (!screen) return;
-    subscribed_ = screen;
-    const std::weak_ptr<bool> alive = lifeToken_;
-    screen->OnRoundScoredCB.Add(
-        [this, alive](const RoundResult& result) {
-            if (!alive.expired()) Show(result);
-        },
-        ScoredKey(this));
-    screen->OnRoundDecidedCB.Add(
-        [this, alive](const rules::RoundOutcome&) {
-            if (alive.expired()) return;
-            Hide();
-            NameSides();
-        },
-        DecidedKey(this));
-}
-
-void RoundResultPanel::Unsubscribe() {
-    // A screen that has gone is no longer in the scene.
-    if (subscribed_ && RoundEndScreen::IsInScene(scene(), subscribed_)) {
-        subscribed_->OnRoundScoredCB.Remove(ScoredKey(this));
-        subscribed_->OnRoundDecidedCB.Remove(DecidedKey(this));
-    }
-    subscribed_ = nullptr;
+    scored_.Cancel();
+    decided_.Cancel();
+    lifetime_.End();
 }
 
 bool RoundResultPanel::isShowing() const {
@@ -239,7 +209,6 @@ void RoundResultPanel::FlyCoins(int32_t before, int32_t after) {
     const bool won = after > before;
     const engine::Vector3 from = (won ? opponentPoint : balancePoint)->position();
     const engine::Vector3 to = (won ? balancePoint : opponentPoint)->position();
-    const std::weak_ptr<bool> alive = lifeToken_;
     for (int i = 0; i < kFlyingCoins; ++i) {
         engine::GameObject* coin = Coin(static_cast<size_t>(i));
         engine::Tweens::Kill(coin->transform());
@@ -248,11 +217,10 @@ void RoundResultPanel::FlyCoins(int32_t before, int32_t after) {
         const int64_t shown = before + (int64_t{after} - before) * (i + 1) / kFlyingCoins;
         engine::Tweens::Move(coin->transform(), to, kCoinFlightTime)
             .SetDelay(kCoinInterval * static_cast<float>(i))
-            .OnComplete([this, alive, coin, shown] {
-                if (alive.expired()) return;
+            .OnComplete(lifetime_.Guard([this, coin, shown] {
                 coin->SetActive(false);
                 SetText(balanceText, std::to_string(shown));
-            });
+            }));
     }
 }
 

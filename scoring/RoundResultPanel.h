@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Lifetime.h"
+#include "engine/Subscription.h"
 #include "engine/Vector2.h"
 #include "rules/Enumerations.h"
 
@@ -81,12 +82,11 @@ private:
                                engine::Transform* holder, const std::string& name,
                                engine::Vector2 size);
     engine::GameObject* Coin(size_t index);
-    void Subscribe();
-    void Unsubscribe();
 
     std::vector<engine::GameObject*> coins_;
     std::vector<engine::GameObject*> rings_;
     std::vector<engine::GameObject*> badges_;
-    RoundEndScreen* subscribed_ = nullptr;
-    std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
+    engine::Subscription scored_;
+    engine::Subscription decided_;
+    engine::Lifetime lifetime_;
 };

@@ -86,13 +86,10 @@ TEST(RoundEndSceneTest, ListenersThatGoFirstLeaveTheScreensLists) {
 
 TEST(RoundEndSceneTest, ListenersThatOutliveTheScreenLeaveItAlone) {
     TableHarness t({.roundEnd = true});
-    const RoundEndScreen* gone = t.screen;
     engine::GameObject& background = t.roundEnd.skip->gameObject();
-    EXPECT_TRUE(RoundEndScreen::IsInScene(t.scene, gone));
     t.scene.Destroy(t.screen);
     t.scene.FlushDestroyed();
     t.screen = nullptr;
-    EXPECT_FALSE(RoundEndScreen::IsInScene(t.scene, gone));
     // Their own going must not reach for the lists of the screen that went (the sanitizer
     // run sees it if they do).
     t.scene.Destroy(t.roundEnd.resultPanel);
