@@ -58,7 +58,6 @@ Auth_Manager* Auth_Manager::InScene(const engine::Scene& scene) {
 
 void Auth_Manager::Awake() {
     scene().Register(*this);
-    alive_ = std::make_shared<Auth_Manager*>(this);
 }
 
 void Auth_Manager::Start() {
@@ -72,7 +71,7 @@ void Auth_Manager::Update() {
 void Auth_Manager::OnDestroy() {
     if (Authentication) Authentication->StateChanged.Remove({this, "AuthStateChanged"});
     // Phone callbacks that the service still holds see that nobody is listening any more.
-    alive_.reset();
+    lifetime_.End();
     scene().Unregister(*this);
 }
 
@@ -309,30 +308,29 @@ void Auth_Manager::Phone_Sent_OTP() {
     // Only the newest request's callbacks speak: an earlier code's id must not replace the id
     // of the code the player is waiting for.
     const uint64_t sending = ++phoneAttempt_;
-    std::weak_ptr<Auth_Manager*> alive = alive_;
-    auto listening = [alive, sending]() -> Auth_Manager* {
-        std::shared_ptr<Auth_Manager*> self = alive.lock();
-        if (!self || (*self)->phoneAttempt_ != sending) return nullptr;
-        return *self;
+    const auto listening = [this, sending]() -> Auth_Manager* {
+        return phoneAttempt_ == sending ? this : nullptr;
     };
     PhoneAuthCallbacks callbacks;
-    callbacks.verificationCompleted = [listening](const PhoneAuthCredential& credential) {
-        if (Auth_Manager* self = listening())
-            self->StartCoroutine(self->PhoneCredentialSignIn(credential, self->NewAttempt()));
-    };
-    callbacks.verificationFailed = [listening](const std::string& error) {
+    callbacks.verificationCompleted =
+        lifetime_.Guard([listening](const PhoneAuthCredential& credential) {
+            if (Auth_Manager* self = listening())
+                self->StartCoroutine(self->PhoneCredentialSignIn(credential, self->NewAttempt()));
+        });
+    callbacks.verificationFailed = lifetime_.Guard([listening](const std::string& error) {
         if (Auth_Manager* self = listening()) self->SetStatus("Verification failed: " + error);
-    };
-    callbacks.codeSent = [listening](const std::string& verificationId, const std::string&) {
-        Auth_Manager* self = listening();
-        if (!self) return;
-        self->Verification_ID = verificationId;
-        if (self->state_ != State::SignedIn) self->state_ = State::WaitingForPhoneCode;
-        self->SetStatus("OTP sent successfully!");
-    };
-    callbacks.codeAutoRetrievalTimeOut = [listening](const std::string&) {
+    });
+    callbacks.codeSent =
+        lifetime_.Guard([listening](const std::string& verificationId, const std::string&) {
+            Auth_Manager* self = listening();
+            if (!self) return;
+            self->Verification_ID = verificationId;
+            if (self->state_ != State::SignedIn) self->state_ = State::WaitingForPhoneCode;
+            self->SetStatus("OTP sent successfully!");
+        });
+    callbacks.codeAutoRetrievalTimeOut = lifetime_.Guard([listening](const std::string&) {
         if (Auth_Manager* self = listening()) self->SetStatus("Auto-retrieval timed out.");
-    };
+    });
     Phone_Provider->VerifyPhoneNumber(phoneNumber, kPhoneTimeoutMilliseconds,
                                       std::move(callbacks));
 }

@@ -6,6 +6,7 @@
 
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
+#include "engine/Lifetime.h"
 #include "engine/Routine.h"
 #include "services/AuthDependencyStatus.h"
 #include "services/AuthError.h"
@@ -133,6 +134,6 @@ private:
     State state_ = State::NotInitialised;
     uint64_t attempt_ = 0;
     uint64_t phoneAttempt_ = 0;
-    // Held by the phone callbacks (weakly), which the service may keep after this goes.
-    std::shared_ptr<Auth_Manager*> alive_;
+    // Guards the phone callbacks, which the service may keep after this goes.
+    engine::Lifetime lifetime_;
 };

@@ -20,17 +20,12 @@ void StartScreen::Awake() {
     IHUD::Awake();
     _startBtn = gameObject().GetComponentInChildren<engine::Button>(true);
     if (!guestButton) return;
-    const std::weak_ptr<bool> alive = lifeToken_;
-    guestButton->onClick.Add(
-        [this, alive] {
-            if (!alive.expired()) OnGuestLogin();
-        },
-        {this, "OnGuestLogin"});
+    guestClick_ = guestButton->onClick.Subscribe([this] { OnGuestLogin(); });
 }
 
 void StartScreen::OnDestroy() {
     scene().Unregister(*this);
-    lifeToken_.reset();
+    guestClick_.Cancel();
 }
 
 void StartScreen::OnStart() {

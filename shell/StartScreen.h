@@ -1,7 +1,6 @@
 #pragma once
 
-#include <memory>
-
+#include "engine/Subscription.h"
 #include "shell/IHUD.h"
 
 namespace engine {
@@ -38,7 +37,6 @@ protected:
 private:
     void ShowLobby();
 
-    // Expires with this screen: the guest button's subscription then does nothing, whichever
-    // of the two goes first.
-    std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
+    // The guest button's tap, followed while both live.
+    engine::Subscription guestClick_;
 };

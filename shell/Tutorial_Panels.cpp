@@ -77,7 +77,7 @@ void Tutorial_Panels::EnsurePanels() {
 }
 
 void Tutorial_Panels::OnDestroy() {
-    lifeToken_.reset();
+    lifetime_.End();
     // A tutorial that goes away while showing must not leave the table frozen.
     if (showing_) SetClockRunning(true);
 }
@@ -112,12 +112,7 @@ void Tutorial_Panels::Start_Tutorial() {
     Current_Panel_Index = 0;
     ShowOnly(0);
     if (Next_Button) {
-        const std::weak_ptr<bool> alive = lifeToken_;
-        Next_Button->onClick.Set(
-            [this, alive] {
-                if (!alive.expired()) NextPanel();
-            },
-            {this, "NextPanel"});
+        Next_Button->onClick.Set(lifetime_.Guard([this] { NextPanel(); }), {this, "NextPanel"});
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
+#include "engine/Lifetime.h"
 
 namespace engine {
 class Button;
@@ -60,5 +61,6 @@ private:
     void SetClockRunning(bool running);
 
     bool showing_ = false;
-    std::shared_ptr<bool> lifeToken_ = std::make_shared<bool>(true);
+    // Ends with the tutorial: the next button's tap does nothing then.
+    engine::Lifetime lifetime_;
 };
