@@ -9,6 +9,7 @@
 #include "engine/RoutineScheduler.h"
 #include "engine/input/EventHandlers.h"
 #include "match/ITakeCard.h"
+#include "table/CardStock.h"
 #include "table/CardTemplates.h"
 
 namespace engine {
@@ -28,7 +29,10 @@ class Hand;
 // The stock's cards are the Deck object's direct children that carry a Card, bottom to top:
 // the last child is the top card. Dealing takes cards from the bottom (cardsPool position 0
 // upwards), drawing from the top.
-class Deck : public engine::Cloneable<Deck>, public ITakeCard, public engine::IPointerDownHandler {
+class Deck : public engine::Cloneable<Deck>,
+             public ITakeCard,
+             public CardStock,
+             public engine::IPointerDownHandler {
 public:
     // The templates the pool is made from, in load order.
     std::vector<CardTemplates::Template> cardTemplates;
@@ -66,7 +70,10 @@ public:
     // lockTakeCard for LOCK_HAND_TIME seconds.
     void RunLockCooldown();
     // The number of cards in the stock, or an empty label when there are none.
-    void RefreshCardsCountText();
+    void RefreshCardsCountText() override;
+    // CardStock: this object, and OnCardDealtCB.
+    engine::GameObject& StockObject() override { return gameObject(); }
+    engine::CallbackList<>& CardDealtList() override { return OnCardDealtCB; }
     // The disabled tint (fade) or the normal colour on every card in the stock.
     void FadeDeckCards(bool fade);
     // A scale shake of the stock's parent, pointing the player at it.

@@ -65,7 +65,8 @@ void DiscardPile::Shake() {
 
 void DiscardPile::OnPointerDown(const engine::PointerEventData&) {
     if (lockTakeCard) return;
-    GameManager* manager = Manager();
+    // The zone finds the scene's controller and stock; this pile needs their full selves.
+    auto* manager = dynamic_cast<GameManager*>(Referee());
     if (manager == nullptr || !manager->IsThisGamePlayerAndTimeIsNotOver()) return;
     Player* player = manager->currentPlayer();
     if (player == nullptr) return;
@@ -73,7 +74,7 @@ void DiscardPile::OnPointerDown(const engine::PointerEventData&) {
     if (phase == GamePhase::TakeCard || phase == GamePhase::PassTakeDiscard) {
         player->TakeCard(static_cast<ITakeCard*>(this));
         RunLockCooldown();
-        if (Deck* stock = StockPile()) stock->RunLockCooldown();
+        if (auto* stock = dynamic_cast<Deck*>(StockPile())) stock->RunLockCooldown();
     } else if (phase == GamePhase::Discard) {
         player->DiscardZoomedCard();
     }

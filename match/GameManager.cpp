@@ -58,6 +58,8 @@ GameManager::~GameManager() = default;
 void GameManager::Awake() {
     // Multi-touch needs no switch here: the engine's event system serves a single pointer.
     scene().Register(*this);
+    // The table's cards ask their questions of the match through this.
+    scene().Register<DiscardReferee>(*this);
     FindSceneObjects();
     if (passBtn == nullptr) passBtn = scene().Find("PassBtn");
     SetPassButtonVisible(false);
@@ -71,6 +73,7 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
     ++playEpoch_;
     scene().Unregister(*this);
+    scene().Unregister<DiscardReferee>(*this);
 }
 
 GameManager* GameManager::InScene(const engine::Scene& scene) {
@@ -191,7 +194,7 @@ void GameManager::AssignBotPlayer() {
 void GameManager::SeatPlayer(std::unique_ptr<Player> player, Hand* hand) {
     Player* seat = player.get();
     seat->OnFinishMoveCB.Add([this, seat] { OnSeatMoveFinished(seat); }, {this, "StartNextPhase"});
-    hand->SetPlayerOfThisHand(seat);
+    seat->SitAt(hand);
     playerList.push_back(std::move(player));
 }
 
@@ -641,6 +644,14 @@ bool GameManager::IsValidTimeToTakeCard() const {
 }
 bool GameManager::IsValidTimeToDiscard() const {
     return IsValidGamePhase(GamePhase::Discard);
+}
+
+bool GameManager::IsHumansDiscardTurn() const {
+    return IsValidGamePhase(GamePhase::Discard) && IsThisGamePlayerAndTimeIsNotOver();
+}
+
+void GameManager::RegisterDroppedCard(Card* card) {
+    if (currentPlayer_ != nullptr) currentPlayer_->RegisterNewCardMove(card);
 }
 
 bool GameManager::IsValidCardToDiscard(Card* card) const {

@@ -17,6 +17,7 @@
 #include "match/MoveRecord.h"
 #include "rules/Bid.h"
 #include "rules/Enumerations.h"
+#include "table/DiscardReferee.h"
 
 namespace engine {
 class GameObject;
@@ -37,7 +38,7 @@ class Player;
 //
 // A game is what StartNewGame starts and CloseThisGame ends; a round (a "match" in operation
 // names) is one deal played to a knock, gin or big gin.
-class GameManager : public engine::Cloneable<GameManager> {
+class GameManager : public engine::Cloneable<GameManager>, public DiscardReferee {
 public:
     GameManager() = default;
     // A copy takes the scene references, not the running game or its seats.
@@ -160,8 +161,14 @@ public:
     void OnBigGin();
     // The one of the three for `type`; Undercut is no declaration (logged and ignored).
     void Declare(WinType type);
-    void TryDiscardCard(Card* card);
-    void TryAddThisCardAsThisPlayerZoomedCard(Card* card);
+    void TryDiscardCard(Card* card) override;
+    void TryAddThisCardAsThisPlayerZoomedCard(Card* card) override;
+    // DiscardReferee: the discard phase with the human on turn and time left; the refusal
+    // is raised on OnDiscardRefusedCB, a dropped card is the current seat's move.
+    bool IsHumansDiscardTurn() const override;
+    void RefuseDiscard() override { OnDiscardRefusedCB.Invoke(); }
+    void RegisterDroppedCard(Card* card) override;
+    engine::CallbackList<>& GameFinishedList() override { return OnGameFinishedCB; }
     // The move that fits the current phase for `player`, or none.
     std::function<void()> GetCurrentTurnProperAction(Player* player);
     // Opens the round end screen (OnShowEndRoundScreenCB).
@@ -180,7 +187,7 @@ public:
     bool IsValidTimeToTakeCard() const;
     bool IsValidTimeToDiscard() const;
     bool IsValidGamePhase(GamePhase gPhase) const;
-    bool IsValidCardToDiscard(Card* card) const;
+    bool IsValidCardToDiscard(Card* card) const override;
     bool IsThisGamePlayer() const;
     bool IsThisGamePlayer(const Player* player) const;
     bool IsThisPlayerTurn(const Player* player) const;

@@ -71,6 +71,11 @@ void Player::InitPlayerUI() {
     }));
 }
 
+void Player::SitAt(Hand* hand) {
+    myHand = hand;
+    if (hand != nullptr) hand->SetPlayerOfThisHand(this);
+}
+
 void Player::PerformAction() {
     if (inAction || !GameIsRunning()) return;
     // The turn is played for the seat from here on: an offer to end the round made to it

@@ -48,7 +48,7 @@ public:
     int32_t avatarID() const { return avatarID_; }
     void SetAvatarID(int32_t id) { avatarID_ = id; }
 
-    // Written by the hand when it is bound to this seat, or by AssignHand.
+    // Written by SitAt, or by AssignHand.
     Hand* myHand = nullptr;
     Deck* deck = nullptr;
     // Found in the scene by the constructor.
@@ -95,6 +95,8 @@ public:
     // --- Moves -------------------------------------------------------------------------------
 
     void AssignHand(Hand* hand) { myHand = hand; }
+    // This seat plays `hand`, and the hand knows it as its owner.
+    void SitAt(Hand* hand);
 
     void TakeStockPile();
     void TakeDiscardPile();

@@ -11,6 +11,7 @@
 #include "match/IResettable.h"
 #include "rules/EndOffer.h"
 #include "rules/Enumerations.h"
+#include "table/DeadwoodCounter.h"
 
 namespace engine {
 class Text;
@@ -24,7 +25,7 @@ class ScoreAnimation;
 // The deadwood counter of a hand (on the hand's own object). After every re-layout of the hand
 // it adds up the points of the cards outside melds, shows them, works out whether the hand's
 // owner may end the round now (knock, gin or big gin) and offers or withdraws the knock button.
-class Deadwood : public engine::Cloneable<Deadwood>, public IResettable {
+class Deadwood : public engine::Cloneable<Deadwood>, public IResettable, public DeadwoodCounter {
 public:
     Deadwood() = default;
     // A copy takes the scene references; the counts and the running animation stay here.
@@ -49,7 +50,7 @@ public:
     engine::RoutineHandle pointsAnimation;
 
     // Recounts, refreshes the label and shows or hides the knock button.
-    void RefreshDeadwoodPoints();
+    void RefreshDeadwoodPoints() override;
     // "  DEADWOOD <points>/10" on the label, when there is one.
     void RefreshDeadwoodText();
     // Puts this hand's win type and knock score on the button, updates canWin, and answers
@@ -63,9 +64,10 @@ public:
     int32_t GetDeadwoodScore();
 
     // The animated count of the deadwood, card by card (ShowDeadwoodPointsAnimation).
-    void RunDeadwoodPointsAnimation();
+    void RunDeadwoodPointsAnimation() override;
     // Stops the count and removes its labels.
-    void StopDeadwoodScoreAnimation();
+    void StopDeadwoodScoreAnimation() override;
+    engine::CallbackList<>& AnimationFinishedList() override { return OnDeadwoodAnimationFinishedCB; }
 
     // No points, then a refresh.
     void ResetState() override;

@@ -14,10 +14,10 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "match/GameManager.h"
 #include "match/ResettableRegistry.h"
 #include "rules/CardFace.h"
 #include "table/CardsSequence.h"
+#include "table/DiscardReferee.h"
 #include "table/Hand.h"
 
 using engine::Tweens;
@@ -232,18 +232,16 @@ void Card::ZoomCard(bool zoomIsForced) {
         return;
     }
     for (Card* other : hand->GetCardsFromZone()) other->Unzoom(this);
-    GameManager* manager = GameManager::InScene(scene());
+    DiscardReferee* referee = DiscardReferee::InScene(scene());
     if (isCardZoomed) {
         Unzoom(nullptr);
-        if (manager != nullptr) manager->TryDiscardCard(this);
+        if (referee != nullptr) referee->TryDiscardCard(this);
         return;
     }
     if (!zoomIsForced) {
-        if (manager == nullptr || !manager->IsValidGamePhase(GamePhase::Discard) ||
-            !manager->IsThisGamePlayerAndTimeIsNotOver())
-            return;
-        if (!manager->IsValidCardToDiscard(this)) {
-            manager->OnDiscardRefusedCB.Invoke();
+        if (referee == nullptr || !referee->IsHumansDiscardTurn()) return;
+        if (!referee->IsValidCardToDiscard(this)) {
+            referee->RefuseDiscard();
             return;
         }
     }
@@ -258,7 +256,7 @@ void Card::ZoomCard(bool zoomIsForced) {
     zoomMove_ = Tweens::LocalMove(
         transform(), beforeZoomLocalPos + Vector3{0.0f, Constants::SELECTED_MOVE_CARD_HEIGHT, 0.0f},
         Constants::QUICK_ANIM_TIME);
-    if (manager != nullptr) manager->TryAddThisCardAsThisPlayerZoomedCard(this);
+    if (referee != nullptr) referee->TryAddThisCardAsThisPlayerZoomedCard(this);
 }
 
 void Card::OnPointerClick(const engine::PointerEventData&) {

@@ -14,10 +14,10 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
-#include "match/Deck.h"
 #include "table/BotHand.h"
 #include "table/Card.h"
 #include "table/CardShadow.h"
+#include "table/CardStock.h"
 #include "table/CardSounds.h"
 #include "table/Constants.h"
 #include "table/DropZone.h"
@@ -422,7 +422,7 @@ void Draggable::RotateCard(float /*angle*/, float animTime) {
 bool Draggable::CheckIfCardShouldBeReversed(const engine::GameObject* container) {
     if (container == nullptr) return false;
     return container->GetComponent<BotHand>() != nullptr ||
-           container->GetComponent<Deck>() != nullptr;
+           container->GetComponent<CardStock>() != nullptr;
 }
 
 void Draggable::FinishCardAnim() {
@@ -463,5 +463,5 @@ void Draggable::SetNewParent() {
 }
 
 void Draggable::CheckIfNewParentIsDeck(engine::GameObject* newParent) {
-    if (Deck* deck = newParent->GetComponent<Deck>()) deck->RefreshCardsCountText();
+    if (CardStock* stock = newParent->GetComponent<CardStock>()) stock->RefreshCardsCountText();
 }

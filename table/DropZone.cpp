@@ -12,12 +12,11 @@
 #include "engine/tween/Timer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "match/CardDestination.h"
-#include "match/Deck.h"
-#include "match/GameManager.h"
-#include "players/Player.h"
 #include "table/Card.h"
+#include "table/CardStock.h"
 #include "table/CardSounds.h"
 #include "table/CardsExtensions.h"
+#include "table/DiscardReferee.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ Card* DropZone::CardOf(const engine::GameObject& object) {
 
 void DropZone::Awake() {
     canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
-    Manager();
+    Referee();
     StockPile();
 }
 
@@ -48,16 +47,16 @@ void DropZone::RemapReferences(const engine::CloneMap& map) {
     canvasGroup = map.Get(canvasGroup);
 }
 
-GameManager* DropZone::Manager() {
-    if (gameManager == nullptr) gameManager = GameManager::InScene(scene());
-    if (gameManager == nullptr) gameManager = scene().FindObjectOfType<GameManager>(true);
-    return gameManager;
+DiscardReferee* DropZone::Referee() {
+    if (referee == nullptr) referee = DiscardReferee::InScene(scene());
+    if (referee == nullptr) referee = scene().FindObjectOfType<DiscardReferee>(true);
+    return referee;
 }
 
-Deck* DropZone::StockPile() {
+CardStock* DropZone::StockPile() {
     // The stock switches itself off between games, so inactive objects are searched too.
-    if (deck == nullptr) deck = scene().FindObjectOfType<Deck>(true);
-    return deck;
+    if (stock == nullptr) stock = scene().FindObjectOfType<CardStock>(true);
+    return stock;
 }
 
 // ---- adopting and releasing ---------------------------------------------------------------
@@ -86,13 +85,11 @@ void DropZone::OnDrop(const engine::PointerEventData& eventData) {
         eventData.pointerDrag != nullptr ? eventData.pointerDrag->GetComponent<Card>() : nullptr;
     // Not a card, or a drag that was already ended (ForceStopDrag) and is flying home.
     if (card == nullptr || !card->isOnDrag) return;
-    GameManager* manager = Manager();
-    if (manager == nullptr) return;
-    if (!manager->IsValidGamePhase(GamePhase::Discard) ||
-        !manager->IsThisGamePlayerAndTimeIsNotOver() || !manager->IsValidCardToDiscard(card))
-        return;
+    DiscardReferee* turn = Referee();
+    if (turn == nullptr) return;
+    if (!turn->IsHumansDiscardTurn() || !turn->IsValidCardToDiscard(card)) return;
     if (card->previousParent() == &gameObject()) return;
-    if (Player* player = manager->currentPlayer()) player->RegisterNewCardMove(card);
+    turn->RegisterDroppedCard(card);
     OnDrop(card);
 }
 
@@ -137,12 +134,13 @@ void DropZone::CollectCardsFromZone(std::vector<Card*>& out) const {
 void DropZone::ReturnCardsToDeck() {
     const std::vector<Card*> cards = GetCardsFromZone();
     if (cards.empty()) return;
-    Deck* stock = StockPile();
-    if (stock == nullptr) {
+    CardStock* pile = StockPile();
+    if (pile == nullptr) {
         engine::Log::Error("ReturnCardsToDeck: there is no stock pile in the scene");
         return;
     }
-    const CardDestination destination(&stock->gameObject(), stock->transform().position(), 0.0f);
+    engine::GameObject& stockObject = pile->StockObject();
+    const CardDestination destination(&stockObject, stockObject.transform().position(), 0.0f);
     for (size_t i = 0; i < cards.size(); ++i) {
         Card* card = cards[i];
         engine::Timer(kReturnToDeckInterval * static_cast<float>(i),

@@ -12,8 +12,8 @@ class GameObject;
 }  // namespace engine
 
 class Card;
-class Deck;
-class GameManager;
+class CardStock;
+class DiscardReferee;
 
 // Base of every container that holds cards as its children (the hands, the discard pile). The
 // order of the children is the order of the cards. It adopts and releases cards, receives
@@ -23,8 +23,8 @@ public:
     // The zone's touch group; may be absent (then locking only records the state).
     engine::CanvasGroup* canvasGroup = nullptr;
     // Found in the scene on creation (or on first need when they came later).
-    GameManager* gameManager = nullptr;
-    Deck* deck = nullptr;
+    DiscardReferee* referee = nullptr;
+    CardStock* stock = nullptr;
 
     // --- Virtual operations, in slot order ---------------------------------------------------
 
@@ -65,9 +65,9 @@ public:
 
 protected:
     void Awake() override;
-    // The scene's controller and stock, looked up again while they are missing.
-    GameManager* Manager();
-    Deck* StockPile();
+    // The scene's match controller and stock, looked up again while they are missing.
+    DiscardReferee* Referee();
+    CardStock* StockPile();
 
 private:
     void SetTouchFlag(bool on);

@@ -13,15 +13,14 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "match/Deck.h"
-#include "match/GameManager.h"
 #include "match/ResettableRegistry.h"
-#include "players/Player.h"
 #include "rules/Melds.h"
-#include "scoring/Deadwood.h"
 #include "table/Card.h"
+#include "table/CardStock.h"
 #include "table/CardsExtensions.h"
 #include "table/Constants.h"
+#include "table/DeadwoodCounter.h"
+#include "table/DiscardReferee.h"
 
 namespace {
 
@@ -50,7 +49,9 @@ Hand::~Hand() = default;
 void Hand::RemapReferences(const engine::CloneMap& map) {
     DropZone::RemapReferences(map);
     handRect = map.Get(handRect);
-    deadwood = map.Get(deadwood);
+    // The counter is remapped through the component it is part of.
+    if (auto* counter = dynamic_cast<engine::Component*>(deadwood))
+        deadwood = dynamic_cast<DeadwoodCounter*>(map.Get(counter));
 }
 
 void Hand::Awake() {
@@ -66,7 +67,7 @@ void Hand::OnEnable() {
 }
 
 void Hand::Start() {
-    deadwood = gameObject().GetComponent<Deadwood>();
+    deadwood = gameObject().GetComponent<DeadwoodCounter>();
     handRect = gameObject().GetComponent<engine::RectTransform>();
     handWidth = handRect != nullptr ? handRect->size().x : 0.0f;
     // The hand waits, locked and empty of melds, until the deal has ended.
@@ -80,15 +81,15 @@ void Hand::OnDestroy() {
 }
 
 void Hand::SubscribeToTable() {
-    Deck* stock = StockPile();
-    if (stock != nullptr && stock != dealtFrom_) {
-        stockDealt_ = stock->OnCardDealtCB.Subscribe([this] { UnlockHand(); });
-        dealtFrom_ = stock;
+    CardStock* pile = StockPile();
+    if (pile != nullptr && pile != dealtFrom_) {
+        stockDealt_ = pile->CardDealtList().Subscribe([this] { UnlockHand(); });
+        dealtFrom_ = pile;
     }
-    GameManager* manager = Manager();
-    if (manager != nullptr && manager != lockedBy_) {
-        gameFinished_ = manager->OnGameFinishedCB.Subscribe([this] { LockHand(); });
-        lockedBy_ = manager;
+    DiscardReferee* match = Referee();
+    if (match != nullptr && match != lockedBy_) {
+        gameFinished_ = match->GameFinishedList().Subscribe([this] { LockHand(); });
+        lockedBy_ = match;
     }
 }
 
@@ -112,7 +113,6 @@ void Hand::ResetState() {
 
 void Hand::SetPlayerOfThisHand(Player* player) {
     playerOfThisHand_ = player;
-    if (player != nullptr) player->myHand = this;
 }
 
 // ---- adopting and releasing ---------------------------------------------------------------
@@ -406,8 +406,8 @@ void Hand::RunDeadwoodScoreAnimation(std::function<void()> onCompleteCallback) {
         UnlockZone();
         return;
     }
-    deadwood->OnDeadwoodAnimationFinishedCB.Set(std::move(onCompleteCallback));
-    deadwood->OnDeadwoodAnimationFinishedCB.Add([this] { UnlockZone(); }, {this, "UnlockZone"});
+    deadwood->AnimationFinishedList().Set(std::move(onCompleteCallback));
+    deadwood->AnimationFinishedList().Add([this] { UnlockZone(); }, {this, "UnlockZone"});
     deadwood->RunDeadwoodPointsAnimation();
 }
 

@@ -21,8 +21,9 @@ class Transform;
 }  // namespace engine
 
 class Card;
-class Deadwood;
-class Deck;
+class CardStock;
+class DeadwoodCounter;
+class DiscardReferee;
 class Player;
 
 // A player's hand: a container whose card children are the fan from left to right. After every
@@ -60,7 +61,7 @@ public:
 
     // Run after every re-layout; the deadwood counter recounts here.
     engine::CallbackList<> OnCardsPositionRefreshCB;
-    // The owner. Setting it also makes this the player's hand.
+    // The owner; Player::SitAt sets both sides.
     Player* playerOfThisHand() const { return playerOfThisHand_; }
     void SetPlayerOfThisHand(Player* player);
     // Width of the hand's rectangle, read when the hand is first enabled.
@@ -69,7 +70,7 @@ public:
     float scaleFactor = 0.0f;
     engine::RectTransform* handRect = nullptr;
     // The deadwood counter on the same object, taken when the hand is first enabled.
-    Deadwood* deadwood = nullptr;
+    DeadwoodCounter* deadwood = nullptr;
     // Duration of every re-layout animation; -1 means the quick time.
     float cardFitSpeed = Constants::QUICK_ANIM_TIME;
     // Horizontal step and angle step between neighbouring cards, and the first card's angle.
@@ -227,9 +228,9 @@ private:
     Player* playerOfThisHand_ = nullptr;
     // The stock whose deal unlocks this hand, and the controller whose game end locks it;
     // followed while both live.
-    Deck* dealtFrom_ = nullptr;
+    CardStock* dealtFrom_ = nullptr;
     engine::Subscription stockDealt_;
-    GameManager* lockedBy_ = nullptr;
+    DiscardReferee* lockedBy_ = nullptr;
     engine::Subscription gameFinished_;
 
     // Buffers of the finder, kept so that a search allocates nothing but its melds once

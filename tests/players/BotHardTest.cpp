@@ -54,7 +54,7 @@ protected:
     TableHarness table;
     BotHard bot{table.table.deck};
 
-    void SetUp() override { table.table.opponentHand->SetPlayerOfThisHand(&bot); }
+    void SetUp() override { bot.SitAt(table.table.opponentHand); }
 
     void Deal(const std::string& botCards, const std::string& humanCards) {
         table.Give(*table.table.opponentHand, botCards);
@@ -149,7 +149,7 @@ TEST_F(BotHardSeatTest, TakesAnUpcardUselessToItselfThatWouldCompleteTheHumansRu
         SCOPED_TRACE(c.upcard);
         TableHarness t;
         BotHard hard(t.table.deck);
-        t.table.opponentHand->SetPlayerOfThisHand(&hard);
+        hard.SitAt(t.table.opponentHand);
         t.Give(*t.table.opponentHand, "2C 3C 4C 9H 9S 9D JH QD KC AS");
         t.Give(*t.table.playerHand, "6D 7D TS TH TC 2H 3H 4H 5S KH");
         t.PutOnPile(c.upcard);
@@ -189,7 +189,7 @@ TEST_F(BotHardSeatTest, KeepsBackCardsThatWouldHelpTheHuman) {
         SCOPED_TRACE(c.why);
         TableHarness t;
         BotHard hard(t.table.deck);
-        t.table.opponentHand->SetPlayerOfThisHand(&hard);
+        hard.SitAt(t.table.opponentHand);
         t.Give(*t.table.opponentHand, c.bot);
         t.Give(*t.table.playerHand, kPileHuman);
         if (c.taken != nullptr) {

@@ -43,7 +43,7 @@ template <class Bot>
 std::string BotDiscardAfterTakingFromPile(const std::string& hand, const std::string& taken) {
     TableHarness table;
     Bot bot(table.table.deck);
-    table.table.opponentHand->SetPlayerOfThisHand(&bot);
+    bot.SitAt(table.table.opponentHand);
     // The round's end is not this test's matter: without its deadwood counter the hand never
     // offers to knock instead of discarding.
     table.scene.Destroy(table.table.opponentDeadwood);
@@ -88,7 +88,7 @@ TYPED_TEST(BotDiscardTest, OnlyFreeCardJustTakenSendsAnotherCardOfTheHand) {
 TEST(SeatMovesTest, KnockDiscardsFirstFreeKingEvenWhenJustTakenFromPile) {
     TableHarness table;
     Player human(table.table.deck);
-    table.table.playerHand->SetPlayerOfThisHand(&human);
+    human.SitAt(table.table.playerHand);
     table.Give(*table.table.playerHand, "3C KS QD KH 7H 8H 9H 4D 4C 4S 2H");
     table.SetPhase(GamePhase::Discard);
     Card* kingOfSpades = table.CardOf("KS");
@@ -107,7 +107,7 @@ TEST(SeatMovesTest, KnockDiscardsFirstFreeKingEvenWhenJustTakenFromPile) {
 TEST(SeatMovesTest, HandReFindsItsMeldsOnceTheDiscardHasLanded) {
     TableHarness table;
     Player human(table.table.deck);
-    table.table.playerHand->SetPlayerOfThisHand(&human);
+    human.SitAt(table.table.playerHand);
     // Sets first wins: 9H 9C 9D (27) beats the run 7H 8H 9H (24).
     table.Give(*table.table.playerHand, "7H 8H 9H 9C 9D 3C");
     table.SetPhase(GamePhase::Discard);
@@ -125,7 +125,7 @@ TEST(SeatMovesTest, HandReFindsItsMeldsOnceTheDiscardHasLanded) {
 TEST(SeatMovesTest, DiscardWithNoCardLogsAndChangesNothing) {
     TableHarness table;
     Player human(table.table.deck);
-    table.table.playerHand->SetPlayerOfThisHand(&human);
+    human.SitAt(table.table.playerHand);
     table.SetPhase(GamePhase::Discard);
     engine::LogCapture log;
 
@@ -160,7 +160,7 @@ TEST(SeatMovesTest, MediumTakesWorthyUpcardAndPassesOtherwise) {
     for (const Case c : {Case{"7H", true}, Case{"7C", false}}) {
         TableHarness table;
         BotMedium bot(table.table.deck);
-        table.table.opponentHand->SetPlayerOfThisHand(&bot);
+        bot.SitAt(table.table.opponentHand);
         table.Give(*table.table.opponentHand, "5H 6H 2C 9D KS 4S JC 3D 8S QH");
         table.PutOnPile(c.upcard);
         table.SetPhase(GamePhase::PassTakeDiscard);
@@ -177,7 +177,7 @@ TEST(SeatMovesTest, MediumTakesWorthyUpcardAndPassesOtherwise) {
 TEST(SeatMovesTest, MediumWithEmptyDiscardPileMakesNoUpcardMoveAndDrawsFromStock) {
     TableHarness table;
     BotMedium bot(table.table.deck);
-    table.table.opponentHand->SetPlayerOfThisHand(&bot);
+    bot.SitAt(table.table.opponentHand);
     table.Give(*table.table.opponentHand, "5H 6H 2C 9D KS 4S JC 3D 8S QH");
     table.SetPhase(GamePhase::PassTakeDiscard);
     engine::LogCapture log;
@@ -199,7 +199,7 @@ protected:
     std::vector<std::string> ran;
 
     void SetUp() override {
-        table.table.opponentHand->SetPlayerOfThisHand(&dummy);
+        dummy.SitAt(table.table.opponentHand);
         table.Give(*table.table.opponentHand, "7H 8H 9H 2C 2D 2S 4S 5S 6S JD 3C");
         table.SetPhase(GamePhase::Discard);
     }

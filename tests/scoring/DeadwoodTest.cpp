@@ -66,7 +66,7 @@ protected:
         object->SetActive(true);
         scene.Step(0);  // the hand's first-enabled step empties it of melds until a deal ends
         seats.push_back(std::make_unique<Player>(nullptr));
-        hand->SetPlayerOfThisHand(seats.back().get());
+        seats.back()->SitAt(hand);
         hand->gameIsStarted = true;
         Refind(*deadwood);
         return deadwood;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -137,4 +138,20 @@ TEST(IncludeGraphTest, TheSourceTreeHasNoUpwardIncludeAndSdlOnlyInItsBackend) {
     EXPECT_EQ(Described(graph.UpwardIncludes(layers)), std::vector<std::string>{});
 
     EXPECT_EQ(Described(graph.SdlOutsideTheBackend()), std::vector<std::string>{});
+}
+
+// The card objects are given what they ask of the match (the referee, the stock, the counter
+// as small table interfaces), so no cycle runs from the table up through the controller.
+TEST(IncludeGraphTest, TheTablesCardObjectsShareNoCycleWithTheMatchAbove) {
+    IncludeGraph graph = IncludeGraph::Read(GIN_SOURCE_DIR, SourceLayers::Game().Folders());
+    ASSERT_GT(graph.FileCount(), 500u) << "the source tree was not read from " << GIN_SOURCE_DIR;
+    const auto inTable = [](const std::string& component) {
+        return component.starts_with("table/");
+    };
+    for (const std::vector<std::string>& cycle : graph.Cycles()) {
+        const auto tableMembers = std::count_if(cycle.begin(), cycle.end(), inTable);
+        if (tableMembers == 0) continue;
+        EXPECT_EQ(static_cast<size_t>(tableMembers), cycle.size())
+            << "a cycle mixes table/ with the layers above: " << ::testing::PrintToString(cycle);
+    }
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/CallbackList.h"
+
+namespace engine {
+class Scene;
+}
+
+class Card;
+
+// What the cards of a table ask of the match being played on it: whether a card may be
+// discarded now, and where a chosen or dropped card goes. The match controller answers; the
+// cards find it per scene, so they need not know the controller, its seats or its piles.
+class DiscardReferee {
+public:
+    virtual ~DiscardReferee() = default;
+
+    // The human's discard turn, with time left on the clock.
+    virtual bool IsHumansDiscardTurn() const = 0;
+    // `card` may leave its hand this turn (it is not the card just taken from the pile).
+    virtual bool IsValidCardToDiscard(Card* card) const = 0;
+    // A discard the player tried was refused (the card just taken from the pile).
+    virtual void RefuseDiscard() = 0;
+    // A raised card tapped again: discarded when the rules allow it now.
+    virtual void TryDiscardCard(Card* card) = 0;
+    // A card raised in the human's hand, the one a later tap on the pile discards.
+    virtual void TryAddThisCardAsThisPlayerZoomedCard(Card* card) = 0;
+    // A card dropped on a zone: the seat on turn records the move.
+    virtual void RegisterDroppedCard(Card* card) = 0;
+    // Raised when a round ends and when a game is closed.
+    virtual engine::CallbackList<>& GameFinishedList() = 0;
+
+    // The referee registered in `scene`, if any.
+    static DiscardReferee* InScene(const engine::Scene& scene);
+};
