@@ -160,7 +160,7 @@ public:
     void OnGin();
     void OnBigGin();
     // The one of the three for `type`; Undercut is no declaration (logged and ignored).
-    void Declare(WinType type);
+    void Declare(WinType type) override;
     void TryDiscardCard(Card* card) override;
     void TryAddThisCardAsThisPlayerZoomedCard(Card* card) override;
     // DiscardReferee: the discard phase with the human on turn and time left; the refusal

@@ -13,9 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "match/GameManager.h"
 #include "match/Randomizer.h"
 #include "table/Constants.h"
+#include "table/DiscardReferee.h"
 
 TurnTimer::TurnTimer(const TurnTimer& other)
     : Cloneable(other),
@@ -55,10 +55,10 @@ void TurnTimer::OnDestroy() {
 
 void TurnTimer::FollowController() {
     if (gameFinished_.active()) return;
-    GameManager* manager = GameManager::InScene(scene());
-    if (manager == nullptr) manager = scene().FindObjectOfType<GameManager>(true);
-    if (manager != nullptr)
-        gameFinished_ = manager->OnGameFinishedCB.Subscribe([this] { StopTimer(); });
+    DiscardReferee* match = DiscardReferee::InScene(scene());
+    if (match == nullptr) match = scene().FindObjectOfType<DiscardReferee>(true);
+    if (match != nullptr)
+        gameFinished_ = match->GameFinishedList().Subscribe([this] { StopTimer(); });
 }
 
 void TurnTimer::StartTimer() {

@@ -8,10 +8,10 @@
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "match/GameManager.h"
+#include "table/DiscardReferee.h"
 
 void WinGameButton::Awake() {
-    gameManager = GameManager::InScene(scene());
+    referee = DiscardReferee::InScene(scene());
     if (!gameBtn) gameBtn = gameObject().GetComponent<engine::Button>();
     if (!gameBtnTxt) gameBtnTxt = gameObject().GetComponentInChildren<engine::Text>(true);
     if (gameBtn) gameBtn->onClick.Add([this] { Click(); }, {this, "Click"});
@@ -53,26 +53,28 @@ void WinGameButton::Click() {
 }
 
 void WinGameButton::FinishGameByKnock() {
-    if (GameManager* manager = Manager()) manager->Declare(WinType::Knock);
+    if (DiscardReferee* match = Referee()) match->Declare(WinType::Knock);
 }
 
 void WinGameButton::FinishGameByGin() {
-    if (GameManager* manager = Manager()) manager->Declare(WinType::Gin);
+    if (DiscardReferee* match = Referee()) match->Declare(WinType::Gin);
 }
 
 void WinGameButton::FinishGameByBigGin() {
-    if (GameManager* manager = Manager()) manager->Declare(WinType::BigGin);
+    if (DiscardReferee* match = Referee()) match->Declare(WinType::BigGin);
 }
 
-GameManager* WinGameButton::Manager() {
+DiscardReferee* WinGameButton::Referee() {
     // Read afresh: the controller may come after this button and go before it.
-    gameManager = GameManager::InScene(scene());
-    if (!gameManager) engine::Log::Error("WinGameButton: no match controller in the scene");
-    return gameManager;
+    referee = DiscardReferee::InScene(scene());
+    if (!referee) engine::Log::Error("WinGameButton: no match controller in the scene");
+    return referee;
 }
 
 void WinGameButton::RemapReferences(const engine::CloneMap& map) {
     gameBtnTxt = map.Get(gameBtnTxt);
     gameBtn = map.Get(gameBtn);
-    gameManager = map.Get(gameManager);
+    // The controller is remapped through the component it is part of.
+    if (auto* controller = dynamic_cast<engine::Component*>(referee))
+        referee = dynamic_cast<DiscardReferee*>(map.Get(controller));
 }

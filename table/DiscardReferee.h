@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CallbackList.h"
+#include "rules/Enumerations.h"
 
 namespace engine {
 class Scene;
@@ -9,8 +10,9 @@ class Scene;
 class Card;
 
 // What the cards of a table ask of the match being played on it: whether a card may be
-// discarded now, and where a chosen or dropped card goes. The match controller answers; the
-// cards find it per scene, so they need not know the controller, its seats or its piles.
+// discarded now, and where a chosen or dropped card goes; the knock button's declaration and
+// the end of a game for the turn timer. The match controller answers; the table finds it per
+// scene, so it need not know the controller, its seats or its piles.
 class DiscardReferee {
 public:
     virtual ~DiscardReferee() = default;
@@ -27,6 +29,8 @@ public:
     virtual void TryAddThisCardAsThisPlayerZoomedCard(Card* card) = 0;
     // A card dropped on a zone: the seat on turn records the move.
     virtual void RegisterDroppedCard(Card* card) = 0;
+    // The round ends by a knock, gin or big gin; Undercut is no declaration.
+    virtual void Declare(WinType type) = 0;
     // Raised when a round ends and when a game is closed.
     virtual engine::CallbackList<>& GameFinishedList() = 0;
 
