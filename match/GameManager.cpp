@@ -59,7 +59,7 @@ void GameManager::Awake() {
     // Multi-touch needs no switch here: the engine's event system serves a single pointer.
     scene().Register(*this);
     // The table's cards ask their questions of the match through this.
-    scene().Register<DiscardReferee>(*this);
+    scene().Register<MatchReferee>(*this);
     FindSceneObjects();
     if (passBtn == nullptr) passBtn = scene().Find("PassBtn");
     SetPassButtonVisible(false);
@@ -73,7 +73,7 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
     ++playEpoch_;
     scene().Unregister(*this);
-    scene().Unregister<DiscardReferee>(*this);
+    scene().Unregister<MatchReferee>(*this);
 }
 
 GameManager* GameManager::InScene(const engine::Scene& scene) {

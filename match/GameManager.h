@@ -17,7 +17,7 @@
 #include "match/MoveRecord.h"
 #include "rules/Bid.h"
 #include "rules/Enumerations.h"
-#include "table/DiscardReferee.h"
+#include "table/MatchReferee.h"
 
 namespace engine {
 class GameObject;
@@ -38,7 +38,7 @@ class Player;
 //
 // A game is what StartNewGame starts and CloseThisGame ends; a round (a "match" in operation
 // names) is one deal played to a knock, gin or big gin.
-class GameManager : public engine::Cloneable<GameManager>, public DiscardReferee {
+class GameManager : public engine::Cloneable<GameManager>, public MatchReferee {
 public:
     GameManager() = default;
     // A copy takes the scene references, not the running game or its seats.
@@ -77,6 +77,10 @@ public:
     int32_t playersPassed = 0;
     // The stake and the description of the running game; none before the first game.
     const std::optional<Bid>& bid() const { return bid_; }
+    // MatchReferee: the bid's points to win, none before a bid.
+    std::optional<int32_t> PointsToWin() const override {
+        return bid_ ? std::optional<int32_t>(bid_->pointsToWin()) : std::nullopt;
+    }
     const std::optional<GameData>& gameData() const { return gameData_; }
     // The seat that ended the last round.
     Player* roundWinner = nullptr;
@@ -163,7 +167,7 @@ public:
     void Declare(WinType type) override;
     void TryDiscardCard(Card* card) override;
     void TryAddThisCardAsThisPlayerZoomedCard(Card* card) override;
-    // DiscardReferee: the discard phase with the human on turn and time left; the refusal
+    // MatchReferee: the discard phase with the human on turn and time left; the refusal
     // is raised on OnDiscardRefusedCB, a dropped card is the current seat's move.
     bool IsHumansDiscardTurn() const override;
     void RefuseDiscard() override { OnDiscardRefusedCB.Invoke(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "engine/CloneMap.h"
@@ -10,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "match/GameManager.h"
 #include "scoring/TurnTimer.h"
+#include "table/MatchReferee.h"
 
 namespace {
 
@@ -62,9 +63,10 @@ void PlayerUI::UpdateAvatarDisplay() {
 }
 
 void PlayerUI::RefreshScoreText() {
-    const GameManager* manager = GameManager::InScene(scene());
-    if (!manager || !manager->bid()) return;
-    const int32_t pointsToWin = manager->bid()->pointsToWin();
+    const MatchReferee* match = MatchReferee::InScene(scene());
+    const std::optional<int32_t> target = match ? match->PointsToWin() : std::nullopt;
+    if (!target) return;
+    const int32_t pointsToWin = *target;
     if (pointsSlider) pointsSlider->SetMaxValue(static_cast<float>(pointsToWin));
     if (scoreText) scoreText->text = std::to_string(score) + " / " + std::to_string(pointsToWin);
 }

@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "match/Randomizer.h"
 #include "table/Constants.h"
-#include "table/DiscardReferee.h"
+#include "table/MatchReferee.h"
 
 TurnTimer::TurnTimer(const TurnTimer& other)
     : Cloneable(other),
@@ -55,8 +55,8 @@ void TurnTimer::OnDestroy() {
 
 void TurnTimer::FollowController() {
     if (gameFinished_.active()) return;
-    DiscardReferee* match = DiscardReferee::InScene(scene());
-    if (match == nullptr) match = scene().FindObjectOfType<DiscardReferee>(true);
+    MatchReferee* match = MatchReferee::InScene(scene());
+    if (match == nullptr) match = scene().FindObjectOfType<MatchReferee>(true);
     if (match != nullptr)
         gameFinished_ = match->GameFinishedList().Subscribe([this] { StopTimer(); });
 }

@@ -8,10 +8,10 @@
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "table/DiscardReferee.h"
+#include "table/MatchReferee.h"
 
 void WinGameButton::Awake() {
-    referee = DiscardReferee::InScene(scene());
+    referee = MatchReferee::InScene(scene());
     if (!gameBtn) gameBtn = gameObject().GetComponent<engine::Button>();
     if (!gameBtnTxt) gameBtnTxt = gameObject().GetComponentInChildren<engine::Text>(true);
     if (gameBtn) gameBtn->onClick.Add([this] { Click(); }, {this, "Click"});
@@ -53,20 +53,20 @@ void WinGameButton::Click() {
 }
 
 void WinGameButton::FinishGameByKnock() {
-    if (DiscardReferee* match = Referee()) match->Declare(WinType::Knock);
+    if (MatchReferee* match = Referee()) match->Declare(WinType::Knock);
 }
 
 void WinGameButton::FinishGameByGin() {
-    if (DiscardReferee* match = Referee()) match->Declare(WinType::Gin);
+    if (MatchReferee* match = Referee()) match->Declare(WinType::Gin);
 }
 
 void WinGameButton::FinishGameByBigGin() {
-    if (DiscardReferee* match = Referee()) match->Declare(WinType::BigGin);
+    if (MatchReferee* match = Referee()) match->Declare(WinType::BigGin);
 }
 
-DiscardReferee* WinGameButton::Referee() {
+MatchReferee* WinGameButton::Referee() {
     // Read afresh: the controller may come after this button and go before it.
-    referee = DiscardReferee::InScene(scene());
+    referee = MatchReferee::InScene(scene());
     if (!referee) engine::Log::Error("WinGameButton: no match controller in the scene");
     return referee;
 }
@@ -76,5 +76,5 @@ void WinGameButton::RemapReferences(const engine::CloneMap& map) {
     gameBtn = map.Get(gameBtn);
     // The controller is remapped through the component it is part of.
     if (auto* controller = dynamic_cast<engine::Component*>(referee))
-        referee = dynamic_cast<DiscardReferee*>(map.Get(controller));
+        referee = dynamic_cast<MatchReferee*>(map.Get(controller));
 }

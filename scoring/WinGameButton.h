@@ -11,7 +11,7 @@ namespace engine {
 class Button;
 class Text;
 }  // namespace engine
-class DiscardReferee;
+class MatchReferee;
 
 // The knock button (scene object "KnockBtn"), shared by both hands. It carries the way the
 // round would end (knock for N, gin, big gin); a tap, or a bot pressing it through its hand's
@@ -24,7 +24,7 @@ public:
     engine::Text* gameBtnTxt = nullptr;
     engine::Button* gameBtn = nullptr;
     WinType winType = WinType::Knock;
-    DiscardReferee* referee = nullptr;
+    MatchReferee* referee = nullptr;
     // The match controller operation a press runs; none until a win type has been set.
     FinishMethod finishMethod;
 
@@ -46,5 +46,5 @@ private:
     void FinishGameByKnock();
     void FinishGameByGin();
     void FinishGameByBigGin();
-    DiscardReferee* Referee();
+    MatchReferee* Referee();
 };

@@ -17,8 +17,8 @@
 #include "match/ResettableRegistry.h"
 #include "rules/CardFace.h"
 #include "table/CardsSequence.h"
-#include "table/DiscardReferee.h"
 #include "table/Hand.h"
+#include "table/MatchReferee.h"
 
 using engine::Tweens;
 using engine::Vector3;
@@ -232,7 +232,7 @@ void Card::ZoomCard(bool zoomIsForced) {
         return;
     }
     for (Card* other : hand->GetCardsFromZone()) other->Unzoom(this);
-    DiscardReferee* referee = DiscardReferee::InScene(scene());
+    MatchReferee* referee = MatchReferee::InScene(scene());
     if (isCardZoomed) {
         Unzoom(nullptr);
         if (referee != nullptr) referee->TryDiscardCard(this);

@@ -13,10 +13,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "match/CardDestination.h"
 #include "table/Card.h"
-#include "table/CardStock.h"
 #include "table/CardSounds.h"
+#include "table/CardStock.h"
 #include "table/CardsExtensions.h"
-#include "table/DiscardReferee.h"
+#include "table/MatchReferee.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ void DropZone::RemapReferences(const engine::CloneMap& map) {
     canvasGroup = map.Get(canvasGroup);
 }
 
-DiscardReferee* DropZone::Referee() {
-    if (referee == nullptr) referee = DiscardReferee::InScene(scene());
-    if (referee == nullptr) referee = scene().FindObjectOfType<DiscardReferee>(true);
+MatchReferee* DropZone::Referee() {
+    if (referee == nullptr) referee = MatchReferee::InScene(scene());
+    if (referee == nullptr) referee = scene().FindObjectOfType<MatchReferee>(true);
     return referee;
 }
 
@@ -85,7 +85,7 @@ void DropZone::OnDrop(const engine::PointerEventData& eventData) {
         eventData.pointerDrag != nullptr ? eventData.pointerDrag->GetComponent<Card>() : nullptr;
     // Not a card, or a drag that was already ended (ForceStopDrag) and is flying home.
     if (card == nullptr || !card->isOnDrag) return;
-    DiscardReferee* turn = Referee();
+    MatchReferee* turn = Referee();
     if (turn == nullptr) return;
     if (!turn->IsHumansDiscardTurn() || !turn->IsValidCardToDiscard(card)) return;
     if (card->previousParent() == &gameObject()) return;

@@ -13,7 +13,7 @@ class GameObject;
 
 class Card;
 class CardStock;
-class DiscardReferee;
+class MatchReferee;
 
 // Base of every container that holds cards as its children (the hands, the discard pile). The
 // order of the children is the order of the cards. It adopts and releases cards, receives
@@ -23,7 +23,7 @@ public:
     // The zone's touch group; may be absent (then locking only records the state).
     engine::CanvasGroup* canvasGroup = nullptr;
     // Found in the scene on creation (or on first need when they came later).
-    DiscardReferee* referee = nullptr;
+    MatchReferee* referee = nullptr;
     CardStock* stock = nullptr;
 
     // --- Virtual operations, in slot order ---------------------------------------------------
@@ -66,7 +66,7 @@ public:
 protected:
     void Awake() override;
     // The scene's match controller and stock, looked up again while they are missing.
-    DiscardReferee* Referee();
+    MatchReferee* Referee();
     CardStock* StockPile();
 
 private:

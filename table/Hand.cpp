@@ -20,7 +20,7 @@
 #include "table/CardsExtensions.h"
 #include "table/Constants.h"
 #include "table/DeadwoodCounter.h"
-#include "table/DiscardReferee.h"
+#include "table/MatchReferee.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void Hand::SubscribeToTable() {
         stockDealt_ = pile->CardDealtList().Subscribe([this] { UnlockHand(); });
         dealtFrom_ = pile;
     }
-    DiscardReferee* match = Referee();
+    MatchReferee* match = Referee();
     if (match != nullptr && match != lockedBy_) {
         gameFinished_ = match->GameFinishedList().Subscribe([this] { LockHand(); });
         lockedBy_ = match;

@@ -23,7 +23,7 @@ class Transform;
 class Card;
 class CardStock;
 class DeadwoodCounter;
-class DiscardReferee;
+class MatchReferee;
 class Player;
 
 // A player's hand: a container whose card children are the fan from left to right. After every
@@ -230,7 +230,7 @@ private:
     // followed while both live.
     CardStock* dealtFrom_ = nullptr;
     engine::Subscription stockDealt_;
-    DiscardReferee* lockedBy_ = nullptr;
+    MatchReferee* lockedBy_ = nullptr;
     engine::Subscription gameFinished_;
 
     // Buffers of the finder, kept so that a search allocates nothing but its melds once

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/CallbackList.h"
 #include "rules/Enumerations.h"
 
@@ -9,13 +12,14 @@ class Scene;
 
 class Card;
 
-// What the cards of a table ask of the match being played on it: whether a card may be
-// discarded now, and where a chosen or dropped card goes; the knock button's declaration and
-// the end of a game for the turn timer. The match controller answers; the table finds it per
-// scene, so it need not know the controller, its seats or its piles.
-class DiscardReferee {
+// What the table asks of the match being played on it: whether a card may be discarded now
+// and where a chosen or dropped card goes; the knock button's declaration, the end of a game
+// for the turn timer and the points a game is played to for the score bars. The match
+// controller answers; the table finds it per scene, so it need not know the controller, its
+// seats or its piles.
+class MatchReferee {
 public:
-    virtual ~DiscardReferee() = default;
+    virtual ~MatchReferee() = default;
 
     // The human's discard turn, with time left on the clock.
     virtual bool IsHumansDiscardTurn() const = 0;
@@ -31,9 +35,11 @@ public:
     virtual void RegisterDroppedCard(Card* card) = 0;
     // The round ends by a knock, gin or big gin; Undercut is no declaration.
     virtual void Declare(WinType type) = 0;
+    // The points the game is played to, once its stake is known.
+    virtual std::optional<int32_t> PointsToWin() const = 0;
     // Raised when a round ends and when a game is closed.
     virtual engine::CallbackList<>& GameFinishedList() = 0;
 
     // The referee registered in `scene`, if any.
-    static DiscardReferee* InScene(const engine::Scene& scene);
+    static MatchReferee* InScene(const engine::Scene& scene);
 };
