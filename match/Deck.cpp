@@ -14,9 +14,8 @@
 #include "match/CardDestination.h"
 #include "match/DeckOrder.h"
 #include "match/DiscardPile.h"
-#include "match/GameManager.h"
+#include "match/PileReferee.h"
 #include "match/Randomizer.h"
-#include "players/Player.h"
 #include "table/Card.h"
 #include "table/CardsExtensions.h"
 #include "table/Constants.h"
@@ -51,7 +50,7 @@ void Deck::Start() {
 void Deck::FindSceneObjects() {
     engine::Scene& current = scene();
     if (discardPile == nullptr) discardPile = current.FindObjectOfType<DiscardPile>(true);
-    if (gameManager == nullptr) gameManager = current.FindObjectOfType<GameManager>(true);
+    if (referee == nullptr) referee = current.FindObjectOfType<PileReferee>(true);
 }
 
 void Deck::PrepareObjectsPool() {
@@ -193,9 +192,7 @@ void Deck::ReturnDiscardedCardsToDeck() {
     if (discardPile == nullptr) return;
     std::vector<Card*> cards = discardPile->GetCardsFromZone();
     if (cards.empty()) return;
-    const int32_t seed = gameManager != nullptr && gameManager->gameData()
-                             ? gameManager->gameData()->gameRandomSeed
-                             : 0;
+    const int32_t seed = referee != nullptr ? referee->GameSeed() : 0;
     Randomizer::ShuffleArrayFromSeed(cards, seed);
     OnStockRefillCB.Invoke(cards);
     const CardDestination stock(&gameObject(), transform().position(), 0.0f);
@@ -264,11 +261,7 @@ std::vector<Card*> Deck::GetCardsFromDeck() const {
 void Deck::OnPointerDown(const engine::PointerEventData&) {
     if (lockTakeCard) return;
     FindSceneObjects();
-    if (gameManager == nullptr) return;
-    if (!gameManager->IsValidTimeToTakeCard() && !gameManager->IsTakeFromStockPilePhase()) return;
-    Player* player = gameManager->currentPlayer();
-    if (player == nullptr) return;
-    player->TakeCard(static_cast<ITakeCard*>(this));
+    if (referee == nullptr || !referee->DrawFromStockOnTap(*this)) return;
     RunLockCooldown();
     if (discardPile != nullptr) discardPile->RunLockCooldown();
 }
@@ -276,6 +269,7 @@ void Deck::OnPointerDown(const engine::PointerEventData&) {
 void Deck::RemapReferences(const engine::CloneMap& map) {
     for (Card*& card : cardsPool) card = map.Get(card);
     discardPile = map.Get(discardPile);
-    gameManager = map.Get(gameManager);
+    // An interface pointer is no key of the map: a copy finds the match of its scene again.
+    referee = nullptr;
     cardsOnDeckText = map.Get(cardsOnDeckText);
 }

@@ -18,7 +18,7 @@ class Text;
 
 class Card;
 class DiscardPile;
-class GameManager;
+class PileReferee;
 class Hand;
 
 // The stock pile. It owns the table's 52 card objects (made once, on creation, as its
@@ -41,7 +41,8 @@ public:
     std::vector<Card*> cardsPool;
     // Found in the scene on creation.
     DiscardPile* discardPile = nullptr;
-    GameManager* gameManager = nullptr;
+    // The match the taps and the refill answer to (the scene's controller).
+    PileReferee* referee = nullptr;
     // True during the half-second cool-down after a tap on either pile.
     bool lockTakeCard = false;
     // The count label: the first text label among the children of the stock's parent.

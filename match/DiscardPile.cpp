@@ -6,12 +6,12 @@
 #include "engine/tween/Tweens.h"
 #include "match/CardDestination.h"
 #include "match/Deck.h"
-#include "match/GameManager.h"
+#include "match/PileReferee.h"
 #include "match/Randomizer.h"
-#include "players/Player.h"
 #include "table/Card.h"
 #include "table/CardsExtensions.h"
 #include "table/Constants.h"
+#include "table/MatchReferee.h"
 
 namespace {
 
@@ -65,17 +65,11 @@ void DiscardPile::Shake() {
 
 void DiscardPile::OnPointerDown(const engine::PointerEventData&) {
     if (lockTakeCard) return;
-    // The zone finds the scene's controller and stock; this pile needs their full selves.
-    auto* manager = dynamic_cast<GameManager*>(Referee());
-    if (manager == nullptr || !manager->IsThisGamePlayerAndTimeIsNotOver()) return;
-    Player* player = manager->currentPlayer();
-    if (player == nullptr) return;
-    const GamePhase phase = manager->gamePhase();
-    if (phase == GamePhase::TakeCard || phase == GamePhase::PassTakeDiscard) {
-        player->TakeCard(static_cast<ITakeCard*>(this));
-        RunLockCooldown();
-        if (auto* stock = dynamic_cast<Deck*>(StockPile())) stock->RunLockCooldown();
-    } else if (phase == GamePhase::Discard) {
-        player->DiscardZoomedCard();
-    }
+    // The zone finds the scene's controller as the table's referee; the same controller
+    // answers for the piles.
+    auto* match = dynamic_cast<PileReferee*>(Referee());
+    if (match == nullptr) return;
+    if (match->TapDiscardPile(*this) != PileReferee::DiscardPileTap::Took) return;
+    RunLockCooldown();
+    if (auto* stock = dynamic_cast<Deck*>(StockPile())) stock->RunLockCooldown();
 }

@@ -658,6 +658,35 @@ bool GameManager::IsValidCardToDiscard(Card* card) const {
     return currentPlayer_ != nullptr && currentPlayer_->IsValidCardToDiscard(card);
 }
 
+bool GameManager::IsHumansOwnTurnWithTimeLeft(const Player* owner) const {
+    return IsThisGamePlayerAndTimeIsNotOver() && IsThisGamePlayer(owner);
+}
+
+bool GameManager::DrawFromStockOnTap(ITakeCard& stock) {
+    if (!IsValidTimeToTakeCard() && !IsTakeFromStockPilePhase()) return false;
+    if (currentPlayer_ == nullptr) return false;
+    currentPlayer_->TakeCard(&stock);
+    return true;
+}
+
+PileReferee::DiscardPileTap GameManager::TapDiscardPile(ITakeCard& pile) {
+    if (!IsThisGamePlayerAndTimeIsNotOver() || currentPlayer_ == nullptr)
+        return DiscardPileTap::Nothing;
+    if (_gamePhase == GamePhase::TakeCard || _gamePhase == GamePhase::PassTakeDiscard) {
+        currentPlayer_->TakeCard(&pile);
+        return DiscardPileTap::Took;
+    }
+    if (_gamePhase == GamePhase::Discard) {
+        currentPlayer_->DiscardZoomedCard();
+        return DiscardPileTap::Discarded;
+    }
+    return DiscardPileTap::Nothing;
+}
+
+int32_t GameManager::GameSeed() const {
+    return gameData() ? gameData()->gameRandomSeed : 0;
+}
+
 bool GameManager::IsThisGamePlayer() const {
     return IsThisGamePlayer(currentPlayer_);
 }

@@ -17,6 +17,7 @@
 #include "match/MoveRecord.h"
 #include "rules/Bid.h"
 #include "rules/Enumerations.h"
+#include "match/PileReferee.h"
 #include "table/MatchReferee.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ class Player;
 //
 // A game is what StartNewGame starts and CloseThisGame ends; a round (a "match" in operation
 // names) is one deal played to a knock, gin or big gin.
-class GameManager : public engine::Cloneable<GameManager>, public MatchReferee {
+class GameManager : public engine::Cloneable<GameManager>, public MatchReferee, public PileReferee {
 public:
     GameManager() = default;
     // A copy takes the scene references, not the running game or its seats.
@@ -173,6 +174,11 @@ public:
     void RefuseDiscard() override { OnDiscardRefusedCB.Invoke(); }
     void RegisterDroppedCard(Card* card) override;
     engine::CallbackList<>& GameFinishedList() override { return OnGameFinishedCB; }
+    bool IsHumansOwnTurnWithTimeLeft(const Player* owner) const override;
+    // PileReferee: the taps on the piles, and the game's seed for the stock's refill.
+    bool DrawFromStockOnTap(ITakeCard& stock) override;
+    DiscardPileTap TapDiscardPile(ITakeCard& pile) override;
+    int32_t GameSeed() const override;
     // The move that fits the current phase for `player`, or none.
     std::function<void()> GetCurrentTurnProperAction(Player* player);
     // Opens the round end screen (OnShowEndRoundScreenCB).

@@ -9,9 +9,8 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
-#include "match/GameManager.h"
 #include "match/ResettableRegistry.h"
-#include "players/Player.h"
+#include "table/MatchReferee.h"
 #include "scoring/ScoreAnimation.h"
 #include "scoring/WinGameButton.h"
 #include "table/Card.h"
@@ -40,7 +39,7 @@ void Deadwood::Awake() {
     KnockButton();
     scoreTemplate = kScoreTemplateName;
     BindHand();
-    Manager();
+    Referee();
     RegisterResetable();
 }
 
@@ -103,20 +102,19 @@ bool Deadwood::CheckIfKnockIsAvailable() {
     if (WinGameButton* button = KnockButton()) button->SetWinType(offer.winType, offer.knockScore);
     canWin = offer.canDeclare;
     // Offered to the human only, on its own hand, while its turn time lasts.
-    GameManager* manager = Manager();
-    return canWin && manager && manager->IsThisGamePlayerAndTimeIsNotOver() &&
-           manager->IsThisGamePlayer(player);
+    MatchReferee* match = Referee();
+    return canWin && match && match->IsHumansOwnTurnWithTimeLeft(player);
 }
 
 bool Deadwood::PlayerCanWinNow() {
     if (!canWin) return false;
-    GameManager* manager = Manager();
-    if (!manager) {
+    MatchReferee* match = Referee();
+    if (!match) {
         engine::Log::Error("Deadwood: no match controller to end the round with");
         return false;
     }
     if (WinGameButton* button = KnockButton()) button->ShowKnockBtn(false);
-    manager->Declare(lastWinType_);
+    match->Declare(lastWinType_);
     return true;
 }
 
@@ -196,10 +194,10 @@ WinGameButton* Deadwood::KnockButton() {
     return winGameBtn;
 }
 
-GameManager* Deadwood::Manager() {
+MatchReferee* Deadwood::Referee() {
     // Read afresh: the controller may be created after this counter and go before it.
-    gameManager = GameManager::InScene(scene());
-    return gameManager;
+    referee = MatchReferee::InScene(scene());
+    return referee;
 }
 
 void Deadwood::RemapReferences(const engine::CloneMap& map) {

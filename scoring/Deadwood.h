@@ -18,7 +18,7 @@ class Text;
 }
 class Card;
 class Hand;
-class GameManager;
+class MatchReferee;
 class WinGameButton;
 class ScoreAnimation;
 
@@ -38,7 +38,7 @@ public:
     engine::CallbackList<> OnDeadwoodAnimationFinishedCB;
     int32_t deadwoodPoints = 0;
     Hand* hand = nullptr;
-    GameManager* gameManager = nullptr;
+    MatchReferee* referee = nullptr;
     // The scene object "KnockBtn": one button shared by both hands.
     WinGameButton* winGameBtn = nullptr;
     // The asset name of the floating label template of the points animation.
@@ -88,7 +88,7 @@ private:
     void ForgetScoreAnimation(ScoreAnimation* label);
     // Lazy look-ups: the button and the controller may be created after this counter.
     WinGameButton* KnockButton();
-    GameManager* Manager();
+    MatchReferee* Referee();
 
     // What the rules offer the hand as its cards lie now (its melds as found).
     rules::EndOffer CurrentOffer() const;

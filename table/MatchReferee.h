@@ -11,6 +11,7 @@ class Scene;
 }
 
 class Card;
+class Player;
 
 // What the table asks of the match being played on it: whether a card may be discarded now
 // and where a chosen or dropped card goes; the knock button's declaration, the end of a game
@@ -37,6 +38,8 @@ public:
     virtual void Declare(WinType type) = 0;
     // The points the game is played to, once its stake is known.
     virtual std::optional<int32_t> PointsToWin() const = 0;
+    // The human is on turn with time left, and `owner` is the human (false for none).
+    virtual bool IsHumansOwnTurnWithTimeLeft(const Player* owner) const = 0;
     // Raised when a round ends and when a game is closed.
     virtual engine::CallbackList<>& GameFinishedList() = 0;
 

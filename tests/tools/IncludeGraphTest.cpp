@@ -155,3 +155,21 @@ TEST(IncludeGraphTest, TheTablesCardObjectsShareNoCycleWithTheMatchAbove) {
             << "a cycle mixes table/ with the layers above: " << ::testing::PrintToString(cycle);
     }
 }
+
+// The piles and the deadwood counter ask the match through small interfaces (the piles' referee,
+// the table's referee), so the only cycle through the controller is the controller and the
+// seats it owns.
+TEST(IncludeGraphTest, TheControllersCycleHoldsOnlyTheControllerAndItsSeats) {
+    IncludeGraph graph = IncludeGraph::Read(GIN_SOURCE_DIR, SourceLayers::Game().Folders());
+    ASSERT_GT(graph.FileCount(), 500u) << "the source tree was not read from " << GIN_SOURCE_DIR;
+    const auto isControllerOrSeat = [](const std::string& component) {
+        return component == "match/GameManager" || component.starts_with("players/");
+    };
+    for (const std::vector<std::string>& cycle : graph.Cycles()) {
+        if (std::find(cycle.begin(), cycle.end(), "match/GameManager") == cycle.end()) continue;
+        for (const std::string& member : cycle)
+            EXPECT_TRUE(isControllerOrSeat(member))
+                << member << " shares a cycle with the controller: "
+                << ::testing::PrintToString(cycle);
+    }
+}
