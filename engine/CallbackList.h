@@ -26,9 +26,10 @@ struct CallbackKey {
 //
 // A subscriber that may go before the list subscribes with Subscribe and keeps the handle:
 // its callback leaves the list with it. A copy of a list (a component copied with its owner)
-// takes the plain callbacks, not those held by a handle.
+// takes the plain callbacks, not those held by a handle. Final: nothing derives from a list,
+// so deleting one through its own type is safe although its handle interface is virtual.
 template <typename... Args>
-class CallbackList : private detail::SubscriptionSource {
+class CallbackList final : private detail::SubscriptionSource {
 public:
     using Callback = std::function<void(Args...)>;
 
