@@ -1,73 +1,37 @@
 #pragma once
 
-// A gin-server in-process on 127.0.0.1 port 0 for the sign-in and cloud database endpoints: a
-// fresh folder for its database and outbox, a clock the test moves, its log lines kept, and
-// the few requests a player's client makes.
+// The gin-server of the sign-in and cloud database endpoints (tests/server/RunningServer), its
+// outbox and stored bytes, and the few requests a player's client makes.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <mutex>
-#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "server/GinServer.h"
-#include "tests/services/TempFolder.h"
+#include "tests/server/RunningServer.h"
 
 namespace identity_test {
 
-using Json = nlohmann::ordered_json;
+using server_kit::Json;
+using server_kit::kStartMs;
+using server_kit::Reply;
 
-constexpr std::int64_t kStartMs = 1798156800000;  // 2026-12-25 00:00 UTC
-
-struct Reply {
-    int httpStatus = -1;  // -1: no answer at all
-    std::string body;
-    Json json;  // null when the body is not JSON
-
-    int Code() const {
-        return json.is_object() && json.contains("code") && json["code"].is_number_integer()
-                   ? json["code"].get<int>()
-                   : -1;
-    }
-};
-
-class IdentityServer : public ::testing::Test {
+class IdentityServer : public server_kit::RunningServer {
 protected:
-    void SetUp() override { StartServer(); }
-    void TearDown() override { server_.reset(); }
-
-    void StartServer() {
-        server::GinServerOptions options;
-        options.databasePath = folder_ / "server.sqlite";
+    void Configure(server::GinServerOptions& options) override {
         options.postgres = postgresConninfo_;
         options.appId = "test-app-id";
         options.appKey = "test-app-key";
-        options.threads = 4;
         options.auth.fastPasswordHashing = true;
-        options.clock = [this] { return nowMs_.load(); };
-        options.log = [this](const std::string& line) {
-            std::lock_guard lock(logMutex_);
-            logLines_.push_back(line);
-        };
-        server_ = std::make_unique<server::GinServer>(options);
-        const auto problem = server_->Start();
-        ASSERT_FALSE(problem) << *problem;
     }
-    void RestartServer() {
-        server_.reset();
-        StartServer();
-    }
-    void AdvanceSeconds(std::int64_t seconds) { nowMs_ += seconds * 1000; }
 
     Reply Post(const std::string& path, const Json& body, const std::string& idToken = "") {
         return PostRaw(path, body.dump(), idToken);
@@ -126,10 +90,6 @@ protected:
         return code[1];
     }
 
-    std::vector<std::string> LogLines() {
-        std::lock_guard lock(logMutex_);
-        return logLines_;
-    }
     // Everything the server keeps on disk, as bytes: the database with its journal.
     std::string StoredBytes() const {
         std::string bytes;
@@ -164,36 +124,14 @@ protected:
 
     std::string BaseUrl() const { return server_->BaseUrl(); }
 
-    TempFolder folder_;
     // Set before SetUp: the server keeps its state in this PostgreSQL database instead.
     std::string postgresConninfo_;
-    std::atomic<std::int64_t> nowMs_{kStartMs};
-    std::unique_ptr<server::GinServer> server_;
 
 private:
-    httplib::Client Client() const {
-        httplib::Client client("127.0.0.1", server_->Port());
-        client.set_connection_timeout(5);
-        client.set_read_timeout(10);
-        client.set_write_timeout(10);
-        return client;
-    }
     static httplib::Headers Headers(const std::string& idToken) {
         if (idToken.empty()) return {};
         return {{"Authorization", "Bearer " + idToken}};
     }
-    static Reply Read(const httplib::Result& result) {
-        Reply reply;
-        if (!result) return reply;
-        reply.httpStatus = result->status;
-        reply.body = result->body;
-        reply.json = Json::parse(result->body, nullptr, false);
-        if (reply.json.is_discarded()) reply.json = nullptr;
-        return reply;
-    }
-
-    std::mutex logMutex_;
-    std::vector<std::string> logLines_;
 };
 
 }  // namespace identity_test

@@ -1,88 +1,34 @@
 #pragma once
 
-// A gin-server started in-process on 127.0.0.1 port 0 over a fresh SQLite file, with a clock the
-// test moves and its log lines kept; and a client that speaks to it as the game does.
+// The gin-server of the payment endpoints (tests/server/RunningServer) with a client that speaks
+// to it as the game does.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
-#include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
 #include "server/GinServer.h"
 #include "tests/server/GameOrder.h"
-#include "tests/services/TempFolder.h"
+#include "tests/server/RunningServer.h"
 
 namespace server_test {
 
-using Json = nlohmann::ordered_json;
+using server_kit::Json;
+using server_kit::kStartMs;
+using server_kit::Reply;
 
 inline const std::string kAppId = "Zm9yLXRlc3RzLW9ubHktYXBwbGljYXRpb24taWQtMDE=";
 inline const std::string kAppKey =
     "dGVzdC1rZXktb2YtdGhlLXNlcnZlci10ZXN0cy1uZXZlci11c2VkLWVsc2V3aGVyZS0wMTIzNDU2Nzg5LWFiY2Rl"
     "ZmdoaWprbG1ub3BxcnN0dXZ3eHl6MDE=";
-// 2026-12-25 00:00:00.000 UTC.
-constexpr std::int64_t kStartMs = 1798156800000;
 
-struct Reply {
-    int httpStatus = -1;  // -1: no answer at all
-    std::string body;
-    Json json;  // null when the body is not JSON
-
-    int Code() const {
-        return json.is_object() && json.contains("code") ? json["code"].get<int>() : -1;
-    }
-};
-
-class ServerFixture : public ::testing::Test {
+class ServerFixture : public server_kit::RunningServer {
 protected:
-    void SetUp() override { StartServer(); }
-    void TearDown() override { server_.reset(); }
-
-    void StartServer() {
-        server::GinServerOptions options;
-        options.databasePath = folder_ / "server.sqlite";
+    void Configure(server::GinServerOptions& options) override {
         options.appId = kAppId;
         options.appKey = kAppKey;
-        options.threads = 4;
-        options.clock = [this] { return nowMs_.load(); };
-        options.log = [this](const std::string& line) {
-            std::lock_guard lock(logMutex_);
-            logLines_.push_back(line);
-        };
-        server_ = std::make_unique<server::GinServer>(options);
-        const auto problem = server_->Start();
-        ASSERT_FALSE(problem) << *problem;
-    }
-    void RestartServer() {
-        server_.reset();
-        StartServer();
-    }
-
-    void AdvanceSeconds(std::int64_t seconds) { nowMs_ += seconds * 1000; }
-
-    httplib::Client Client() const {
-        httplib::Client client("127.0.0.1", server_->Port());
-        client.set_tcp_nodelay(true);
-        client.set_connection_timeout(5);
-        client.set_read_timeout(10);
-        client.set_write_timeout(10);
-        return client;
-    }
-
-    static Reply Read(const httplib::Result& result) {
-        Reply reply;
-        if (!result) return reply;
-        reply.httpStatus = result->status;
-        reply.body = result->body;
-        reply.json = Json::parse(result->body, nullptr, false);
-        if (reply.json.is_discarded()) reply.json = nullptr;
-        return reply;
     }
 
     static httplib::Headers Bearer(const std::string& token) {
@@ -154,19 +100,8 @@ protected:
                                   "application/x-www-form-urlencoded"));
     }
 
-    std::vector<std::string> LogLines() {
-        std::lock_guard lock(logMutex_);
-        return logLines_;
-    }
-
-    TempFolder folder_;
-    std::atomic<std::int64_t> nowMs_{kStartMs};
-    std::unique_ptr<server::GinServer> server_;
-
 private:
     int orderCounter_ = 0;
-    std::mutex logMutex_;
-    std::vector<std::string> logLines_;
 };
 
 }  // namespace server_test
