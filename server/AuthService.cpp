@@ -28,6 +28,27 @@ std::string Lower(std::string text) {
 
 // One "@" between a local part and a dotted domain, printable ASCII without spaces or the
 // characters that would need quoting in a mail header.
+// The e-mail address and password of a request body; none, with the refusal sent, when either
+// is missing or empty.
+struct Credentials {
+    std::string email;
+    std::string password;
+};
+
+std::optional<Credentials> ReadCredentials(const nlohmann::json& body, httplib::Response& res) {
+    const std::string* email = AuthReply::Text(body, "email");
+    const std::string* password = AuthReply::Text(body, "password");
+    if (!email || email->empty()) {
+        AuthReply::Refuse(res, AuthErrorCode::MissingEmail, "an e-mail address is needed");
+        return std::nullopt;
+    }
+    if (!password || password->empty()) {
+        AuthReply::Refuse(res, AuthErrorCode::MissingPassword, "a password is needed");
+        return std::nullopt;
+    }
+    return Credentials{*email, *password};
+}
+
 bool IsValidEmail(const std::string& email) {
     if (email.size() > 254) return false;
     const size_t at = email.find('@');
@@ -95,30 +116,28 @@ void AuthService::Mount(ServerRouter& router) {
 void AuthService::CreateAccount(const httplib::Request& req, httplib::Response& res) {
     const auto body = JsonReply::ReadObject(req, res);
     if (!body) return;
-    const std::string* email = AuthReply::Text(*body, "email");
-    const std::string* password = AuthReply::Text(*body, "password");
-    if (!email || email->empty())
-        return AuthReply::Refuse(res, AuthErrorCode::MissingEmail, "an e-mail address is needed");
-    if (!password || password->empty())
-        return AuthReply::Refuse(res, AuthErrorCode::MissingPassword, "a password is needed");
-    if (!IsValidEmail(*email))
+    const std::optional<Credentials> credentials = ReadCredentials(*body, res);
+    if (!credentials) return;
+    const std::string& email = credentials->email;
+    const std::string& password = credentials->password;
+    if (!IsValidEmail(email))
         return AuthReply::Refuse(res, AuthErrorCode::InvalidEmail,
                                  "that is not an e-mail address");
-    if (password->size() < kit_.options.minimumPasswordLength ||
-        password->size() > kMaxPasswordBytes)
+    if (password.size() < kit_.options.minimumPasswordLength ||
+        password.size() > kMaxPasswordBytes)
         return AuthReply::Refuse(res, AuthErrorCode::WeakPassword,
                                  "a password needs " +
                                      std::to_string(kit_.options.minimumPasswordLength) +
                                      " to 1024 characters");
     // Hashed before the transaction: Argon2id takes its time and memory on purpose.
-    const std::optional<std::string> hash = kit_.passwords.Hash(*password);
+    const std::optional<std::string> hash = kit_.passwords.Hash(password);
     if (!hash) return AuthReply::Refuse(res, AuthErrorCode::Failure, "the server is busy");
 
     std::optional<AuthAccount> made;
     AuthSessionTokens tokens;
     context_.store.InTransaction([&](StoreTransaction& tx) {
-        if (tx.Auth().AccountByEmail(*email)) return;
-        made = AuthAccount{crypto::RandomHex(14), *email, *hash, "", "", false};
+        if (tx.Auth().AccountByEmail(email)) return;
+        made = AuthAccount{crypto::RandomHex(14), email, *hash, "", "", false};
         tx.Auth().InsertAccount(*made);
         tokens = kit_.sessions.Start(tx.Auth(), made->userId, context_.NowMs());
     });
@@ -131,14 +150,12 @@ void AuthService::CreateAccount(const httplib::Request& req, httplib::Response& 
 void AuthService::SignIn(const httplib::Request& req, httplib::Response& res) {
     const auto body = JsonReply::ReadObject(req, res);
     if (!body) return;
-    const std::string* email = AuthReply::Text(*body, "email");
-    const std::string* password = AuthReply::Text(*body, "password");
-    if (!email || email->empty())
-        return AuthReply::Refuse(res, AuthErrorCode::MissingEmail, "an e-mail address is needed");
-    if (!password || password->empty())
-        return AuthReply::Refuse(res, AuthErrorCode::MissingPassword, "a password is needed");
+    const std::optional<Credentials> credentials = ReadCredentials(*body, res);
+    if (!credentials) return;
+    const std::string& email = credentials->email;
+    const std::string& password = credentials->password;
 
-    const std::string accountKey = "signin:" + Lower(*email);
+    const std::string accountKey = "signin:" + Lower(email);
     const std::string addressKey = "addr:" + req.remote_addr;
     std::int64_t waitMs = 0;
     std::optional<AuthAccount> account;
@@ -146,7 +163,7 @@ void AuthService::SignIn(const httplib::Request& req, httplib::Response& res) {
         const std::int64_t now = context_.NowMs();
         waitMs = std::max(AuthLimits::WaitMs(tx.Auth(), accountKey, now),
                           AuthLimits::WaitMs(tx.Auth(), addressKey, now));
-        if (waitMs == 0) account = tx.Auth().AccountByEmail(*email);
+        if (waitMs == 0) account = tx.Auth().AccountByEmail(email);
         if (waitMs == 0 && !account)
             AuthLimits::RecordFailure(tx.Auth(), addressKey, AuthLimits::kAddressFailures, now);
     });
@@ -158,7 +175,7 @@ void AuthService::SignIn(const httplib::Request& req, httplib::Response& res) {
         return AuthReply::Refuse(res, AuthErrorCode::UserNotFound,
                                  "there is no account with that e-mail address");
 
-    const bool right = kit_.passwords.Verify(account->passwordHash, *password);
+    const bool right = kit_.passwords.Verify(account->passwordHash, password);
     AuthSessionTokens tokens;
     context_.store.InTransaction([&](StoreTransaction& tx) {
         const std::int64_t now = context_.NowMs();
