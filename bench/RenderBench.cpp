@@ -341,7 +341,7 @@ int Run(const Options& options, Stopwatch::time_point processStart) {
     PrintFigures("present", presents);
     std::printf(
         "resident memory after live play: %.1f MB, %.1f MB at most (goal: at most 100); "
-        "pictures %.1f MB, kept frame and copies %.1f MB\n",
+        "pictures %.1f MB, prepared copies %.1f MB\n",
         residentMb, peakMb, picturesMb, keptMb);
     PrintFigures("draw, resting table, plain", plainResting);
     PrintFigures("draw, live play, plain", plainLive);

@@ -143,12 +143,36 @@ SdlText::Wrap WrapOf(Text::Alignment alignment) {
 
 SdlRenderer::SdlRenderer(SdlWindow& window, SdlTextures& textures, SdlText& text)
     : window_(window), textures_(textures), text_(text), software_(IsSoftware(window)) {
-    if (software_) splitLimit_ = kSoftwareSplitLimit;
+    if (software_) {
+        splitLimit_ = kSoftwareSplitLimit;
+        SDL_AddEventWatch(WatchWindow, this);
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (software_) SDL_DelEventWatch(WatchWindow, this);
     copies_.reset();
-    if (target_) SDL_DestroyTexture(target_);
+}
+
+int SDLCALL SdlRenderer::WatchWindow(void* renderer, SDL_Event* event) {
+    auto& self = *static_cast<SdlRenderer*>(renderer);
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+        self.keptFrameLost_ = true;
+    } else if (event->type == SDL_WINDOWEVENT &&
+               event->window.windowID == SDL_GetWindowID(self.window_.window())) {
+        switch (event->window.event) {
+            // SDL makes the window's picture anew after these; what it shows then is unknown.
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+                self.keptFrameLost_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return 0;
 }
 
 void SdlRenderer::SetPlainDrawing(bool plain) {
@@ -167,8 +191,7 @@ int64_t SdlRenderer::madeCopies() const {
 }
 
 size_t SdlRenderer::keptBytes() const {
-    const size_t frame = static_cast<size_t>(targetWidth_) * static_cast<size_t>(targetHeight_) * 4;
-    return (target_ ? frame : 0) + (copies_ ? copies_->bytes() : 0);
+    return copies_ ? copies_->bytes() : 0;
 }
 
 void SdlRenderer::Draw(const Scene& scene) {
@@ -188,7 +211,7 @@ void SdlRenderer::Draw(const Scene& scene) {
                           static_cast<int>(std::lround(box.offset().y)),
                           static_cast<int>(std::lround(box.viewportSize().x)),
                           static_cast<int>(std::lround(box.viewportSize().y))};
-    if (keepsFrames() && PrepareTarget())
+    if (keepsFrames() && PrepareKeptFrame())
         Compose(canvas);
     else
         DrawAll(canvas);
@@ -207,36 +230,25 @@ void SdlRenderer::DrawAll(const SDL_Rect& canvas) {
     counts_.redrawnPixels = int64_t{width} * height;
 }
 
-bool SdlRenderer::PrepareTarget() {
-    if (targetFailed_) return false;
+bool SdlRenderer::PrepareKeptFrame() {
     SDL_Renderer* renderer = window_.renderer();
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
     if (width <= 0 || height <= 0) return false;
-    if (target_ && width == targetWidth_ && height == targetHeight_) return true;
+    const bool resized = width != keptWidth_ || height != keptHeight_;
+    if (!keptFrameLost_.exchange(false) && !resized) return true;
 
-    if (target_) SDL_DestroyTexture(target_);
-    // In the window's own format the kept frame is copied to it as plain memory.
-    Uint32 format = SDL_GetWindowPixelFormat(window_.window());
-    if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
-    target_ = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!target_) {
-        Log::Error(std::string("SdlRenderer: cannot keep frames, drawing each whole: ") +
-                   SDL_GetError());
-        targetFailed_ = true;
-        return false;
-    }
-    targetWidth_ = width;
-    targetHeight_ = height;
-    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer, target_);
+    keptWidth_ = width;
+    keptHeight_ = height;
+    // The bars beside the table too: a new window picture may hold anything.
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_SetRenderTarget(renderer, nullptr);
-    const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    copies_ = std::make_unique<SdlSpriteCache>(renderer, kCopyFrames * frameBytes);
+    if (resized || !copies_) {
+        const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+        copies_ = std::make_unique<SdlSpriteCache>(renderer, kCopyFrames * frameBytes);
+    }
     dirty_.Invalidate();
     return true;
 }
@@ -248,7 +260,6 @@ void SdlRenderer::Compose(const SDL_Rect& canvas) {
         dirty_.Update(regionSteps_, {canvas.x, canvas.y, canvas.w, canvas.h});
 
     SDL_Renderer* renderer = window_.renderer();
-    SDL_SetRenderTarget(renderer, target_);
     prepared_.assign(steps_.size(), Prepared{});
     requests_.clear();
     requestSteps_.clear();
@@ -275,9 +286,7 @@ void SdlRenderer::Compose(const SDL_Rect& canvas) {
         DrawRect(rect);
         counts_.redrawnPixels += rect.area();
     }
-    SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderCopy(renderer, target_, nullptr, nullptr);
 }
 
 SdlRenderer::Prepared SdlRenderer::Prepare(const Step& step, SdlSpriteCache::Request& request) {
@@ -469,14 +478,14 @@ void SdlRenderer::DrawText(const Text& text, const RectTransform& rect, const Sh
                            static_cast<int>(std::lround(rectSize.y * boxScale)),
                            static_cast<int>(std::lround(text.SmallestFontSize() * boxScale)),
                            text.singleLine};
-    const SdlText::Rendered* rendered = text_.Get(key);
+    SdlText::Rendered* rendered = text_.Get(key);
     if (!rendered) return;
 
     const Vector2 contentSize = rendered->pixelSize * (enlarge / pixelsPerUnit);
     ScreenQuad placed = quad.Sub(GraphicLayout::Aligned(rectSize, contentSize, text.alignment));
     if (placed.IsAxisAligned() && enlarge == 1.0f) placed = placed.SnappedToPixels();
     source_ = {};
-    source_.texture = rendered->texture;
+    source_.text = rendered;
     source_.pixels = rendered->pixelSize;
     source_.copyable = true;
     source_.image = rendered->pixels.get();
@@ -546,23 +555,25 @@ void SdlRenderer::Execute(const Step& step, const Prepared* prepared) {
         }
         return;
     }
-    SDL_Texture* texture =
-        step.source.picture ? textures_.TextureOf(*step.source.picture) : step.source.texture;
-    Use(texture, step.source.pixels, step.source.opaque);
+    Use(TextureOf(step.source), step.source.pixels, step.source.opaque);
     AddQuad(step.quad, step.part, step.color);
     Flush();
 }
 
 void SdlRenderer::ExecuteFan(const Step& step) {
-    SDL_Texture* texture =
-        step.source.picture ? textures_.TextureOf(*step.source.picture) : step.source.texture;
-    Use(texture, step.source.pixels);
+    Use(TextureOf(step.source), step.source.pixels);
     const int first = static_cast<int>(batch_.vertices.size());
     batch_.vertices.insert(batch_.vertices.end(), fanVertices_.begin() + step.firstVertex,
                            fanVertices_.begin() + step.firstVertex + step.vertexCount);
     for (int i = 1; i + 1 < step.vertexCount; ++i)
         batch_.indices.insert(batch_.indices.end(), {first, first + i, first + i + 1});
     Flush();
+}
+
+SDL_Texture* SdlRenderer::TextureOf(const Source& source) {
+    if (source.picture) return textures_.TextureOf(*source.picture);
+    if (source.text) return text_.TextureOf(*source.text);
+    return nullptr;
 }
 
 void SdlRenderer::Use(SDL_Texture* texture, Vector2 pixelSize, bool opaque) {

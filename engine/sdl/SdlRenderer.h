@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/QuadProjection.h"
 #include "engine/Rect.h"
 #include "engine/sdl/SdlSpriteCache.h"
+#include "engine/sdl/SdlText.h"
 #include "engine/sdl/SdlTextures.h"
 
 namespace engine {
@@ -22,7 +24,6 @@ class Graphic;
 class Image;
 class RectTransform;
 class Scene;
-class SdlText;
 class SdlWindow;
 class Shadow;
 class Text;
@@ -37,11 +38,12 @@ class Transform;
 //
 // A frame is first turned into a list of steps (a picture part, a text or a plain colour in a
 // quad, or a fan of triangles), then the steps are drawn. With a graphics card every step is
-// drawn every frame. With the software renderer the frame is kept in a texture and only the
-// rectangles where this frame's steps differ from the last one's are drawn again
+// drawn every frame. With the software renderer the window's own picture keeps the frame (it
+// draws into the window system's shared memory, which nothing clears between frames) and only
+// the rectangles where this frame's steps differ from the last one's are drawn again
 // (DirtyRegion), and whole pictures that are turned, scaled or tinted are copied from versions
-// made once (SdlSpriteCache): a resting table costs the copy of the kept frame and its turn
-// timer, a card in flight the strip it passes over.
+// made once (SdlSpriteCache): a resting table costs its turn timer, a card in flight the strip
+// it passes over.
 class SdlRenderer {
 public:
     struct Counts {
@@ -73,14 +75,14 @@ public:
     void ForgetCopies();
     // How many prepared copies were made since the start (0 with a graphics card).
     int64_t madeCopies() const;
-    // Memory of the kept frame and the prepared copies.
+    // Memory of the prepared copies (the kept frame is the window's own).
     size_t keptBytes() const;
 
 private:
     // What a step shows.
     struct Source {
         SdlTextures::Picture* picture = nullptr;  // a picture of the asset folder, or
-        SDL_Texture* texture = nullptr;           // a text's texture; neither: plain colour
+        SdlText::Rendered* text = nullptr;        // a text; neither: plain colour
         Vector2 pixels;
         bool opaque = false;
         // A picture, a frame's patch or a text (not a filling bar): may be drawn from a
@@ -135,7 +137,11 @@ private:
     // Drawing the steps.
     void DrawAll(const SDL_Rect& canvas);
     void Compose(const SDL_Rect& canvas);
-    bool PrepareTarget();
+    // Readies the kept frame; false when the window has no pixels. After the window's picture
+    // was made anew (a new size), the next frame is drawn whole.
+    bool PrepareKeptFrame();
+    // Marks the kept frame lost on the window events that make the window's picture anew.
+    static int SDLCALL WatchWindow(void* renderer, SDL_Event* event);
     // How the step is drawn; for a prepared copy, `request` says which.
     Prepared Prepare(const Step& step, SdlSpriteCache::Request& request);
     // Draws the steps that show in `rect` of the kept frame, each only where no later opaque
@@ -145,6 +151,9 @@ private:
     // Draws a step, from its prepared copy when it has one.
     void Execute(const Step& step, const Prepared* prepared);
     void ExecuteFan(const Step& step);
+    // The texture of a picture or text, made now when it has none yet; nullptr for plain
+    // colour.
+    SDL_Texture* TextureOf(const Source& source);
     // The texture the next quads show (nullptr: plain colour), with its size in pixels.
     void Use(SDL_Texture* texture, Vector2 pixelSize, bool opaque = false);
     // Draws `picture` (a part of the texture in use) into the quad: copied when the quad is an
@@ -178,11 +187,11 @@ private:
     bool textureOpaque_ = false;
     // The product of area and texel coordinates above which triangles must be cut (0: never).
     double splitLimit_ = 0;
-    // The kept frame (software renderer), its size, and what of it is out of date.
-    SDL_Texture* target_ = nullptr;
-    int targetWidth_ = 0;
-    int targetHeight_ = 0;
-    bool targetFailed_ = false;
+    // The kept frame (software renderer): its size, whether the window's picture was made anew
+    // since the last frame, and what of it is out of date.
+    int keptWidth_ = 0;
+    int keptHeight_ = 0;
+    std::atomic<bool> keptFrameLost_{true};
     DirtyRegion dirty_;
     std::unique_ptr<SdlSpriteCache> copies_;
     Counts counts_;

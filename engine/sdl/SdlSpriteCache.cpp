@@ -19,7 +19,9 @@ constexpr int kSizeStep = 16;
 // A spare texture is taken when it is at most this much larger than needed.
 constexpr double kMaxSpareWaste = 1.6;
 // The filtering buffers kept from one frame to the next.
-constexpr size_t kMaxScratchBytes = 8u << 20;
+constexpr size_t kMaxScratchBytes = 4u << 20;
+// In pixels: a buffer this much larger than twice its use is still kept.
+constexpr size_t kScratchSlack = 64u << 10;
 // Full-size pixels not filtered from in this many drawing frames are let go.
 constexpr int64_t kBaseIdleCalls = 600;
 
@@ -50,6 +52,7 @@ SpriteRaster::Tint TintOf(uint32_t color) {
 
 SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer, size_t maxBytes)
     : renderer_(renderer),
+      maxSpareBytes_(maxBytes / kSpareShare),
       cache_(kMaxEntries, maxBytes, [this](Entry& entry) { Forget(entry); }),
       workers_(WorkerPool::DefaultThreads()) {}
 
@@ -58,34 +61,43 @@ SdlSpriteCache::~SdlSpriteCache() {
 }
 
 void SdlSpriteCache::Clear() {
+    inUse_.clear();
     cache_.Clear();
     Recycle();
     for (const Spare& spare : spares_) SDL_DestroyTexture(spare.texture);
     spares_.clear();
+    spareBytes_ = 0;
 }
 
 size_t SdlSpriteCache::bytes() const {
-    size_t sum = cache_.totalCost();
-    for (const Spare& spare : spares_)
-        sum += static_cast<size_t>(spare.width) * static_cast<size_t>(spare.height) * 4;
-    return sum;
+    return cache_.totalCost() + spareBytes_;
 }
 
 void SdlSpriteCache::Forget(Entry& entry) {
-    if (entry.texture) retired_.push_back(entry.texture);
+    // One this frame draws stays until the next call; any other is spare at once, so a new
+    // screen's copies take the place of the last one's rather than come on top of them.
+    if (entry.texture && inUse_.count(entry.texture))
+        retired_.push_back(entry.texture);
+    else if (entry.texture)
+        KeepOrFree(entry.texture);
     entry.texture = nullptr;
 }
 
-void SdlSpriteCache::Recycle() {
-    for (SDL_Texture* texture : retired_) {
-        int width = 0;
-        int height = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-        if (spares_.size() < kMaxSpares)
-            spares_.push_back({texture, width, height});
-        else
-            SDL_DestroyTexture(texture);
+void SdlSpriteCache::KeepOrFree(SDL_Texture* texture) {
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (spares_.size() < kMaxSpares && spareBytes_ + bytes <= maxSpareBytes_) {
+        spares_.push_back({texture, width, height});
+        spareBytes_ += bytes;
+    } else {
+        SDL_DestroyTexture(texture);
     }
+}
+
+void SdlSpriteCache::Recycle() {
+    for (SDL_Texture* texture : retired_) KeepOrFree(texture);
     retired_.clear();
 }
 
@@ -117,6 +129,7 @@ SdlSpriteCache::Key SdlSpriteCache::KeyOf(const Request& request, int& anchorX, 
 
 void SdlSpriteCache::GetAll(const std::vector<Request>& requests, std::vector<Sprite>& sprites) {
     Recycle();
+    inUse_.clear();
     ++calls_;
     const size_t count = requests.size();
     std::vector<Key> keys(count);
@@ -133,6 +146,7 @@ void SdlSpriteCache::GetAll(const std::vector<Request>& requests, std::vector<Sp
         if (const Entry* entry = cache_.Find(keys[i])) {
             entries[i] = *entry;
             found[i] = true;
+            if (entry->texture) inUse_.insert(entry->texture);
             continue;
         }
         if (!requests[i].image || variantIndex.count(keys[i])) continue;
@@ -145,16 +159,26 @@ void SdlSpriteCache::GetAll(const std::vector<Request>& requests, std::vector<Sp
         variants_.push_back({keys[i], at->second, nullptr, false, {}});
     }
 
-    MakeVariants();
     // Kept here too: one pushed out of the cache by a later one keeps its texture until the
     // next call, so this frame can still draw it.
     std::vector<Entry> made(variants_.size());
-    for (size_t v = 0; v < variants_.size(); ++v) {
-        size_t bytes = 0;
-        made[v] = Upload(variants_[v], bytes);
-        cache_.Insert(variants_[v].key, made[v], bytes);
+    PlanBases();
+    // Made and uploaded a batch at a time, so that the first frame of a new screen, which
+    // misses every copy, holds the pixels of a few at once rather than of all.
+    for (size_t first = 0; first < bases_.size();) {
+        const size_t last = BatchEnd(first);
+        MakeVariants(first, last);
+        for (size_t b = first; b < last; ++b) {
+            for (size_t v : bases_[b].variants) {
+                size_t bytes = 0;
+                made[v] = Upload(variants_[v], bytes);
+                if (made[v].texture) inUse_.insert(made[v].texture);
+                cache_.Insert(variants_[v].key, made[v], bytes);
+            }
+        }
+        KeepScratchSmall();
+        first = last;
     }
-    KeepScratchSmall();
     sprites.assign(count, {});
     for (size_t i = 0; i < count; ++i) {
         Entry entry = entries[i];
@@ -176,59 +200,114 @@ void SdlSpriteCache::GetAll(const std::vector<Request>& requests, std::vector<Sp
     }
 }
 
-void SdlSpriteCache::MakeVariants() {
-    if (baseRasters_.size() < bases_.size()) baseRasters_.resize(bases_.size());
-    if (tintedRasters_.size() < variants_.size()) tintedRasters_.resize(variants_.size());
-    std::vector<SpriteRaster::Placement> placements(bases_.size());
-    std::vector<Rect> parts(bases_.size());
-    std::vector<int> levels(bases_.size());
+void SdlSpriteCache::PlanBases() {
+    plans_.resize(bases_.size());
     for (size_t b = 0; b < bases_.size(); ++b) {
         // Drawn from the stored (quantized) values, so the copy is the same whichever of the
         // placements that share the key made it.
         const Key& key = bases_[b].key;
-        placements[b] = {
+        Plan& plan = plans_[b];
+        plan.placement = {
             {Restored(key.placement[0], kPositionSteps),
              Restored(key.placement[1], kPositionSteps)},
             {Restored(key.placement[2], kSizeSteps), Restored(key.placement[3], kSizeSteps)},
             {Restored(key.placement[4], kSizeSteps), Restored(key.placement[5], kSizeSteps)}};
-        parts[b] = {Restored(key.part[0], kPartSteps), Restored(key.part[1], kPartSteps),
-                    Restored(key.part[2], kPartSteps), Restored(key.part[3], kPartSteps)};
+        plan.part = {Restored(key.part[0], kPartSteps), Restored(key.part[1], kPartSteps),
+                     Restored(key.part[2], kPartSteps), Restored(key.part[3], kPartSteps)};
+        int x0, y0, x1, y1;
+        SpriteRaster::Bounds(plan.placement, static_cast<SpriteRaster::Edge>(key.edge), x0, y0,
+                             x1, y1);
+        plan.pixels = x1 > x0 && y1 > y0 ? static_cast<size_t>(x1 - x0) * (y1 - y0) : 0;
+    }
+}
+
+size_t SdlSpriteCache::BatchEnd(size_t first) const {
+    size_t bytes = 0;
+    size_t last = first;
+    while (last < bases_.size()) {
+        // The base's pixels and those of its tinted variants but one tinted in place.
+        size_t rasters = 1;
+        for (size_t v : bases_[last].variants) rasters += variants_[v].key.color != kWhite;
+        if (InPlaceVariant(bases_[last]) != kNone) --rasters;
+        const size_t more = plans_[last].pixels * sizeof(uint32_t) * rasters;
+        if (last > first && bytes + more > kMaxScratchBytes) break;
+        bytes += more;
+        ++last;
+    }
+    return last;
+}
+
+void SdlSpriteCache::MakeVariants(size_t first, size_t last) {
+    const size_t bases = last - first;
+    size_t tinted = 0;
+    for (size_t b = first; b < last; ++b) tinted += bases_[b].variants.size();
+    if (baseRasters_.size() < bases) baseRasters_.resize(bases);
+    if (tintedRasters_.size() < tinted) tintedRasters_.resize(tinted);
+    std::vector<int> levels(bases);
+    size_t nextTinted = 0;
+    for (size_t b = first; b < last; ++b) {
+        const Key& key = bases_[b].key;
+        const Plan& plan = plans_[b];
+        SpriteRaster::Raster& baseRaster = baseRasters_[b - first];
         // The mip level is made here, so the threads below only read the image, and the
         // buffers are made big enough here, so they do not allocate either.
         MipImage& image = *bases_[b].image;
-        levels[b] = SpriteRaster::LevelFor(image, parts[b], placements[b]);
-        image.level(levels[b]);
-        if (levels[b] == 0) baseUsed_[key.image] = calls_;
-        int x0, y0, x1, y1;
-        SpriteRaster::Bounds(placements[b], static_cast<SpriteRaster::Edge>(key.edge), x0, y0, x1,
-                             y1);
-        const size_t pixels = x1 > x0 && y1 > y0 ? static_cast<size_t>(x1 - x0) * (y1 - y0) : 0;
-        baseRasters_[b].pixels.reserve(pixels);
+        int& level = levels[b - first];
+        level = SpriteRaster::LevelFor(image, plan.part, plan.placement);
+        image.level(level);
+        if (level == 0) baseUsed_[key.image] = calls_;
+        ReserveScratch(baseRaster, plan.pixels);
+        const size_t inPlace = InPlaceVariant(bases_[b]);
         for (size_t v : bases_[b].variants) {
             Variant& variant = variants_[v];
-            variant.raster = variant.key.color == kWhite ? &baseRasters_[b] : &tintedRasters_[v];
-            variant.raster->pixels.reserve(pixels);
+            if (variant.key.color == kWhite || v == inPlace) {
+                variant.raster = &baseRaster;
+            } else {
+                variant.raster = &tintedRasters_[nextTinted++];
+                ReserveScratch(*variant.raster, plan.pixels);
+            }
         }
     }
-    workers_.Run(bases_.size(), [&](size_t b) {
-        const Base& base = bases_[b];
-        SpriteRaster::Draw(*base.image, parts[b], placements[b], {},
-                           static_cast<SpriteRaster::Edge>(base.key.edge), baseRasters_[b]);
-        for (size_t v : base.variants) {
+    workers_.Run(bases, [&](size_t i) {
+        const Base& base = bases_[first + i];
+        const Plan& plan = plans_[first + i];
+        SpriteRaster::Draw(*base.image, plan.part, plan.placement, {},
+                           static_cast<SpriteRaster::Edge>(base.key.edge), baseRasters_[i]);
+        const size_t inPlace = InPlaceVariant(base);
+        const auto finish = [this, &i](size_t v) {
             Variant& variant = variants_[v];
             if (variant.key.color != kWhite)
-                SpriteRaster::Tinted(baseRasters_[b], TintOf(variant.key.color), *variant.raster);
+                SpriteRaster::Tinted(baseRasters_[i], TintOf(variant.key.color), *variant.raster);
             variant.allOpaque = AllOpaque(variant.raster->pixels);
             variant.opaque = SpriteRaster::OpaqueArea(*variant.raster);
-        }
+        };
+        for (size_t v : base.variants)
+            if (v != inPlace) finish(v);
+        // Last, as it overwrites the base's pixels that the others are tinted from.
+        if (inPlace != kNone) finish(inPlace);
     });
-    made_ += static_cast<int64_t>(bases_.size());
-    for (size_t b = 0; b < bases_.size(); ++b) {
-        if (levels[b] < 1) continue;
+    made_ += static_cast<int64_t>(bases);
+    for (size_t b = first; b < last; ++b) {
+        if (levels[b - first] < 1) continue;
         const auto used = baseUsed_.find(bases_[b].key.image);
         if (used == baseUsed_.end() || calls_ - used->second > kBaseIdleCalls)
             bases_[b].image->ReleaseBase();
     }
+}
+
+size_t SdlSpriteCache::InPlaceVariant(const Base& base) const {
+    // With no untinted copy wanted (the dimmed felt behind a screen), the base's own pixels
+    // become the one tinted copy: a window-sized picture is not held twice.
+    for (size_t v : base.variants)
+        if (variants_[v].key.color == kWhite) return kNone;
+    return base.variants.empty() ? kNone : base.variants.back();
+}
+
+void SdlSpriteCache::ReserveScratch(SpriteRaster::Raster& raster, size_t pixels) {
+    // A buffer much larger than needed (last held the felt) is let go rather than kept in a
+    // card's place.
+    if (raster.pixels.capacity() > 2 * pixels + kScratchSlack) raster.pixels = {};
+    raster.pixels.reserve(pixels);
 }
 
 void SdlSpriteCache::KeepScratchSmall() {
@@ -255,6 +334,7 @@ SDL_Texture* SdlSpriteCache::TextureFor(int& width, int& height) {
             continue;
         spares_[i] = spares_.back();
         spares_.pop_back();
+        spareBytes_ -= static_cast<size_t>(spare.width) * static_cast<size_t>(spare.height) * 4;
         width = spare.width;
         height = spare.height;
         return spare.texture;

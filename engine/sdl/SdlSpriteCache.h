@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/LruCache.h"
@@ -33,8 +34,10 @@ namespace engine {
 class SdlSpriteCache {
 public:
     static constexpr size_t kMaxEntries = 1024;
-    // Textures of forgotten copies kept for reuse.
+    // Textures of forgotten copies kept for reuse: at most this many, and at most this share
+    // of the copies' memory (those of cards in motion, not a felt scaled to the window).
     static constexpr size_t kMaxSpares = 24;
+    static constexpr size_t kSpareShare = 4;
 
     // The part `part` of a picture's pixels seen as `quad`, tinted by `color`. `imageId` tells
     // the image apart from every other one there was (a picture loaded again gets a new one).
@@ -116,29 +119,51 @@ private:
         PixelRect opaque;
     };
 
+    // Where a base is drawn and how many pixels its copy has.
+    struct Plan {
+        SpriteRaster::Placement placement;
+        Rect part;
+        size_t pixels = 0;
+    };
+
     static Key KeyOf(const Request& request, int& anchorX, int& anchorY);
-    // Filters the bases and tints and measures their variants, on the worker threads.
-    void MakeVariants();
+    void PlanBases();
+    // The end of the batch of bases from `first` whose pixels fit the scratch (at least one).
+    size_t BatchEnd(size_t first) const;
+    // Filters the bases [first, last) and tints and measures their variants, on the worker
+    // threads, into the scratch rasters.
+    void MakeVariants(size_t first, size_t last);
     Entry Upload(const Variant& variant, size_t& bytes);
     // A texture of at least `width` x `height`: a spare one that is not much larger, or a new
     // one; its size is written back.
     SDL_Texture* TextureFor(int& width, int& height);
     void Forget(Entry& entry);
+    // Keeps the texture as a spare when the spares have room, else frees it.
+    void KeepOrFree(SDL_Texture* texture);
     // Makes the textures forgotten during the last frame spare (or frees them).
     void Recycle();
+    // The tinted variant made in the base's own raster, or kNone.
+    static constexpr size_t kNone = ~size_t{0};
+    size_t InPlaceVariant(const Base& base) const;
+    void ReserveScratch(SpriteRaster::Raster& raster, size_t pixels);
     void KeepScratchSmall();
 
     SDL_Renderer* renderer_;
+    const size_t maxSpareBytes_;
     LruCache<Key, Entry> cache_;
     // Per image, the call of GetAll that last filtered it from its full-size pixels.
     std::unordered_map<uint64_t, int64_t> baseUsed_;
     int64_t calls_ = 0;
     WorkerPool workers_;
     std::vector<Spare> spares_;
+    size_t spareBytes_ = 0;
     std::vector<SDL_Texture*> retired_;
+    // The textures the sprites of the current call show.
+    std::unordered_set<SDL_Texture*> inUse_;
     // Scratch of GetAll, kept for its memory.
     std::vector<Base> bases_;
     std::vector<Variant> variants_;
+    std::vector<Plan> plans_;
     std::vector<SpriteRaster::Raster> baseRasters_;
     std::vector<SpriteRaster::Raster> tintedRasters_;
     int64_t made_ = 0;

@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 
 constexpr int kOpenSize = 24;
+// What the font renderer renders blended text in.
+constexpr Uint32 kGlyphFormat = SDL_PIXELFORMAT_ARGB8888;
 
 TTF_Font* OpenFont(const std::filesystem::path& file) {
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), kOpenSize);
@@ -28,6 +30,17 @@ int WrapAlignOf(SdlText::Wrap wrap) {
         default:
             return TTF_WRAPPED_ALIGN_LEFT;
     }
+}
+
+// The rendered glyphs (white, with their coverage as alpha) as pixels; nullptr when they cannot
+// be converted.
+std::shared_ptr<MipImage> PixelsOf(SDL_Surface& surface) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return nullptr;
+    auto pixels = std::make_shared<MipImage>(MipImage::FromRgba(
+        static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch));
+    SDL_FreeSurface(rgba);
+    return pixels;
 }
 
 }  // namespace
@@ -82,9 +95,9 @@ SdlText::~SdlText() {
     if (bold_) TTF_CloseFont(bold_);
 }
 
-const SdlText::Rendered* SdlText::Get(const Key& key) {
+SdlText::Rendered* SdlText::Get(const Key& key) {
     if (key.text.empty() || key.pixelSize <= 0 || !ready()) return nullptr;
-    if (const Rendered* cached = cache_.Find(key)) return cached->texture ? cached : nullptr;
+    if (Rendered* cached = cache_.Find(key)) return cached->drawable() ? cached : nullptr;
 
     const Key shown = Fitted(key);
     TTF_Font* font = shown.bold ? bold_ : regular_;
@@ -93,28 +106,49 @@ const SdlText::Rendered* SdlText::Get(const Key& key) {
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
         font, shown.text.c_str(), white, static_cast<Uint32>(std::max(shown.wrapWidth, 0)));
-    if (!surface) {
+    Rendered rendered;
+    if (surface) {
+        rendered.pixelSize = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+        if (keepPixels_) rendered.pixels = PixelsOf(*surface);
+        if (!rendered.pixels) rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+    }
+    if (!rendered.drawable()) {
         // Remembered as failed, so a text that cannot be drawn is logged once, not every frame.
-        Log::Error("SdlText: cannot render '" + key.text + "': " + TTF_GetError());
+        Log::Error("SdlText: cannot render '" + key.text + "': " +
+                   (surface ? SDL_GetError() : TTF_GetError()));
         cache_.Insert(key, Rendered{}, 0);
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    const Vector2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-    size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
-    std::shared_ptr<MipImage> pixels;
-    if (texture && keepPixels_) {
-        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
-            pixels = std::make_shared<MipImage>(MipImage::FromRgba(
-                static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch));
-            SDL_FreeSurface(rgba);
-            bytes *= 2;
+    if (rendered.texture) SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
+    rendered.id = nextId_++;
+    // Counted with room for a texture beside the pixels.
+    const size_t bytes = static_cast<size_t>(rendered.pixelSize.x * rendered.pixelSize.y) * 4 *
+                         (rendered.pixels ? 2 : 1);
+    return &cache_.Insert(key, std::move(rendered), bytes);
+}
+
+SDL_Texture* SdlText::TextureOf(Rendered& rendered) {
+    if (rendered.texture || !rendered.pixels) return rendered.texture;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bytes = rendered.pixels->ToRgba(width, height);
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            bytes.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        // In the font renderer's own format, as the text was first rendered: the software
+        // renderer blends each format with its own rounding.
+        if (SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(surface, kGlyphFormat, 0)) {
+            rendered.texture = SDL_CreateTextureFromSurface(renderer_, glyphs);
+            SDL_FreeSurface(glyphs);
         }
+        SDL_FreeSurface(surface);
     }
-    SDL_FreeSurface(surface);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return &cache_.Insert(key, Rendered{texture, size, std::move(pixels), nextId_++}, bytes);
+    if (!rendered.texture) {
+        Log::Error(std::string("SdlText: cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
+    return rendered.texture;
 }
 
 SdlText::Key SdlText::Fitted(const Key& key) {

@@ -16,7 +16,7 @@
 
 namespace engine {
 
-// Texts as textures, in DejaVu Sans (regular and bold) from the system's font folder. Glyphs are
+// Texts as pixels or textures, in DejaVu Sans (regular and bold) from the system's font folder. Glyphs are
 // rendered white and tinted when drawn, so a text that changes colour or fades reuses its
 // texture. Rendered texts are kept in a cache bounded by count and by memory.
 class SdlText {
@@ -44,13 +44,16 @@ public:
     };
 
     struct Rendered {
+        // With a graphics card the texture. With the software renderer the pixels, so that a
+        // coloured, faded or shadowed text is drawn from a prepared copy (SdlSpriteCache)
+        // rather than blended with SDL's slow tinting; its texture is made only when the text
+        // is copied as it is (TextureOf), so most texts are not held twice.
         SDL_Texture* texture = nullptr;
-        Vector2 pixelSize;
-        // With the software renderer also the pixels, so a faded or shadowed text can be drawn
-        // from a prepared copy (SdlSpriteCache) rather than blended with SDL's slow tinting;
-        // `id` tells this rendering apart from every other.
         std::shared_ptr<MipImage> pixels;
+        Vector2 pixelSize;
+        // Tells this rendering apart from every other.
         uint64_t id = 0;
+        bool drawable() const { return texture || pixels; }
     };
 
     SdlText(SDL_Renderer* renderer, std::filesystem::path fontDir = kDefaultFontDir);
@@ -62,7 +65,10 @@ public:
     // The texture for `key`, rendered now when not cached; nullptr for empty text or no font.
     // What Get hands out stays usable until the next FreeForgotten, even when later calls
     // push it out of the cache: a frame gathers all its texts before it draws them.
-    const Rendered* Get(const Key& key);
+    Rendered* Get(const Key& key);
+    // The rendering's texture, made now from its pixels when it has none yet; nullptr when
+    // that fails (logged).
+    SDL_Texture* TextureOf(Rendered& rendered);
     // Frees what was pushed out of the cache since the last call (call between frames).
     void FreeForgotten();
     size_t cachedCount() const { return cache_.size(); }
