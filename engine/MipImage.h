@@ -16,6 +16,10 @@ namespace engine {
 // block, instead of skipping every second pixel.
 class MipImage {
 public:
+    // Full-size pixels this large (a window-sized felt) are let go once a texture or a copy
+    // of the picture is made: they are seldom needed again, and read again then.
+    static constexpr size_t kBigPictureBytes = 1u << 20;
+
     struct Level {
         int width = 0;
         int height = 0;

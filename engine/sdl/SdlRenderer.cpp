@@ -64,11 +64,11 @@ float ShadowAlpha(const Shadow& shadow, const Graphic& graphic) {
 // How many times what is left of a step is cut around a later opaque one before it is drawn.
 constexpr int kCoverDepth = 3;
 
-// The prepared copies may take this many frames' worth of pixels: the cards of a table with
-// their shadows fit twice over, so the copies of cards in flight do not push out those of
-// resting ones. (Four frames' worth, 41 MB at 1920 x 1080 with the kept frame, drew live play
-// no faster than two, 24 MB.)
-constexpr size_t kCopyFrames = 2;
+// The prepared copies may take this many half frames' worth of pixels: a frame and a half, so
+// that a screen's dimmed felt (a whole frame) leaves room for its buttons and texts, and a
+// table's cards with their shadows fit with room for those in flight. (Live play at
+// 1920 x 1080 drew as fast with 12 MB as with 16 MB or 33 MB.)
+constexpr size_t kCopyHalfFrames = 3;
 
 // Texts' pixels are told apart from pictures' in the prepared copies by this bit.
 constexpr uint64_t kTextImageIds = uint64_t{1} << 63;
@@ -247,7 +247,7 @@ bool SdlRenderer::PrepareKeptFrame() {
     SDL_RenderClear(renderer);
     if (resized || !copies_) {
         const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-        copies_ = std::make_unique<SdlSpriteCache>(renderer, kCopyFrames * frameBytes);
+        copies_ = std::make_unique<SdlSpriteCache>(renderer, kCopyHalfFrames * frameBytes / 2);
     }
     dirty_.Invalidate();
     return true;

@@ -288,10 +288,17 @@ void SdlSpriteCache::MakeVariants(size_t first, size_t last) {
     });
     made_ += static_cast<int64_t>(bases);
     for (size_t b = first; b < last; ++b) {
+        MipImage& image = *bases_[b].image;
+        // A window-sized picture filtered at full size (the dimmed felt behind a screen) is
+        // held as its copy alone.
+        if (levels[b - first] == 0 && image.bytes() >= MipImage::kBigPictureBytes) {
+            image.ReleaseBase();
+            continue;
+        }
         if (levels[b - first] < 1) continue;
         const auto used = baseUsed_.find(bases_[b].key.image);
         if (used == baseUsed_.end() || calls_ - used->second > kBaseIdleCalls)
-            bases_[b].image->ReleaseBase();
+            image.ReleaseBase();
     }
 }
 

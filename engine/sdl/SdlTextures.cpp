@@ -15,8 +15,6 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kBigPictureBytes = 1u << 20;
-
 bool IsOpaque(const SDL_Surface& surface) {
     const auto* bytes = static_cast<const Uint8*>(surface.pixels);
     for (int y = 0; y < surface.h; ++y)
@@ -100,7 +98,7 @@ SDL_Texture* SdlTextures::TextureOf(Picture& picture) {
         Log::Error(std::string("SdlTextures: cannot make a texture: ") + SDL_GetError());
     // A big picture copied as it is (the felt) is held once, as its texture; its pixels are
     // read again should it ever be drawn turned or scaled.
-    else if (picture.pixels->bytes() >= kBigPictureBytes)
+    else if (picture.pixels->bytes() >= MipImage::kBigPictureBytes)
         picture.pixels->ReleaseBase();
     return picture.texture;
 }
