@@ -43,6 +43,10 @@ int RoundedUp(int value) {
     return (value + kSizeStep - 1) / kSizeStep * kSizeStep;
 }
 
+size_t TextureBytes(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(uint32_t);
+}
+
 SpriteRaster::Tint TintOf(uint32_t color) {
     return {static_cast<uint8_t>(color >> 24), static_cast<uint8_t>(color >> 16),
             static_cast<uint8_t>(color >> 8), static_cast<uint8_t>(color)};
@@ -87,7 +91,7 @@ void SdlSpriteCache::KeepOrFree(SDL_Texture* texture) {
     int width = 0;
     int height = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    const size_t bytes = TextureBytes(width, height);
     if (spares_.size() < kMaxSpares && spareBytes_ + bytes <= maxSpareBytes_) {
         spares_.push_back({texture, width, height});
         spareBytes_ += bytes;
@@ -218,6 +222,20 @@ void SdlSpriteCache::PlanBases() {
         SpriteRaster::Bounds(plan.placement, static_cast<SpriteRaster::Edge>(key.edge), x0, y0,
                              x1, y1);
         plan.pixels = x1 > x0 && y1 > y0 ? static_cast<size_t>(x1 - x0) * (y1 - y0) : 0;
+        // With no untinted copy wanted (the dimmed felt behind a screen), the base's own
+        // pixels become its last tinted copy: a window-sized picture is not held twice.
+        bool untinted = false;
+        plan.tintedRasters = 0;
+        for (size_t v : bases_[b].variants) {
+            const bool white = variants_[v].key.color == kWhite;
+            untinted = untinted || white;
+            plan.tintedRasters += white ? 0 : 1;
+        }
+        plan.inPlace = kNone;
+        if (!untinted && !bases_[b].variants.empty()) {
+            plan.inPlace = bases_[b].variants.back();
+            --plan.tintedRasters;
+        }
     }
 }
 
@@ -225,11 +243,8 @@ size_t SdlSpriteCache::BatchEnd(size_t first) const {
     size_t bytes = 0;
     size_t last = first;
     while (last < bases_.size()) {
-        // The base's pixels and those of its tinted variants but one tinted in place.
-        size_t rasters = 1;
-        for (size_t v : bases_[last].variants) rasters += variants_[v].key.color != kWhite;
-        if (InPlaceVariant(bases_[last]) != kNone) --rasters;
-        const size_t more = plans_[last].pixels * sizeof(uint32_t) * rasters;
+        const Plan& plan = plans_[last];
+        const size_t more = plan.pixels * sizeof(uint32_t) * (1 + plan.tintedRasters);
         if (last > first && bytes + more > kMaxScratchBytes) break;
         bytes += more;
         ++last;
@@ -240,7 +255,7 @@ size_t SdlSpriteCache::BatchEnd(size_t first) const {
 void SdlSpriteCache::MakeVariants(size_t first, size_t last) {
     const size_t bases = last - first;
     size_t tinted = 0;
-    for (size_t b = first; b < last; ++b) tinted += bases_[b].variants.size();
+    for (size_t b = first; b < last; ++b) tinted += plans_[b].tintedRasters;
     if (baseRasters_.size() < bases) baseRasters_.resize(bases);
     if (tintedRasters_.size() < tinted) tintedRasters_.resize(tinted);
     std::vector<int> levels(bases);
@@ -257,10 +272,9 @@ void SdlSpriteCache::MakeVariants(size_t first, size_t last) {
         image.level(level);
         if (level == 0) baseUsed_[key.image] = calls_;
         ReserveScratch(baseRaster, plan.pixels);
-        const size_t inPlace = InPlaceVariant(bases_[b]);
         for (size_t v : bases_[b].variants) {
             Variant& variant = variants_[v];
-            if (variant.key.color == kWhite || v == inPlace) {
+            if (variant.key.color == kWhite || v == plan.inPlace) {
                 variant.raster = &baseRaster;
             } else {
                 variant.raster = &tintedRasters_[nextTinted++];
@@ -273,7 +287,7 @@ void SdlSpriteCache::MakeVariants(size_t first, size_t last) {
         const Plan& plan = plans_[first + i];
         SpriteRaster::Draw(*base.image, plan.part, plan.placement, {},
                            static_cast<SpriteRaster::Edge>(base.key.edge), baseRasters_[i]);
-        const size_t inPlace = InPlaceVariant(base);
+        const size_t inPlace = plan.inPlace;
         const auto finish = [this, &i](size_t v) {
             Variant& variant = variants_[v];
             if (variant.key.color != kWhite)
@@ -300,14 +314,6 @@ void SdlSpriteCache::MakeVariants(size_t first, size_t last) {
         if (used == baseUsed_.end() || calls_ - used->second > kBaseIdleCalls)
             image.ReleaseBase();
     }
-}
-
-size_t SdlSpriteCache::InPlaceVariant(const Base& base) const {
-    // With no untinted copy wanted (the dimmed felt behind a screen), the base's own pixels
-    // become the one tinted copy: a window-sized picture is not held twice.
-    for (size_t v : base.variants)
-        if (variants_[v].key.color == kWhite) return kNone;
-    return base.variants.empty() ? kNone : base.variants.back();
 }
 
 void SdlSpriteCache::ReserveScratch(SpriteRaster::Raster& raster, size_t pixels) {
@@ -341,7 +347,7 @@ SDL_Texture* SdlSpriteCache::TextureFor(int& width, int& height) {
             continue;
         spares_[i] = spares_.back();
         spares_.pop_back();
-        spareBytes_ -= static_cast<size_t>(spare.width) * static_cast<size_t>(spare.height) * 4;
+        spareBytes_ -= TextureBytes(spare.width, spare.height);
         width = spare.width;
         height = spare.height;
         return spare.texture;
@@ -367,7 +373,7 @@ SdlSpriteCache::Entry SdlSpriteCache::Upload(const Variant& variant, size_t& byt
     }
     // Wholly opaque (the felt scaled to the window): a plain copy, no blending per pixel.
     SDL_SetTextureBlendMode(texture, variant.allOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(uint32_t);
+    bytes = TextureBytes(width, height);
     return {texture, source, {raster.x, raster.y, raster.width, raster.height}, variant.opaque};
 }
 

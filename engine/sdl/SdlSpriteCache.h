@@ -119,11 +119,15 @@ private:
         PixelRect opaque;
     };
 
-    // Where a base is drawn and how many pixels its copy has.
+    static constexpr size_t kNone = ~size_t{0};
+    // Where a base is drawn, how many pixels its copy has, and the rasters it takes: its own
+    // and one for each tinted variant but the one tinted in its own raster (kNone: none is).
     struct Plan {
         SpriteRaster::Placement placement;
         Rect part;
         size_t pixels = 0;
+        size_t tintedRasters = 0;
+        size_t inPlace = kNone;
     };
 
     static Key KeyOf(const Request& request, int& anchorX, int& anchorY);
@@ -142,9 +146,6 @@ private:
     void KeepOrFree(SDL_Texture* texture);
     // Makes the textures forgotten during the last frame spare (or frees them).
     void Recycle();
-    // The tinted variant made in the base's own raster, or kNone.
-    static constexpr size_t kNone = ~size_t{0};
-    size_t InPlaceVariant(const Base& base) const;
     void ReserveScratch(SpriteRaster::Raster& raster, size_t pixels);
     void KeepScratchSmall();
 

@@ -16,9 +16,9 @@
 
 namespace engine {
 
-// Texts as pixels or textures, in DejaVu Sans (regular and bold) from the system's font folder. Glyphs are
+// Texts rendered in DejaVu Sans (regular and bold) from the system's font folder. Glyphs are
 // rendered white and tinted when drawn, so a text that changes colour or fades reuses its
-// texture. Rendered texts are kept in a cache bounded by count and by memory.
+// rendering. Rendered texts are kept in a cache bounded by count and by memory.
 class SdlText {
 public:
     static constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
@@ -62,7 +62,7 @@ public:
     SdlText& operator=(const SdlText&) = delete;
 
     bool ready() const { return regular_ && bold_; }
-    // The texture for `key`, rendered now when not cached; nullptr for empty text or no font.
+    // The rendering of `key`, made now when not cached; nullptr for empty text or no font.
     // What Get hands out stays usable until the next FreeForgotten, even when later calls
     // push it out of the cache: a frame gathers all its texts before it draws them.
     Rendered* Get(const Key& key);
