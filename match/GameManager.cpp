@@ -647,7 +647,7 @@ bool GameManager::IsValidTimeToDiscard() const {
 }
 
 bool GameManager::IsHumansDiscardTurn() const {
-    return IsValidGamePhase(GamePhase::Discard) && IsThisGamePlayerAndTimeIsNotOver();
+    return IsValidTimeToDiscard();
 }
 
 void GameManager::RegisterDroppedCard(Card* card) {
@@ -663,15 +663,14 @@ bool GameManager::IsHumansOwnTurnWithTimeLeft(const Player* owner) const {
 }
 
 bool GameManager::DrawFromStockOnTap(ITakeCard& stock) {
+    // Either phase means the human's seat is to play.
     if (!IsValidTimeToTakeCard() && !IsTakeFromStockPilePhase()) return false;
-    if (currentPlayer_ == nullptr) return false;
     currentPlayer_->TakeCard(&stock);
     return true;
 }
 
 PileReferee::DiscardPileTap GameManager::TapDiscardPile(ITakeCard& pile) {
-    if (!IsThisGamePlayerAndTimeIsNotOver() || currentPlayer_ == nullptr)
-        return DiscardPileTap::Nothing;
+    if (!IsThisGamePlayerAndTimeIsNotOver()) return DiscardPileTap::Nothing;
     if (_gamePhase == GamePhase::TakeCard || _gamePhase == GamePhase::PassTakeDiscard) {
         currentPlayer_->TakeCard(&pile);
         return DiscardPileTap::Took;

@@ -39,7 +39,6 @@ void Deadwood::Awake() {
     KnockButton();
     scoreTemplate = kScoreTemplateName;
     BindHand();
-    Referee();
     RegisterResetable();
 }
 
@@ -196,8 +195,7 @@ WinGameButton* Deadwood::KnockButton() {
 
 MatchReferee* Deadwood::Referee() {
     // Read afresh: the controller may be created after this counter and go before it.
-    referee = MatchReferee::InScene(scene());
-    return referee;
+    return MatchReferee::InScene(scene());
 }
 
 void Deadwood::RemapReferences(const engine::CloneMap& map) {

@@ -38,7 +38,6 @@ public:
     engine::CallbackList<> OnDeadwoodAnimationFinishedCB;
     int32_t deadwoodPoints = 0;
     Hand* hand = nullptr;
-    MatchReferee* referee = nullptr;
     // The scene object "KnockBtn": one button shared by both hands.
     WinGameButton* winGameBtn = nullptr;
     // The asset name of the floating label template of the points animation.

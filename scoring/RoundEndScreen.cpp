@@ -52,23 +52,17 @@ void RoundEndScreen::Awake() {
     if (!gameManager) gameManager = GameManager::InScene(scene());
     if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>(true);
     // A second screen would play every round end a second time over the same cards.
-    if (SceneHasAnotherInUse()) {
+    if (scene().Registered<RoundEndScreen>()) {
         engine::Log::Error("RoundEndScreen: the scene has a round end screen already; " +
                            gameObject().name() + " stays unused");
         return;
     }
-    inUse_ = true;
+    scene().Register(*this);
     SubscribeToMatchController();
 }
 
-bool RoundEndScreen::SceneHasAnotherInUse() const {
-    for (const RoundEndScreen* other : scene().FindObjectsOfType<RoundEndScreen>(true))
-        if (other != this && other->inUse_) return true;
-    return false;
-}
-
 void RoundEndScreen::OnDestroy() {
-    inUse_ = false;
+    scene().Unregister(*this);
     endRoundSubscription_.Cancel();
     lifetime_.End();
 }

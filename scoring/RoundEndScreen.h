@@ -136,8 +136,6 @@ private:
     bool IsSeated(const Player* player) const;
     void ShowBanner(const std::string& text) const;
     std::optional<int32_t> Balance() const;
-    // Another of the scene's round end screens plays the round ends already.
-    bool SceneHasAnotherInUse() const;
     void SubscribeToMatchController();
     void RecordScores();
 
@@ -146,7 +144,5 @@ private:
     rules::RoundOutcome outcome_;
     MeldArea::LayoffPlan layoffs_;
     engine::Subscription endRoundSubscription_;
-    // This screen plays the scene's round ends (a second one stays unused).
-    bool inUse_ = false;
     engine::Lifetime lifetime_;
 };

@@ -11,7 +11,6 @@
 #include "table/MatchReferee.h"
 
 void WinGameButton::Awake() {
-    referee = MatchReferee::InScene(scene());
     if (!gameBtn) gameBtn = gameObject().GetComponent<engine::Button>();
     if (!gameBtnTxt) gameBtnTxt = gameObject().GetComponentInChildren<engine::Text>(true);
     if (gameBtn) gameBtn->onClick.Add([this] { Click(); }, {this, "Click"});
@@ -66,7 +65,7 @@ void WinGameButton::FinishGameByBigGin() {
 
 MatchReferee* WinGameButton::Referee() {
     // Read afresh: the controller may come after this button and go before it.
-    referee = MatchReferee::InScene(scene());
+    MatchReferee* referee = MatchReferee::InScene(scene());
     if (!referee) engine::Log::Error("WinGameButton: no match controller in the scene");
     return referee;
 }
@@ -74,7 +73,4 @@ MatchReferee* WinGameButton::Referee() {
 void WinGameButton::RemapReferences(const engine::CloneMap& map) {
     gameBtnTxt = map.Get(gameBtnTxt);
     gameBtn = map.Get(gameBtn);
-    // The controller is remapped through the component it is part of.
-    if (auto* controller = dynamic_cast<engine::Component*>(referee))
-        referee = dynamic_cast<MatchReferee*>(map.Get(controller));
 }

@@ -24,7 +24,6 @@ public:
     engine::Text* gameBtnTxt = nullptr;
     engine::Button* gameBtn = nullptr;
     WinType winType = WinType::Knock;
-    MatchReferee* referee = nullptr;
     // The match controller operation a press runs; none until a win type has been set.
     FinishMethod finishMethod;
 

@@ -26,8 +26,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// One "@" between a local part and a dotted domain, printable ASCII without spaces or the
-// characters that would need quoting in a mail header.
 // The e-mail address and password of a request body; none, with the refusal sent, when either
 // is missing or empty.
 struct Credentials {
@@ -49,6 +47,8 @@ std::optional<Credentials> ReadCredentials(const nlohmann::json& body, httplib::
     return Credentials{*email, *password};
 }
 
+// One "@" between a local part and a dotted domain, printable ASCII without spaces or the
+// characters that would need quoting in a mail header.
 bool IsValidEmail(const std::string& email) {
     if (email.size() > 254) return false;
     const size_t at = email.find('@');

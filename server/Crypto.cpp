@@ -20,7 +20,8 @@ std::vector<unsigned char> RandomBytes(std::size_t count) {
     return bytes;
 }
 
-std::string Hex(const unsigned char* bytes, std::size_t count, const char* digits) {
+std::string Hex(const unsigned char* bytes, std::size_t count) {
+    constexpr const char* digits = "0123456789abcdef";
     std::string text;
     text.reserve(count * 2);
     for (std::size_t i = 0; i < count; ++i) {
@@ -30,13 +31,11 @@ std::string Hex(const unsigned char* bytes, std::size_t count, const char* digit
     return text;
 }
 
-constexpr const char* kLowerHex = "0123456789abcdef";
-
 }  // namespace
 
 std::string RandomHex(std::size_t bytes) {
     const auto random = RandomBytes(bytes);
-    return Hex(random.data(), random.size(), kLowerHex);
+    return Hex(random.data(), random.size());
 }
 
 std::string RandomUrlSafeText(std::size_t bytes) {
@@ -61,7 +60,7 @@ std::string RandomUrlSafeText(std::size_t bytes) {
 std::string Sha256Hex(std::string_view text) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-    return Hex(digest, sizeof digest, kLowerHex);
+    return Hex(digest, sizeof digest);
 }
 
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {

@@ -65,8 +65,8 @@ void UIManager::FollowMatchController() {
 void UIManager::gotoHomePage() {
     engine::Log::Info("gotoHomePage");
     TurnOffAllScreens();
-    if (StartScreen::InScene(scene())) {
-        StartScreen::InScene(scene())->TurnOnScreen();
+    if (StartScreen* start = StartScreen::InScene(scene())) {
+        start->TurnOnScreen();
     } else {
         engine::Log::Error("gotoHomePage: there is no start screen");
     }
@@ -75,8 +75,8 @@ void UIManager::gotoHomePage() {
 void UIManager::GoToGameAreaMainScreenAndLogout() {
     engine::Log::Info("GoToGameAreaMainScreen");
     TurnOffAllScreens();
-    if (GameAreaMainScreen::InScene(scene())) {
-        GameAreaMainScreen::InScene(scene())->TurnOnScreen();
+    if (GameAreaMainScreen* lobby = GameAreaMainScreen::InScene(scene())) {
+        lobby->TurnOnScreen();
     } else {
         engine::Log::Error("GoToGameAreaMainScreen: there is no lobby");
     }

@@ -81,23 +81,17 @@ void Hand::OnDestroy() {
 }
 
 void Hand::SubscribeToTable() {
-    CardStock* pile = StockPile();
-    if (pile != nullptr && pile != dealtFrom_) {
-        stockDealt_ = pile->CardDealtList().Subscribe([this] { UnlockHand(); });
-        dealtFrom_ = pile;
-    }
-    MatchReferee* match = Referee();
-    if (match != nullptr && match != lockedBy_) {
-        gameFinished_ = match->GameFinishedList().Subscribe([this] { LockHand(); });
-        lockedBy_ = match;
-    }
+    if (!stockDealt_.active())
+        if (CardStock* pile = StockPile())
+            stockDealt_ = pile->CardDealtList().Subscribe([this] { UnlockHand(); });
+    if (!gameFinished_.active())
+        if (MatchReferee* match = Referee())
+            gameFinished_ = match->GameFinishedList().Subscribe([this] { LockHand(); });
 }
 
 void Hand::UnsubscribeFromTable() {
     stockDealt_.Cancel();
     gameFinished_.Cancel();
-    dealtFrom_ = nullptr;
-    lockedBy_ = nullptr;
 }
 
 void Hand::RegisterResetable() {

@@ -226,11 +226,9 @@ private:
     void UnsubscribeFromTable();
 
     Player* playerOfThisHand_ = nullptr;
-    // The stock whose deal unlocks this hand, and the controller whose game end locks it;
-    // followed while both live.
-    CardStock* dealtFrom_ = nullptr;
+    // The stock's deal unlocks this hand and the controller's game end locks it; followed
+    // while both live.
     engine::Subscription stockDealt_;
-    MatchReferee* lockedBy_ = nullptr;
     engine::Subscription gameFinished_;
 
     // Buffers of the finder, kept so that a search allocates nothing but its melds once
