@@ -39,6 +39,12 @@ void*& Scene::Registration(std::type_index type) {
     return registered_.emplace_back(type, nullptr).second;
 }
 
+void* Scene::RegisteredAs(std::type_index type) const {
+    for (const auto& [registeredType, object] : registered_)
+        if (registeredType == type) return object;
+    return nullptr;
+}
+
 Scene* Scene::Current() {
     return currentScene;
 }

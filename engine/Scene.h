@@ -74,14 +74,11 @@ public:
     }
     template <typename T>
     void Unregister(const T& object) {
-        void*& slot = Registration(typeid(T));
-        if (slot == &object) slot = nullptr;
+        if (RegisteredAs(typeid(T)) == &object) Registration(typeid(T)) = nullptr;
     }
     template <typename T>
     T* Registered() const {
-        for (const auto& [type, object] : registered_)
-            if (type == typeid(T)) return static_cast<T*>(object);
-        return nullptr;
+        return static_cast<T*>(RegisteredAs(typeid(T)));
     }
 
     const std::vector<Transform*>& roots() const { return roots_; }
@@ -126,6 +123,7 @@ private:
     void Free(const std::vector<GameObject*>& gone);
     GameObject* CopyTree(const GameObject& original, Transform* parent, class CloneMap& map);
     void*& Registration(std::type_index type);
+    void* RegisteredAs(std::type_index type) const;
 
     Clock clock_;
     InvokeScheduler invokes_{clock_};

@@ -74,8 +74,7 @@ void TweenManager::OnComponentDestroyed(const Component& component) {
 }
 
 void TweenManager::KillAll() {
-    for (const std::shared_ptr<Tween>& tween : tweens_)
-        if (tween->IsActive() && !tween->nested()) tween->Kill(false);
+    KillMatching([](const Tween&) { return true; }, false);
 }
 
 size_t TweenManager::ActiveCount() const {
