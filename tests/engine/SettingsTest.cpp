@@ -19,6 +19,7 @@
 
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "tests/support/ScopedEnv.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -53,18 +54,6 @@ protected:
 };
 
 // Sets one environment variable for a test and puts the old value back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 }  // namespace
 

@@ -16,7 +16,6 @@
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
 #include "table/Card.h"
-#include "table/CardCode.h"
 #include "table/CardsExtensions.h"
 #include "table/Hand.h"
 #include "tests/support/TableHarness.h"
@@ -36,12 +35,6 @@ bool IsMelded(const engine::Transform* child) {
     return card != nullptr && card->inSequence() != nullptr;
 }
 
-Card* CardByCode(const Hand& hand, const std::string& code) {
-    for (Card* card : hand.GetCardsFromZone())
-        if (CardCode::Format(*card) == code) return card;
-    return nullptr;
-}
-
 TEST(CardDragTest, TheCardLandsInTheSlotItWasReleasedOverTheFirstIncluded) {
     const struct {
         const char* card;
@@ -57,7 +50,7 @@ TEST(CardDragTest, TheCardLandsInTheSlotItWasReleasedOverTheFirstIncluded) {
         SCOPED_TRACE(c.card);
         TableHarness table;
         Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D 9S KH 3H 7C JD 4S 8H QC");
-        Card* card = CardByCode(*hand, c.card);
+        Card* card = table.PlayerCard(c.card);
         const engine::Vector3 origin = hand->transform().position();
         const float x = TableLayout::kPlayerHandWidth / 10 * c.slots + 40;
         ASSERT_TRUE(table.DragCardAndHold(*card, origin + engine::Vector3{x, 100, 0}, 20));
@@ -85,7 +78,7 @@ TEST(CardDragTest, TheSlotNeverOpensBetweenTwoMeldedCards) {
     TableHarness table;
     Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D KS QD JC 3S 4D 7H 8H 9H");
     ASSERT_EQ(hand->GetSequencedCards().size(), 3u);
-    Card* card = CardByCode(*hand, "2C");
+    Card* card = table.PlayerCard("2C");
     const engine::Vector3 origin = hand->transform().position();
     const std::optional<engine::Vector2> from = table.touch.TouchPointOf(card->gameObject());
     ASSERT_TRUE(from);
@@ -152,7 +145,7 @@ TEST(CardDragTest, TheTiltStaysWithinEighteenDegreesAndLevelsWhenTheFingerStops)
 TEST(CardDragTest, StopCardsDraggingSendsTheCardBackAndTheLateReleaseDoesNothing) {
     TableHarness table;
     Hand* hand = &table.Hold(*table.table.playerHand, "2C 5D 9S KH 3H");
-    Card* card = CardByCode(*hand, "9S");
+    Card* card = table.PlayerCard("9S");
     const engine::Vector3 origin = hand->transform().position();
     ASSERT_TRUE(table.DragAndHold(*card, engine::Vector3{origin.x - 150, origin.y + 100, 0}));
     ASSERT_TRUE(card->isOnDrag);

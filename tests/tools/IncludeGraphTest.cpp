@@ -128,12 +128,26 @@ TEST(IncludeGraphTest, SeparateCyclesAreReportedApartTheLargestFirst) {
                                   {"table/C", "table/D", "table/E"}, {"shell/A", "shell/B"}}));
 }
 
+// The project's own tree, the layers and the folders above them, read once for the tests below:
+// nothing in the layers includes the folders above, so no cycle runs through them.
+const IncludeGraph& SourceTree() {
+    static const IncludeGraph graph = [] {
+        std::vector<std::string> folders = SourceLayers::Game().Folders();
+        const std::vector<std::string>& above = SourceLayers::FoldersAboveTheLayers();
+        folders.insert(folders.end(), above.begin(), above.end());
+        return IncludeGraph::Read(GIN_SOURCE_DIR, folders);
+    }();
+    return graph;
+}
+
+const std::vector<std::vector<std::string>>& SourceCycles() {
+    static const std::vector<std::vector<std::string>> cycles = SourceTree().Cycles();
+    return cycles;
+}
+
 TEST(IncludeGraphTest, TheSourceTreeHasNoUpwardIncludeAndSdlOnlyInItsBackend) {
     const SourceLayers& layers = SourceLayers::Game();
-    std::vector<std::string> folders = layers.Folders();
-    const std::vector<std::string>& above = SourceLayers::FoldersAboveTheLayers();
-    folders.insert(folders.end(), above.begin(), above.end());
-    IncludeGraph graph = IncludeGraph::Read(GIN_SOURCE_DIR, folders);
+    const IncludeGraph& graph = SourceTree();
     EXPECT_GT(graph.FileCount(), 500u) << "the source tree was not read from " << GIN_SOURCE_DIR;
     EXPECT_EQ(Described(graph.UpwardIncludes(layers)), std::vector<std::string>{});
 
@@ -143,12 +157,12 @@ TEST(IncludeGraphTest, TheSourceTreeHasNoUpwardIncludeAndSdlOnlyInItsBackend) {
 // The card objects are given what they ask of the match (the referee, the stock, the counter
 // as small table interfaces), so no cycle runs from the table up through the controller.
 TEST(IncludeGraphTest, TheTablesCardObjectsShareNoCycleWithTheMatchAbove) {
-    IncludeGraph graph = IncludeGraph::Read(GIN_SOURCE_DIR, SourceLayers::Game().Folders());
+    const IncludeGraph& graph = SourceTree();
     ASSERT_GT(graph.FileCount(), 500u) << "the source tree was not read from " << GIN_SOURCE_DIR;
     const auto inTable = [](const std::string& component) {
         return component.starts_with("table/");
     };
-    for (const std::vector<std::string>& cycle : graph.Cycles()) {
+    for (const std::vector<std::string>& cycle : SourceCycles()) {
         const auto tableMembers = std::count_if(cycle.begin(), cycle.end(), inTable);
         if (tableMembers == 0) continue;
         EXPECT_EQ(static_cast<size_t>(tableMembers), cycle.size())
@@ -160,12 +174,12 @@ TEST(IncludeGraphTest, TheTablesCardObjectsShareNoCycleWithTheMatchAbove) {
 // the table's referee), so the only cycle through the controller is the controller and the
 // seats it owns.
 TEST(IncludeGraphTest, TheControllersCycleHoldsOnlyTheControllerAndItsSeats) {
-    IncludeGraph graph = IncludeGraph::Read(GIN_SOURCE_DIR, SourceLayers::Game().Folders());
+    const IncludeGraph& graph = SourceTree();
     ASSERT_GT(graph.FileCount(), 500u) << "the source tree was not read from " << GIN_SOURCE_DIR;
     const auto isControllerOrSeat = [](const std::string& component) {
         return component == "match/GameManager" || component.starts_with("players/");
     };
-    for (const std::vector<std::string>& cycle : graph.Cycles()) {
+    for (const std::vector<std::string>& cycle : SourceCycles()) {
         if (std::find(cycle.begin(), cycle.end(), "match/GameManager") == cycle.end()) continue;
         for (const std::string& member : cycle)
             EXPECT_TRUE(isControllerOrSeat(member))

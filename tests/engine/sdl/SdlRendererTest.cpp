@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace engine {
 namespace {
@@ -34,7 +34,6 @@ constexpr int kHeight = 540;
 class SdlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         WindowOptions options;
         options.title = "renderer test";
         options.width = kWidth;
@@ -48,8 +47,6 @@ protected:
         ASSERT_TRUE(screen_->renderer().keepsFrames());
         BuildScene();
     }
-
-    void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
 
     GameObject* Rect(const std::string& name, Transform* parent, Vector3 position, Vector2 size) {
         GameObject* object = scene_.CreateGameObject(name, parent);
@@ -123,6 +120,8 @@ protected:
         return std::lround(size.x) * std::lround(size.y);
     }
 
+    // Declared first: SDL reads it when the screen opens.
+    ScopedEnv videoDriver_{"SDL_VIDEODRIVER", "dummy"};
     std::unique_ptr<SdlScreen> screen_;
     Scene scene_;
     std::vector<GameObject*> cards_;
