@@ -1,9 +1,5 @@
 #include "server/GinServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
-#include <atomic>
 #include <chrono>
 #include <utility>
 
@@ -11,6 +7,8 @@
 #include "server/AuthPhoneService.h"
 #include "server/AuthService.h"
 #include "server/CloudService.h"
+#include "server/HttpDispatcher.h"
+#include "server/HttpFront.h"
 #include "server/MerchantAuthService.h"
 #include "server/MerchantTokens.h"
 #include "server/PaymentPage.h"
@@ -33,20 +31,37 @@ std::int64_t SystemNowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-constexpr int kKeepAliveRequests = 1000;
-constexpr int kReadTimeoutSeconds = 10;
-constexpr int kWriteTimeoutSeconds = 10;
+FrontLimits FrontLimitsOf(const GinServerOptions& options) {
+    FrontLimits limits;
+    limits.request.maxBodyBytes = options.maxBodyBytes;
+    limits.request.maxHeadBytes = options.maxHeadBytes;
+    limits.request.maxRequestLineBytes = options.maxRequestLineBytes;
+    limits.requestTimeoutMs = options.requestTimeoutMs;
+    limits.writeTimeoutMs = options.writeTimeoutMs;
+    limits.keepAliveMs = options.keepAliveSeconds * 1000;
+    limits.maxConnections = options.maxConnections;
+    limits.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    limits.stopGraceMs = options.stopGraceMs;
+    limits.workerThreads = options.threads;
+    return limits;
+}
 
 std::optional<std::string> CheckOptions(const GinServerOptions& options) {
     if (options.appId.empty() || options.appKey.empty())
         return "the application id and key must not be empty";
     if (options.databasePath.empty() && options.postgres.empty())
         return "no database file was given";
+    if (options.databasePath.empty() && options.outboxPath.empty())
+        return "no folder for the outbox was given";
     if (!options.postgres.empty() && options.postgresConnections < 1)
         return "the server needs at least one PostgreSQL connection";
     if (options.port < 0 || options.port > 65535)
         return "the port " + std::to_string(options.port) + " is not between 0 and 65535";
     if (options.threads < 1) return "the server needs at least one worker thread";
+    if (options.maxConnections < 1 || options.maxConnectionsPerAddress < 1)
+        return "the server needs room for at least one connection";
+    if (options.requestTimeoutMs < 1 || options.writeTimeoutMs < 1)
+        return "the request and write times must be positive";
     return std::nullopt;
 }
 
@@ -82,56 +97,25 @@ std::optional<std::string> GinServer::Start() {
     tokens_ =
         std::make_unique<MerchantTokens>(options_.accessTokenSeconds, options_.refreshTokenSeconds);
     context_ = std::make_unique<ServerContext>(ServerContext{options_, *store_, *tokens_, *log_});
-    http_ = std::make_unique<httplib::Server>();
-    const int threads = options_.threads;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    // Replies go out in more than one write; without this, each waits for the peer's delayed
-    // acknowledgement (tens of milliseconds).
-    http_->set_tcp_nodelay(true);
-    if (options_.keepAliveSeconds > 0) {
-        http_->set_keep_alive_timeout(options_.keepAliveSeconds);
-        http_->set_keep_alive_max_count(kKeepAliveRequests);
-    } else {
-        http_->set_keep_alive_max_count(1);  // "Connection: close" on every reply
-    }
-    http_->set_read_timeout(kReadTimeoutSeconds);
-    http_->set_write_timeout(kWriteTimeoutSeconds);
-    // httplib's default adds SO_REUSEPORT, which lets a second server bind the same port and
-    // silently take half of the requests; only a port left in TIME_WAIT may be taken again.
-    auto listening = std::make_shared<int>(-1);
-    http_->set_socket_options([listening](int socket) {
-        int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        *listening = socket;
-    });
+    http_ = std::make_unique<HttpDispatcher>();
     router_ = std::make_unique<ServerRouter>(*http_, *log_, options_.maxBodyBytes);
     MountServices();
-
-    port_ = options_.port == 0
-                ? http_->bind_to_any_port(options_.host)
-                : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
-    if (port_ <= 0) {
-        const std::string where = options_.host + ":" + std::to_string(options_.port);
-        port_ = 0;
+    front_ = std::make_unique<HttpFront>(
+        FrontLimitsOf(options_), [http = http_.get()](const FrontRequest& request) {
+            return http->Serve(request);
+        },
+        [router = router_.get()](const std::string& method, const std::string& target, int status,
+                                 double milliseconds) {
+            router->LogRefusal(method, target, status, milliseconds);
+        },
+        [log = log_.get()](const std::string& line) { log->Line(line); });
+    if (auto problem = front_->Bind(options_.host, options_.port)) {
         Stop();
-        return "cannot listen on " + where + " (address in use or not available)";
+        return problem;
     }
-    // httplib listens with a backlog of 5: fifty clients connecting at once overflow it and
-    // some connections are dropped. Listening again on the bound socket only enlarges it.
-    ::listen(*listening, SOMAXCONN);
+    port_ = front_->Port();
     if (options_.publicUrl.empty()) options_.publicUrl = BaseUrl();
-    auto returned = std::make_shared<std::atomic<bool>>(false);
-    serving_ = std::thread([http = http_.get(), returned] {
-        http->listen_after_bind();
-        *returned = true;
-    });
-    // stop() only takes effect once the accept loop runs, so Stop() right after Start() must
-    // not race it.
-    while (!http_->is_running() && !*returned) std::this_thread::yield();
-    if (*returned) {
-        Stop();
-        return "the server stopped as soon as it started";
-    }
+    front_->Start();
     log_->Line("serving on " + BaseUrl());
     return std::nullopt;
 }
@@ -147,11 +131,13 @@ void GinServer::MountServices() {
     for (auto& service : services_) service->Mount(*router_);
 }
 
-// Mail goes to SMTP when a server is set, otherwise into the outbox beside the database; text
-// messages always go to the outbox (there is no text gateway).
+// Mail goes to SMTP when a server is set, otherwise into the outbox (its own folder, or beside the
+// database); text messages always go to the outbox (there is no text gateway).
 void GinServer::MakeAuthKit() {
     const AuthOptions& options = options_.auth;
-    const auto outbox = options_.databasePath.parent_path() / "outbox";
+    const auto outbox = options_.outboxPath.empty()
+                            ? options_.databasePath.parent_path() / "outbox"
+                            : options_.outboxPath;
     std::unique_ptr<Mailer> mail;
     if (options.smtpUrl.empty())
         mail = std::make_unique<OutboxMailer>(outbox, options_.clock, *log_);
@@ -165,8 +151,7 @@ void GinServer::MakeAuthKit() {
 }
 
 void GinServer::Stop() {
-    if (http_) http_->stop();
-    if (serving_.joinable()) serving_.join();
+    front_.reset();
     services_.clear();
     router_.reset();
     http_.reset();

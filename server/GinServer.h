@@ -3,17 +3,14 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "server/GinServerOptions.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace server {
 
+class HttpDispatcher;
+class HttpFront;
 class MerchantTokens;
 struct AuthKit;
 class RequestLog;
@@ -54,10 +51,10 @@ private:
     std::unique_ptr<MerchantTokens> tokens_;
     std::unique_ptr<AuthKit> auth_;
     std::unique_ptr<ServerContext> context_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<HttpDispatcher> http_;
     std::unique_ptr<ServerRouter> router_;
     std::vector<std::unique_ptr<ServerService>> services_;
-    std::thread serving_;
+    std::unique_ptr<HttpFront> front_;
 };
 
 }  // namespace server

@@ -38,14 +38,30 @@ struct GinServerOptions {
     // A new order's merchant order id starts with its UTC creation time; further than this from
     // the server's clock, the order is refused as stale.
     std::int64_t orderClockToleranceSeconds = 600;
+    // Limits of one request, counted while it arrives: its body (a chunked one too), its
+    // request line and its head (request line and header lines).
     std::size_t maxBodyBytes = 64 * 1024;
-    // Worker threads: each open keep-alive connection holds one while it waits.
-    int threads = 32;
+    std::size_t maxRequestLineBytes = 8 * 1024;
+    std::size_t maxHeadBytes = 16 * 1024;
+    // A request must arrive whole within this, however it trickles (408 after it); a reply
+    // must be taken by the client within the write time.
+    int requestTimeoutMs = 10000;
+    int writeTimeoutMs = 10000;
+    // Threads that run the handlers. Reading and writing connections happens on one thread of
+    // its own, so a slow or idle client never holds a worker.
+    int threads = 8;
+    // Open connections in all and from one address (IPv6: its /64); over either, 503.
+    int maxConnections = 4096;
+    int maxConnectionsPerAddress = 1024;
     // How long an idle connection is kept open for its next request; 0 closes each connection
-    // after its reply. Stop() waits for idle connections to time out, so a server embedded in
-    // the game (one client, a request every few seconds) keeps none; a server for many clients
-    // gains about a third more requests per second with a few seconds.
+    // after its reply (a server embedded in the game has one client, a request every few
+    // seconds). A server for many clients gains about a third more requests per second with a
+    // few seconds.
     int keepAliveSeconds = 0;
+    // On Stop, how long replies under way may still take to be written.
+    int stopGraceMs = 2000;
+    // Where mails and text messages are written as files; empty: outbox/ beside the database.
+    std::filesystem::path outboxPath;
     // The sign-in service and its mail.
     AuthOptions auth;
     ServerClock clock;

@@ -11,8 +11,14 @@ void JsonReply::Send(httplib::Response& res, int httpStatus, const Json& body) {
 
 void JsonReply::SendFailure(httplib::Response& res, int httpStatus, ReplyCode code,
                             const std::string& message) {
-    Send(res, httpStatus,
-         Json{{"code", static_cast<int>(code)}, {"message", message}, {"msg", message}});
+    res.status = httpStatus;
+    res.set_content(FailureText(static_cast<int>(code), message),
+                    "application/json; charset=utf-8");
+}
+
+std::string JsonReply::FailureText(int code, const std::string& message) {
+    return Json{{"code", code}, {"message", message}, {"msg", message}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::optional<nlohmann::json> JsonReply::ReadObject(const httplib::Request& req,

@@ -33,6 +33,8 @@ public:
     // the text, so a caller expecting either envelope finds it.
     static void SendFailure(httplib::Response& res, int httpStatus, ReplyCode code,
                             const std::string& message);
+    // The body of such a failure, for replies written without httplib.
+    static std::string FailureText(int code, const std::string& message);
     // The request body as a JSON object, or nothing with an HTTP 400 failure already written.
     // An empty body reads as an empty object when `emptyIsObject` is set.
     static std::optional<nlohmann::json> ReadObject(const httplib::Request& req,

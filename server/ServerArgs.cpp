@@ -35,6 +35,37 @@ std::optional<std::string> ReadKeyFile(const std::string& path) {
     return key;
 }
 
+// A whole number from `least` to `most`, written in decimal digits only.
+std::optional<int> ParseCount(const std::string& text, int least, int most) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
+// The options that take a number: the option, its range and where it goes.
+struct CountOption {
+    const char* name;
+    int least;
+    int most;
+    int GinServerOptions::*field;
+    int scale;  // seconds on the command line, milliseconds in the options
+};
+const CountOption kCountOptions[] = {
+    {"--threads", 1, 256, &GinServerOptions::threads, 1},
+    {"--max-connections", 1, 1000000, &GinServerOptions::maxConnections, 1},
+    {"--max-connections-per-address", 1, 1000000, &GinServerOptions::maxConnectionsPerAddress, 1},
+    {"--request-timeout", 1, 3600, &GinServerOptions::requestTimeoutMs, 1000},
+    {"--keep-alive", 0, 3600, &GinServerOptions::keepAliveSeconds, 1},
+};
+
+const CountOption* CountOptionNamed(const std::string& name) {
+    for (const CountOption& option : kCountOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
 }  // namespace
 
 ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const std::string& appId,
@@ -49,6 +80,7 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
     options.postgres = environment("GIN_POSTGRES").value_or("");
     // Like the key, the mail password never comes from the command line.
     options.auth.smtpPassword = environment("GIN_SMTP_PASSWORD").value_or("");
+    bool dbGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -58,7 +90,8 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
         const bool takesValue = arg == "--listen" || arg == "--db" || arg == "--app-id" ||
                                 arg == "--app-key-file" || arg == "--public-url" ||
                                 arg == "--postgres" || arg == "--smtp" || arg == "--smtp-user" ||
-                                arg == "--mail-from";
+                                arg == "--mail-from" || arg == "--outbox" ||
+                                CountOptionNamed(arg) != nullptr;
         if (!takesValue) {
             result.error = "unknown argument " + engine::LogQuote(arg);
             return result;
@@ -73,7 +106,21 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
                            engine::LogQuote(value);
             return result;
         }
-        if (arg == "--db") options.databasePath = value;
+        if (const CountOption* count = CountOptionNamed(arg)) {
+            const auto number = ParseCount(value, count->least, count->most);
+            if (!number) {
+                result.error = arg + " takes a whole number from " +
+                               std::to_string(count->least) + " to " +
+                               std::to_string(count->most) + ", not " + engine::LogQuote(value);
+                return result;
+            }
+            options.*(count->field) = *number * count->scale;
+        }
+        if (arg == "--db") {
+            options.databasePath = value;
+            dbGiven = true;
+        }
+        if (arg == "--outbox") options.outboxPath = value;
         if (arg == "--app-id") options.appId = value;
         if (arg == "--public-url") options.publicUrl = value;
         if (arg == "--postgres") options.postgres = value;
@@ -91,6 +138,14 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
     }
     if (options.databasePath.empty() && options.postgres.empty())
         result.error = "--db needs a file name";
+    // Mails and text messages go beside the database; a PostgreSQL database has no folder here,
+    // and the working directory is no place for them.
+    if (!options.postgres.empty() && options.outboxPath.empty()) {
+        if (dbGiven)
+            options.outboxPath = options.databasePath.parent_path() / "outbox";
+        else
+            result.error = "with --postgres, --outbox DIR says where mails and text messages go";
+    }
     if (!options.publicUrl.empty() && options.publicUrl.back() == '/') options.publicUrl.pop_back();
     const std::string& smtp = options.auth.smtpUrl;
     if (!smtp.empty() && smtp.rfind("smtp://", 0) != 0 && smtp.rfind("smtps://", 0) != 0)
@@ -103,7 +158,9 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
 std::string ServerArgs::Usage() {
     return "usage: gin-server [--listen HOST:PORT] [--db FILE] [--app-id ID] "
            "[--app-key-file FILE] [--public-url URL] [--postgres CONNINFO] "
-           "[--smtp URL [--smtp-user USER]] [--mail-from ADDRESS]\n"
+           "[--smtp URL [--smtp-user USER]] [--mail-from ADDRESS] [--outbox DIR] "
+           "[--threads N] [--max-connections N] [--max-connections-per-address N] "
+           "[--request-timeout SECONDS] [--keep-alive SECONDS]\n"
            "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a "
            "free one)\n"
            "  --db FILE            SQLite file of tokens and orders (default gin-server.sqlite)\n"
@@ -118,7 +175,16 @@ std::string ServerArgs::Usage() {
            "smtps://host); password from GIN_SMTP_PASSWORD. Default: mails and text messages "
            "are files in outbox/ beside the database\n"
            "  --smtp-user USER     SMTP user name\n"
-           "  --mail-from ADDRESS  sender of the mails (default gin-rummy@localhost)\n";
+           "  --mail-from ADDRESS  sender of the mails (default gin-rummy@localhost)\n"
+           "  --outbox DIR         folder of the mails and text messages written as files "
+           "(default outbox/ beside the database; needed with --postgres)\n"
+           "  --threads N          threads running requests (default 8)\n"
+           "  --max-connections N  open connections in all (default 4096)\n"
+           "  --max-connections-per-address N  open connections from one address, IPv6 by its "
+           "/64 (default 1024)\n"
+           "  --request-timeout SECONDS  time for a request to arrive whole (default 10)\n"
+           "  --keep-alive SECONDS idle time before a connection is closed (default 2; 0 closes "
+           "after each reply)\n";
 }
 
 }  // namespace server

@@ -117,10 +117,10 @@ bool ServerRouter::PathKnownForOtherMethod(const httplib::Request& req) const {
     return false;
 }
 
-std::string ServerRouter::LogPathOfUnrouted(const httplib::Request& req) const {
+std::string ServerRouter::LogPathOfUnrouted(const std::string& path) const {
     for (const Route& route : routes_)
-        if (std::regex_match(req.path, route.pattern)) return route.logPath;
-    return UnknownPathForLog(req.path);
+        if (std::regex_match(path, route.pattern)) return route.logPath;
+    return UnknownPathForLog(path);
 }
 
 void ServerRouter::LogRequest(const httplib::Request& req, const httplib::Response& res) {
@@ -130,12 +130,22 @@ void ServerRouter::LogRequest(const httplib::Request& req, const httplib::Respon
         milliseconds =
             std::chrono::duration<double, std::milli>(Clock::now() - current.start).count();
     }
-    if (path.empty()) path = LogPathOfUnrouted(req);
+    if (path.empty()) path = LogPathOfUnrouted(req.path);
+    WriteLogLine(req.method, path, res.status, milliseconds);
+    current = {};
+}
+
+void ServerRouter::LogRefusal(const std::string& method, const std::string& target, int status,
+                              double milliseconds) {
+    const std::string path = target.substr(0, target.find('?'));
+    WriteLogLine(method, path.empty() ? "-" : LogPathOfUnrouted(path), status, milliseconds);
+}
+
+void ServerRouter::WriteLogLine(const std::string& method, const std::string& path, int status,
+                                double milliseconds) {
     char time[32];
     std::snprintf(time, sizeof time, "%.1f ms", milliseconds);
-    log_.Line(MethodForLog(req.method) + " " + path + " " + std::to_string(res.status) + " " +
-              time);
-    current = {};
+    log_.Line(MethodForLog(method) + " " + path + " " + std::to_string(status) + " " + time);
 }
 
 }  // namespace server

@@ -25,6 +25,10 @@ public:
     // something (a payment page) is logged as its pattern instead.
     void Get(const std::string& pattern, const std::string& logPath, Handler handler);
     void Post(const std::string& pattern, const std::string& logPath, Handler handler);
+    // Logs a request the front refused before it reached a route (too large, too slow,
+    // unreadable); method and target are empty when its head could not be read.
+    void LogRefusal(const std::string& method, const std::string& target, int status,
+                    double milliseconds);
 
 private:
     struct Route {
@@ -38,8 +42,10 @@ private:
     bool PathKnownForOtherMethod(const httplib::Request& req) const;
     // How a request that reached no handler is logged: a known path as its route, any other
     // path quoted.
-    std::string LogPathOfUnrouted(const httplib::Request& req) const;
+    std::string LogPathOfUnrouted(const std::string& path) const;
     void LogRequest(const httplib::Request& req, const httplib::Response& res);
+    void WriteLogLine(const std::string& method, const std::string& path, int status,
+                      double milliseconds);
 
     httplib::Server& http_;
     RequestLog& log_;

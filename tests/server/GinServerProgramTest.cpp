@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/server/RawConnection.h"
 #include "tests/services/TempFolder.h"
 
 extern char** environ;
@@ -101,6 +103,25 @@ TEST(GinServerProgramTest, PortZeroPrintsThePortTakenServesAndStopsOnSigterm) {
     EXPECT_TRUE(program.WaitFor("GET \"/nothing\" 404 "));
     EXPECT_EQ(program.Finish(SIGTERM), 0);
     EXPECT_TRUE(std::filesystem::exists(folder / "s.sqlite"));
+}
+
+TEST(GinServerProgramTest, SigtermStopsItWithinSecondsWhileClientsTrickleAndIdle) {
+    TempFolder folder;
+    ServerProgram program({"--listen", "127.0.0.1:0", "--db", (folder / "s.sqlite").string(),
+                           "--keep-alive", "60", "--request-timeout", "60"});
+    ASSERT_TRUE(program.WaitFor("listening on http://127.0.0.1:")) << program.Output();
+    ASSERT_TRUE(program.WaitFor("\n"));
+    const int port = std::stoi(program.Output().substr(program.Output().find("127.0.0.1:") + 10));
+    std::vector<std::unique_ptr<server_kit::RawConnection>> clients;
+    for (int i = 0; i < 8; ++i) {
+        clients.push_back(std::make_unique<server_kit::RawConnection>(port));
+        clients.back()->Send(i % 2 ? "POST /v1/identity/sign-in HTTP/1.1\r\nContent-Length: 9\r\n\r\n{"
+                                   : "GET /nothing HTTP/1.1\r\n\r\n");
+    }
+    clients.back()->ReceiveHead(2000);  // an idle keep-alive connection by now
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(program.Finish(SIGTERM), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
 TEST(GinServerProgramTest, BadArgumentsExitWithStatus2AndOneLine) {

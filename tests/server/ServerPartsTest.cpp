@@ -129,5 +129,34 @@ TEST(ServerArgsTest, RefusesWhatItCannotUse) {
     EXPECT_TRUE(ParseArgs({"--help"}).help);
 }
 
+TEST(ServerArgsTest, ConnectionLimitsAndTimesAreReadInTheirRanges) {
+    const auto result =
+        ParseArgs({"--threads", "3", "--max-connections", "100", "--max-connections-per-address",
+                   "7", "--request-timeout", "4", "--keep-alive", "0"});
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_EQ(result.options.threads, 3);
+    EXPECT_EQ(result.options.maxConnections, 100);
+    EXPECT_EQ(result.options.maxConnectionsPerAddress, 7);
+    EXPECT_EQ(result.options.requestTimeoutMs, 4000);
+    EXPECT_EQ(result.options.keepAliveSeconds, 0);
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--threads", "0"},
+                                                                  {"--threads", "2x"},
+                                                                  {"--max-connections", "-5"},
+                                                                  {"--request-timeout", "0"},
+                                                                  {"--keep-alive", "1.5"}})
+        EXPECT_FALSE(ParseArgs(args).error.empty()) << args[0] << " " << args[1];
+}
+
+TEST(ServerArgsTest, TheOutboxIsBesideTheDatabaseOrWhereToldNeverTheWorkingDirectory) {
+    EXPECT_EQ(ParseArgs({"--db", "/srv/gin/s.sqlite"}).options.outboxPath, "");
+    EXPECT_EQ(ParseArgs({"--postgres", "dbname=gin", "--outbox", "/srv/gin/mail"}).options.outboxPath,
+              "/srv/gin/mail");
+    EXPECT_EQ(ParseArgs({"--postgres", "dbname=gin", "--db", "/srv/gin/s.sqlite"})
+                  .options.outboxPath,
+              "/srv/gin/outbox");
+    EXPECT_FALSE(ParseArgs({"--postgres", "dbname=gin"}).error.empty());
+    EXPECT_FALSE(ParseArgs({}, {{"GIN_POSTGRES", "dbname=gin"}}).error.empty());
+}
+
 }  // namespace
 }  // namespace server

@@ -135,8 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Stores, ServerStoreTest,
 TEST(GinServerOnPostgresTest, AnOrderMadeOnOneInstanceIsPaidOnAnotherAndCreditedOnce) {
     PostgresInstance& postgres = SharedPostgres();
     if (!postgres.SkipReason().empty()) GTEST_SKIP() << postgres.SkipReason();
+    TempFolder outbox;
     GinServerOptions options;
     options.postgres = postgres.Conninfo();
+    options.outboxPath = outbox.path();
     options.postgresConnections = 2;
     options.appId = server_test::kAppId;
     options.appKey = server_test::kAppKey;
