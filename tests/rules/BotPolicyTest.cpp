@@ -1,0 +1,160 @@
+// The bots as policies over a seat's view: every answer legal in thousands of games between
+// them, and the judgements of each strength on hands that show them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "rules/BotPolicy.h"
+#include "rules/Match.h"
+#include "tests/rules/FaceList.h"
+
+namespace {
+
+using rules::BotLevel;
+using rules::Match;
+using rules::MatchEvents;
+using rules::Move;
+using rules::MoveKind;
+using rules::Seat;
+
+enum class Player { Easy, Medium, Hard, TimedOut };
+
+Move ChooseFor(Player player, const Match& match, rules::Rng& rng) {
+    switch (player) {
+        case Player::Easy:
+            return rules::ChooseEasy(rules::ViewOf(match, match.turn, false), rng);
+        case Player::Medium:
+            return rules::ChooseMedium(rules::ViewOf(match, match.turn, false), rng);
+        case Player::Hard:
+            return rules::ChooseHard(rules::ViewOf(match, match.turn, true), rng);
+        case Player::TimedOut:
+            break;
+    }
+    return rules::ChooseForTimedOutSeat(rules::ViewOf(match, match.turn, false), rng);
+}
+
+// A view of `hand` in `phase` with `top` on the discard pile; the other hand shown when given.
+struct Table {
+    std::vector<CardFace> hand;
+    std::vector<CardFace> other;
+    rules::SeatView view;
+
+    Table(GamePhase phase, const std::string& own, const std::string& top,
+          const std::string& opponent = "", const std::string& stockTop = "") {
+        hand = Faces(own);
+        other = Faces(opponent);
+        view.phase = phase;
+        view.hand = hand;
+        if (!top.empty()) view.discardTop = Faces(top).front();
+        if (!opponent.empty()) view.opponentHand = std::span<const CardFace>(other);
+        if (!stockTop.empty()) view.stockTop = Faces(stockTop).front();
+        view.stockCount = 20;
+    }
+};
+
+TEST(BotPolicyTest, EveryAnswerIsLegalAndGamesBetweenThePoliciesEnd) {
+    const Player players[] = {Player::Easy, Player::Medium, Player::Hard, Player::TimedOut};
+    for (const Player human : players) {
+        for (const Player opponent : {Player::Easy, Player::Medium, Player::Hard}) {
+            int ended = 0;
+            for (int32_t seed = 0; seed < 300; ++seed) {
+                MatchEvents events;
+                rules::MatchSetup setup;
+                setup.seed = seed * 104729;
+                setup.humanStarts = seed % 2 == 0;
+                Match match = rules::StartMatch(setup, events);
+                rules::Rng rng = rules::Rng::ForGame(setup.seed);
+                for (int moves = 0; match.phase != GamePhase::GameEnded && moves < 3000; ++moves) {
+                    const Move move = ChooseFor(match.turn == Seat::Human ? human : opponent,
+                                                match, rng);
+                    ASSERT_EQ(move.seat, match.turn);
+                    ASSERT_TRUE(rules::Apply(match, move, events))
+                        << "seed " << seed << " phase " << ToString(match.phase) << " move "
+                        << rules::MoveName(move.kind) << " " << rules::FaceCode(move.card);
+                }
+                if (match.phase == GamePhase::GameEnded) ++ended;
+            }
+            // Some games go on for good: the hard bot ends only with less deadwood than the other
+            // hand, and two of them block each other's cards. The others end nearly always.
+            if (human != Player::Hard) {
+                EXPECT_GE(ended, 290) << static_cast<int>(human) << " v "
+                                      << static_cast<int>(opponent);
+            }
+        }
+    }
+}
+
+TEST(BotPolicyTest, TheMediumBotTakesOnlyACardThatMeldsOrPairsAndDiscardsOneThatPairsWithNothing) {
+    rules::Rng rng(1);
+    const std::string hand = "5H 6H 9C 9D KS 2C 4D JS QD AS";
+    // 7H makes a run, 9S a set, 3D pairs with 4D; the 8S does nothing for the hand.
+    for (const char* top : {"7H", "9S", "3D"}) {
+        const Table table(GamePhase::PassTakeDiscard, hand, top);
+        EXPECT_EQ(rules::ChooseMedium(table.view, rng).kind, MoveKind::TakeDiscard) << top;
+    }
+    const Table lone(GamePhase::PassTakeDiscard, hand, "8S");
+    EXPECT_EQ(rules::ChooseMedium(lone.view, rng).kind, MoveKind::Pass);
+    const Table draw(GamePhase::TakeCard, hand, "8S");
+    EXPECT_EQ(rules::ChooseMedium(draw.view, rng).kind, MoveKind::TakeStock);
+
+    // No melds; every free card pairs with another except 2C, JH and 8S.
+    Table discard(GamePhase::Discard, "5H 6H 9C 9D KS QS 2C 4D 3D JH 8S", "");
+    for (int i = 0; i < 50; ++i) {
+        const Move move = rules::ChooseMedium(discard.view, rng);
+        ASSERT_EQ(move.kind, MoveKind::Discard);
+        const std::string code = rules::FaceCode(move.card);
+        EXPECT_TRUE(code == "2C" || code == "8S" || code == "JH") << code;
+    }
+}
+
+TEST(BotPolicyTest, EveryBotButTheTimedOutSeatDeclaresWhatTheHandOffers) {
+    rules::Rng rng(3);
+    // Gin: one free card.
+    const Table gin(GamePhase::Discard, "AC 2C 3C 5D 6D 7D 9H 9S 9D 9C KH", "", "TS JS QS KD",
+                    "");
+    EXPECT_EQ(rules::ChooseEasy(gin.view, rng).kind, MoveKind::Gin);
+    EXPECT_EQ(rules::ChooseMedium(gin.view, rng).kind, MoveKind::Gin);
+    EXPECT_EQ(rules::ChooseForTimedOutSeat(gin.view, rng).kind, MoveKind::Discard);
+}
+
+TEST(BotPolicyTest, TheHardBotKnocksOnlyWithLessDeadwoodThanTheOtherHand) {
+    rules::Rng rng(5);
+    // Its own deadwood over the eleven cards: 4H KS = 14.
+    const std::string own = "AC 2C 3C 5D 6D 7D 9H 9S 9D 4H KS";
+    const Table ahead(GamePhase::Discard, own, "", "2S 3S 4S 8C 8D 8H TC JD QH KC");  // 40
+    EXPECT_EQ(rules::ChooseHard(ahead.view, rng).kind, MoveKind::Knock);
+    const Table behind(GamePhase::Discard, own, "", "2S 3S 4S 8C 8D 8H TC 2D AH AD");  // 14: a tie
+    EXPECT_EQ(rules::ChooseHard(behind.view, rng).kind, MoveKind::Discard);
+    // Without the other hand there is nothing to compare with.
+    const Table blind(GamePhase::Discard, own, "");
+    EXPECT_EQ(rules::ChooseHard(blind.view, rng).kind, MoveKind::Discard);
+}
+
+TEST(BotPolicyTest, TheHardBotBlocksACardTheOtherHandWantsAndKeepsItOutOfItsDiscards) {
+    rules::Rng rng(7);
+    const std::string hand = "5H 6H 9C 9D KS 2C 4D JS QD AS";
+    // No melds; a seven, the QH, the 8C or a spade next to 3S 4S would give it one.
+    const std::string opponent = "7C 7D TH JH 3S 4S 8H 2D 6C KC";
+    const Table offer(GamePhase::PassTakeDiscard, hand, "7S", opponent);
+    EXPECT_EQ(rules::ChooseHard(offer.view, rng).kind, MoveKind::TakeDiscard);
+    const Table medium(GamePhase::PassTakeDiscard, hand, "7S");
+    EXPECT_EQ(rules::ChooseMedium(medium.view, rng).kind, MoveKind::Pass);
+
+    // Free KS QH 2C AH 3H pair with nothing of its own; only the QH helps the other hand.
+    Table discard(GamePhase::Discard, "4D 5D 6D 9C 9D 9S KS QH 2C AH 3H", "", opponent);
+    for (int i = 0; i < 40; ++i) {
+        const Move move = rules::ChooseHard(discard.view, rng);
+        ASSERT_EQ(move.kind, MoveKind::Discard);
+        EXPECT_NE(rules::FaceCode(move.card), "QH");
+    }
+
+    // The draw: equal melded points go to the stock when its top helps the other hand.
+    const Table draw(GamePhase::TakeCard, hand, "8C", opponent, "7S");
+    EXPECT_EQ(rules::ChooseHard(draw.view, rng).kind, MoveKind::TakeStock);
+    // Otherwise the lower card of two that do nothing.
+    const Table low(GamePhase::TakeCard, hand, "3S", "", "8H");
+    EXPECT_EQ(rules::ChooseHard(low.view, rng).kind, MoveKind::TakeDiscard);
+}
+
+}  // namespace
