@@ -29,7 +29,15 @@ const char* kUsage =
     "                    (an option's value also as --name=value)\n"
     "  deposit --backend URL --amount A [--coins C] [--seconds S]\n"
     "                    one deposit through the game's backend client: token, order,\n"
-    "                    status every 5 s, credit; one JSON line per event\n";
+    "                    status every 5 s, credit; one JSON line per event\n"
+    "  load --backend URL[,URL...] [--clients N] [--seconds S] [--mix FLOW=W,...]\n"
+    "       [--outbox DIR]\n"
+    "                    simulated players on gin-server instances of this machine (1 to\n"
+    "                    1000 for at most 3600 s): a progress line each second, the rate and\n"
+    "                    p50/p95/p99 of each endpoint, refusals and failures, then the store\n"
+    "                    checked against what the players were told (exit 1 when it differs).\n"
+    "                    Flows: record read foreign order poll refresh signin entry withdraw\n"
+    "                    round; --outbox verifies each account through gin-server's outbox\n";
 }
 
 int main(int argc, char** argv) {
@@ -42,6 +50,7 @@ int main(int argc, char** argv) {
         {"melds", RunMeldsCommand},
         {"sim", RunSimCommand},
         {"deposit", RunDepositCommand},
+        {"load", RunLoadCommand},
     };
     if (argc < 2) {
         std::fputs(kUsage, stderr);

@@ -12,3 +12,4 @@ int RunDealCommand(const ToolArgs& args);
 int RunMeldsCommand(const ToolArgs& args);
 int RunSimCommand(const ToolArgs& args);
 int RunDepositCommand(const ToolArgs& args);
+int RunLoadCommand(const ToolArgs& args);
