@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/AuthReply.h"
+#include "server/LedgerBook.h"
 #include "server/ServerRouter.h"
 #include "services/CloudPath.h"
 
@@ -72,13 +73,24 @@ void CloudService::Read(const httplib::Request& req, httplib::Response& res) {
 void CloudService::Write(const httplib::Request& req, httplib::Response& res) {
     const auto allowed = AllowedPath(req, res);
     if (!allowed) return;
-    const auto parsed = nlohmann::json::parse(req.body, nullptr, /*allow_exceptions=*/false);
+    const auto parsed =
+        nlohmann::ordered_json::parse(req.body, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded())
         return AuthReply::Refuse(res, AuthErrorCode::InvalidRequest, "the body is not JSON");
+    // The player's record shows the ledger's balance, so it must have a place for it.
+    const bool isRecord = allowed->first == LedgerBook::RecordPath(allowed->second);
+    if (isRecord && !parsed.is_object() && !parsed.is_null())
+        return AuthReply::Refuse(res, AuthErrorCode::InvalidRequest,
+                                 "a player's record must be a JSON object");
     context_.store.InTransaction([&](StoreTransaction& tx) {
-        // Stored as it came, byte for byte; JSON null removes what is there.
+        // Stored as it came, byte for byte, but for the balance in a player's record; JSON null
+        // removes what is there.
         if (parsed.is_null())
             tx.CloudRecords().Remove(allowed->first);
+        else if (isRecord)
+            tx.CloudRecords().Write(
+                allowed->first, allowed->second,
+                LedgerBook(context_).RecordToStore(tx, allowed->second, parsed));
         else
             tx.CloudRecords().Write(allowed->first, allowed->second, req.body);
     });

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "server/LedgerBook.h"
 #include "server/ServerRouter.h"
 
 namespace server {
@@ -98,6 +99,8 @@ void PaymentPage::Answer(const httplib::Request& req, httplib::Response& res) {
         context_.store.InTransaction([&](StoreTransaction& tx) {
             changed = tx.Orders().ChangeStatus(id, OrderStatus::Pending, target, context_.NowMs());
             order = tx.Orders().Find(id);
+            // Paid and credited to the player's ledger in one transaction.
+            if (order) LedgerBook(context_).CreditPaidOrder(tx, *order);
         });
     }
     if (!order) {

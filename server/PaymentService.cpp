@@ -5,6 +5,7 @@
 
 #include "server/Crypto.h"
 #include "server/JsonReply.h"
+#include "server/LedgerBook.h"
 #include "server/QueryString.h"
 #include "server/RequestSignature.h"
 #include "server/ServerRouter.h"
@@ -131,6 +132,22 @@ std::optional<Refusal> CheckToken(const ServerContext& context, const httplib::R
     return Refusal{200, ReplyCode::NotSignedIn, "the access token is unknown or has expired"};
 }
 
+// The signed-in player an order is placed for, from the header X-Player-Token (their ID token,
+// bare or after "Bearer "). No header: an order of no player, credited to no ledger (the
+// deposit tool); a token that is not live is refused, so no order goes to a player by mistake.
+std::optional<Refusal> FindPlayer(const httplib::Request& req, StoreTransaction& tx,
+                                  std::int64_t nowMs, std::optional<std::string>& playerId) {
+    std::string token = req.get_header_value("X-Player-Token");
+    if (token.empty()) return std::nullopt;
+    if (token.rfind("Bearer ", 0) == 0) token.erase(0, 7);
+    const auto owner = tx.Auth().LiveToken(crypto::Sha256Hex(token), AuthTokenKind::Id, nowMs);
+    if (!owner)
+        return Refusal{200, ReplyCode::NotSignedIn,
+                       "the player's token (X-Player-Token) is unknown or has expired"};
+    playerId = owner->userId;
+    return std::nullopt;
+}
+
 // Everything of a new order that needs no store: members, signature, fields, freshness.
 std::optional<Refusal> ReadSignedOrder(const GinServerOptions& options, const nlohmann::json& body,
                                        std::int64_t nowMs, PaymentOrder& order) {
@@ -196,6 +213,8 @@ void PaymentService::CreateOrder(const httplib::Request& req, httplib::Response&
         const std::int64_t now = context_.NowMs();
         refusal = CheckToken(context_, req, tx, now);
         if (!refusal) refusal = ReadSignedOrder(context_.options, *body, now, order);
+        std::optional<std::string> playerId;
+        if (!refusal) refusal = FindPlayer(req, tx, now, playerId);
         if (refusal) return;
         order.id = crypto::RandomHex(kOrderIdBytes);
         order.status = OrderStatus::Pending;
@@ -203,6 +222,8 @@ void PaymentService::CreateOrder(const httplib::Request& req, httplib::Response&
         if (!tx.Orders().Insert(order))
             refusal = Refusal{200, ReplyCode::Replayed,
                               "an order with this merchant_order_id exists already"};
+        else if (playerId)
+            tx.Ledger().TieOrder(order.id, *playerId);
     });
     if (refusal) {
         SendRefusal(res, *refusal);
@@ -228,6 +249,7 @@ void PaymentService::CheckOrder(const httplib::Request& req, httplib::Response& 
     const std::string* oid = QueryString::Find(query, "oid");
     std::optional<Refusal> refusal;
     std::optional<PaymentOrder> order;
+    std::optional<std::int64_t> balance;
     context_.store.InTransaction([&](StoreTransaction& tx) {
         refusal = CheckToken(context_, req, tx, context_.NowMs());
         if (refusal) return;
@@ -239,15 +261,22 @@ void PaymentService::CheckOrder(const httplib::Request& req, httplib::Response& 
             return;
         }
         order = tx.Orders().Find(*oid);
-        if (!order) refusal = Refusal{200, ReplyCode::NotFound, "there is no such order"};
+        if (!order) {
+            refusal = Refusal{200, ReplyCode::NotFound, "there is no such order"};
+            return;
+        }
+        // Whichever sees the order paid first, this or the page, credits it; the other finds
+        // the credit there.
+        balance = LedgerBook(context_).CreditPaidOrder(tx, *order);
     });
     if (refusal) {
         SendRefusal(res, *refusal);
         return;
     }
-    JsonReply::Send(res, 200,
-                    Envelope(ReplyCode::Success, "success",
-                             OrderJson(*order, context_.options.merchantId), ""));
+    Json reply =
+        Envelope(ReplyCode::Success, "success", OrderJson(*order, context_.options.merchantId), "");
+    if (balance) reply["balance"] = *balance;
+    JsonReply::Send(res, 200, reply);
 }
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include "server/PostgresAuthTables.h"
 #include "server/PostgresCloudRecordTable.h"
 #include "server/PostgresConnection.h"
+#include "server/PostgresLedgerTable.h"
 #include "server/PostgresOrderTable.h"
 #include "server/PostgresTokenTable.h"
 #include "server/StoreSchema.h"
@@ -22,17 +23,19 @@ class PostgresServerStore::Session : public StoreTransaction {
 public:
     explicit Session(const std::string& conninfo)
         : connection(conninfo), tokens(connection), orders(connection), auth(connection),
-          cloud(connection) {}
+          cloud(connection), ledger(connection) {}
     TokenTable& Tokens() override { return tokens; }
     OrderTable& Orders() override { return orders; }
     AuthTables& Auth() override { return auth; }
     CloudRecordTable& CloudRecords() override { return cloud; }
+    LedgerTable& Ledger() override { return ledger; }
 
     PostgresConnection connection;
     PostgresTokenTable tokens;
     PostgresOrderTable orders;
     PostgresAuthTables auth;
     PostgresCloudRecordTable cloud;
+    PostgresLedgerTable ledger;
 };
 
 PostgresServerStore::PostgresServerStore(const std::string& conninfo, int connections)
@@ -44,6 +47,7 @@ PostgresServerStore::PostgresServerStore(const std::string& conninfo, int connec
         setup.Execute(StoreSchema::kOrders);
         setup.Execute(StoreSchema::kAuth);
         setup.Execute(StoreSchema::kCloud);
+        setup.Execute(StoreSchema::kLedger);
         setup.Execute(kSchemaUnlock);
     }
     for (int i = 0; i < connections; ++i) idle_.push_back(std::make_unique<Session>(conninfo));

@@ -4,6 +4,7 @@
 
 #include "server/AuthTables.h"
 #include "server/CloudRecordTable.h"
+#include "server/LedgerTable.h"
 #include "server/OrderTable.h"
 #include "server/TokenTable.h"
 
@@ -17,6 +18,7 @@ public:
     virtual OrderTable& Orders() = 0;
     virtual AuthTables& Auth() = 0;
     virtual CloudRecordTable& CloudRecords() = 0;
+    virtual LedgerTable& Ledger() = 0;
 };
 
 // Where the server keeps its state. Each request does its work in one transaction; it is

@@ -3,6 +3,7 @@
 #include "server/SqliteAuthTables.h"
 #include "server/SqliteCloudRecordTable.h"
 #include "server/SqliteDatabase.h"
+#include "server/SqliteLedgerTable.h"
 #include "server/SqliteOrderTable.h"
 #include "server/SqliteTokenTable.h"
 
@@ -15,6 +16,7 @@ public:
     OrderTable& Orders() override { return *store_.orders_; }
     AuthTables& Auth() override { return *store_.auth_; }
     CloudRecordTable& CloudRecords() override { return *store_.cloud_; }
+    LedgerTable& Ledger() override { return *store_.ledger_; }
 
 private:
     SqliteServerStore& store_;
@@ -32,6 +34,7 @@ SqliteServerStore::SqliteServerStore(const std::filesystem::path& file)
     orders_ = std::make_unique<SqliteOrderTable>(*db_);
     auth_ = std::make_unique<SqliteAuthTables>(*db_);
     cloud_ = std::make_unique<SqliteCloudRecordTable>(*db_);
+    ledger_ = std::make_unique<SqliteLedgerTable>(*db_);
 }
 
 SqliteServerStore::~SqliteServerStore() = default;

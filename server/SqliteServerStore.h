@@ -11,6 +11,7 @@ namespace server {
 class SqliteDatabase;
 class SqliteAuthTables;
 class SqliteCloudRecordTable;
+class SqliteLedgerTable;
 class SqliteOrderTable;
 class SqliteTokenTable;
 
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<SqliteOrderTable> orders_;
     std::unique_ptr<SqliteAuthTables> auth_;
     std::unique_ptr<SqliteCloudRecordTable> cloud_;
+    std::unique_ptr<SqliteLedgerTable> ledger_;
 };
 
 }  // namespace server

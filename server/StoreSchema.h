@@ -50,6 +50,15 @@ struct StoreSchema {
         "CREATE TABLE IF NOT EXISTS cloud_records ("
         " path TEXT PRIMARY KEY NOT NULL, owner_id TEXT NOT NULL, json TEXT NOT NULL);"
         "CREATE INDEX IF NOT EXISTS cloud_records_by_owner ON cloud_records (owner_id)";
+    // The coin ledger: a player's balance is the sum of their entries, each stored once per
+    // kind and key; and the player each deposit order was placed for.
+    static constexpr const char* kLedger =
+        "CREATE TABLE IF NOT EXISTS ledger_entries ("
+        " player_id TEXT NOT NULL, kind TEXT NOT NULL, entry_key TEXT NOT NULL,"
+        " amount BIGINT NOT NULL, created_at_ms BIGINT NOT NULL, round_json TEXT NOT NULL,"
+        " PRIMARY KEY (player_id, kind, entry_key));"
+        "CREATE TABLE IF NOT EXISTS payin_order_players ("
+        " order_id TEXT PRIMARY KEY NOT NULL, player_id TEXT NOT NULL)";
 };
 
 }  // namespace server

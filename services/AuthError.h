@@ -27,6 +27,11 @@ enum class AuthErrorCode : int {
     NoSignedInUser = 110,       // the operation needs the user that is signed in right now
     Superseded = 111,           // a newer sign-in or a sign-out came first
     PermissionDenied = 112,     // the record belongs to another player
+
+    // The coin ledger's refusals.
+    InsufficientBalance = 120,  // a withdrawal of more than the balance
+    AmountOutOfRange = 121,     // more than one round can move, a wrong penalty, nothing to withdraw
+    NotEligible = 122,          // free coins while the balance is high enough to play
 };
 
 // Why a request of the sign-in service failed. `isAuthError` tells the service's own refusals

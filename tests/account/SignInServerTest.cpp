@@ -110,11 +110,17 @@ TEST_F(ServerSignIn, TheNextLaunchSignsInByItselfAndARestartKeepsTheRecord) {
         Launch first = StartGame();
         first->Login("ann@mail.test", kPassword, 0);
         ASSERT_TRUE(PopupSays(*first, "Authentication failed, Try Again Later"));
-        ASSERT_EQ(RegisterAndSignIn("ann@mail.test", kPassword, "Ann").Code(), 0);
+        const auto ann = RegisterAndSignIn("ann@mail.test", kPassword, "Ann");
+        ASSERT_EQ(ann.Code(), 0);
         first->Login("ann@mail.test", kPassword, 0);
         ASSERT_TRUE(PopupSays(*first, "Ann : You Are Successfully Logged In"));
         ASSERT_TRUE(FramesUntil(*first, [&] { return first->cloud->recordLoaded(); }));
-        first->cloud->Current_Coin = "350";
+        // The server's ledger owns the balance: a round won moves it, the record follows, and
+        // the client's older copy written after it is not taken.
+        ASSERT_EQ(Post("/v1/ledger/entries", {{"kind", "round"}, {"key", "r1"}, {"amount", 150}},
+                       ann.json["idToken"])
+                      .Code(),
+                  0);
         first->cloud->Save_Data();
         Settle(*first);
     }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string>
 
+#include "rules/CoinRules.h"
 #include "rules/RoundScore.h"
 
 namespace {
@@ -100,6 +102,28 @@ TEST(RoundScoreTest, TheSettlementStaysInTheRangeOfABalance) {
     EXPECT_EQ(rules::SettleCoins(top - 1, 1), top);
     EXPECT_EQ(rules::SettleCoins(top, 1), std::nullopt);
     EXPECT_EQ(rules::SettleCoins(std::numeric_limits<int32_t>::min(), -1), std::nullopt);
+}
+
+// The server refuses a round entry beyond the bound, so no round the rules can score may pass it:
+// a big gin against ten cards of the highest value reaches it exactly, for either seat.
+TEST(RoundScoreTest, TheMostARoundCanMoveIsTheLedgersBound) {
+    const int32_t fullDeadwood =
+        RuleConstants::CARDS_IN_START_HAND * RuleConstants::MAX_POINTS_PER_CARD;
+    for (const Seat declarer : {Seat::Human, Seat::Opponent}) {
+        for (const WinType declared : {WinType::Knock, WinType::Gin, WinType::BigGin}) {
+            rules::RoundScoreInput input;
+            input.declarer = declarer;
+            input.declared = declared;
+            input.deadwood[static_cast<size_t>(declarer)] =
+                declared == WinType::Knock ? RuleConstants::POINTS_REQUIRED_TO_KNOCK : 0;
+            input.deadwood[static_cast<size_t>(rules::OtherSeat(declarer))] = fullDeadwood;
+            const int64_t moved = std::abs(rules::ScoreRound(input).coinChange);
+            EXPECT_LE(moved, CoinRules::kMaxRoundCoinChange);
+            if (declared == WinType::BigGin) {
+                EXPECT_EQ(moved, CoinRules::kMaxRoundCoinChange);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -237,7 +237,8 @@ TEST_F(AuthService, APlayerReachesOnlyTheirOwnRecord) {
     const Reply bo = RegisterAndSignIn("bo@mail.test", kPassword, "Bo");
     const std::string annToken = ann.json["idToken"];
     const std::string annPath = "/v1/cloud/Rummy_Data/" + ann.json["user"]["userId"].get<std::string>();
-    const std::string record = R"({"Player_Coins":"350","Total_Deadwood":7.5})";
+    // A new account's ledger holds 200, which the record's Player_Coins always shows.
+    const std::string record = R"({"Player_Coins":"200","Total_Deadwood":7.5})";
 
     EXPECT_EQ(Get(annPath, annToken).json["found"], false);
     ASSERT_EQ(PostRaw(annPath, record, annToken).Code(), 0);
@@ -258,12 +259,14 @@ TEST_F(AuthService, APlayerReachesOnlyTheirOwnRecord) {
 TEST_F(AuthService, ARestartKeepsAccountsSessionsAndRecords) {
     const Reply ann = RegisterAndSignIn("ann@mail.test", kPassword, "Ann");
     const std::string path = "/v1/cloud/Rummy_Data/" + ann.json["user"]["userId"].get<std::string>();
-    ASSERT_EQ(PostRaw(path, R"({"Player_Coins":"420"})", ann.json["idToken"]).Code(), 0);
+    ASSERT_EQ(PostRaw(path, R"({"Player_Coins":"200","Player_DP":2})", ann.json["idToken"]).Code(),
+              0);
     RestartServer();
     const Reply refreshed = Post("/v1/identity/token", {{"refreshToken", ann.json["refreshToken"]}});
     ASSERT_EQ(refreshed.Code(), 0) << refreshed.body;
     EXPECT_EQ(refreshed.json["user"]["displayName"], "Ann");
-    EXPECT_EQ(Get(path, refreshed.json["idToken"]).json["json"], R"({"Player_Coins":"420"})");
+    EXPECT_EQ(Get(path, refreshed.json["idToken"]).json["json"],
+              R"({"Player_Coins":"200","Player_DP":2})");
     EXPECT_EQ(Post("/v1/identity/sign-in", {{"email", "ann@mail.test"}, {"password", kPassword}})
                   .Code(),
               0);
@@ -317,9 +320,11 @@ TEST_F(AuthServiceOnPostgres, AccountsLinksCodesAndRecordsWorkTheSame) {
               CodeOf(AuthErrorCode::EmailAlreadyInUse));
 
     const std::string path = "/v1/cloud/Rummy_Data/" + ann.json["user"]["userId"].get<std::string>();
-    ASSERT_EQ(PostRaw(path, R"({"Player_Coins":"610"})", ann.json["idToken"]).Code(), 0);
-    ASSERT_EQ(PostRaw(path, R"({"Player_Coins":"620"})", ann.json["idToken"]).Code(), 0);
-    EXPECT_EQ(Get(path, ann.json["idToken"]).json["json"], R"({"Player_Coins":"620"})");
+    ASSERT_EQ(PostRaw(path, R"({"Player_Coins":"200","Player_DP":1})", ann.json["idToken"]).Code(),
+              0);
+    ASSERT_EQ(PostRaw(path, R"({"Player_Coins":"200","Player_DP":2})", ann.json["idToken"]).Code(),
+              0);
+    EXPECT_EQ(Get(path, ann.json["idToken"]).json["json"], R"({"Player_Coins":"200","Player_DP":2})");
 
     const Reply sent = Post("/v1/identity/phone/code", {{"phoneNumber", "+915550007777"}});
     ASSERT_EQ(sent.Code(), 0) << sent.body;

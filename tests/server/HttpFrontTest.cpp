@@ -57,10 +57,11 @@ protected:
 
 TEST_F(HttpFrontTest, AChunkedBodyIsReadWholeAndOneOverTheLimitIsRefusedWhileItIsStillComing) {
     const auto [idToken, path] = SignedInPlayer();
+    // A new player's record: its Player_Coins is the ledger's 200, so it is kept as sent.
     const std::string head = "POST " + path + " HTTP/1.1\r\nAuthorization: Bearer " + idToken +
                              "\r\nTransfer-Encoding: chunked\r\n\r\n";
     RawConnection small(server_->Port());
-    ASSERT_TRUE(small.Send(head + Chunked(R"({"Player_Coins":"350"})", 5)));
+    ASSERT_TRUE(small.Send(head + Chunked(R"({"Player_Coins":"200"})", 5)));
     const std::string stored = small.Receive(2000);
     EXPECT_EQ(StatusOf(stored), 200) << stored;
     EXPECT_NE(stored.find(R"({"code":0})"), std::string::npos) << stored;
@@ -78,7 +79,7 @@ TEST_F(HttpFrontTest, AChunkedBodyIsReadWholeAndOneOverTheLimitIsRefusedWhileItI
     EXPECT_EQ(StatusOf(refusal), 413) << refusal;
     EXPECT_NE(refusal.find("\"code\":413"), std::string::npos);
     const auto kept = Get(path, idToken);
-    EXPECT_EQ(kept.json.value("json", ""), R"({"Player_Coins":"350"})") << kept.body;
+    EXPECT_EQ(kept.json.value("json", ""), R"({"Player_Coins":"200"})") << kept.body;
 }
 
 TEST_F(HttpFrontTest, HeadsOutsideTheirLimitsAreRefusedAndTheConnectionClosed) {

@@ -1,0 +1,62 @@
+#include "server/PostgresLedgerTable.h"
+
+#include "server/PostgresConnection.h"
+
+namespace server {
+
+PostgresLedgerTable::PostgresLedgerTable(PostgresConnection& db) : db_(db) {
+    // A lock per player, held to the end of the transaction: instances that write the same
+    // player's ledger at once take turns, others never wait for each other (but for the rare
+    // two players whose ids hash alike). The second key keeps clear of the schema's lock.
+    db_.Prepare("ledger_lock", "SELECT pg_advisory_xact_lock(hashtextextended($1, 727274602))");
+    db_.Prepare("ledger_has_entries", "SELECT 1 FROM ledger_entries WHERE player_id = $1 LIMIT 1");
+    db_.Prepare("ledger_contains",
+                "SELECT 1 FROM ledger_entries WHERE player_id = $1 AND kind = $2"
+                " AND entry_key = $3");
+    db_.Prepare("ledger_insert",
+                "INSERT INTO ledger_entries"
+                " (player_id, kind, entry_key, amount, created_at_ms, round_json)"
+                " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING");
+    db_.Prepare("ledger_balance",
+                "SELECT COALESCE(SUM(amount), 0) FROM ledger_entries WHERE player_id = $1");
+    db_.Prepare("ledger_tie_order",
+                "INSERT INTO payin_order_players (order_id, player_id) VALUES ($1, $2)");
+    db_.Prepare("ledger_order_player",
+                "SELECT player_id FROM payin_order_players WHERE order_id = $1");
+}
+
+void PostgresLedgerTable::LockPlayer(const std::string& playerId) {
+    db_.Run("ledger_lock", {playerId});
+}
+
+bool PostgresLedgerTable::HasEntries(const std::string& playerId) {
+    return db_.Run("ledger_has_entries", {playerId}).Rows() > 0;
+}
+
+bool PostgresLedgerTable::Contains(const std::string& playerId, LedgerKind kind,
+                                   const std::string& key) {
+    return db_.Run("ledger_contains", {playerId, LedgerEntry::KindName(kind), key}).Rows() > 0;
+}
+
+bool PostgresLedgerTable::Insert(const LedgerEntry& entry) {
+    return db_.Run("ledger_insert", {entry.playerId, LedgerEntry::KindName(entry.kind), entry.key,
+                                     std::to_string(entry.amount),
+                                     std::to_string(entry.createdAtMs), entry.roundJson})
+               .Changed() > 0;
+}
+
+std::int64_t PostgresLedgerTable::Balance(const std::string& playerId) {
+    return db_.Run("ledger_balance", {playerId}).Integer(0, 0);
+}
+
+void PostgresLedgerTable::TieOrder(const std::string& orderId, const std::string& playerId) {
+    db_.Run("ledger_tie_order", {orderId, playerId});
+}
+
+std::optional<std::string> PostgresLedgerTable::OrderPlayer(const std::string& orderId) {
+    const PostgresResult rows = db_.Run("ledger_order_player", {orderId});
+    if (rows.Rows() == 0) return std::nullopt;
+    return rows.Text(0, 0);
+}
+
+}  // namespace server

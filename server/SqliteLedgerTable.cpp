@@ -1,0 +1,71 @@
+#include "server/SqliteLedgerTable.h"
+
+#include "server/SqliteDatabase.h"
+#include "server/StoreSchema.h"
+
+namespace server {
+
+namespace {
+
+SqliteDatabase& WithSchema(SqliteDatabase& db) {
+    db.Execute(StoreSchema::kLedger);
+    return db;
+}
+
+}  // namespace
+
+SqliteLedgerTable::SqliteLedgerTable(SqliteDatabase& db)
+    : hasEntries_(WithSchema(db), "SELECT 1 FROM ledger_entries WHERE player_id = ?1 LIMIT 1"),
+      contains_(db,
+                "SELECT 1 FROM ledger_entries WHERE player_id = ?1 AND kind = ?2"
+                " AND entry_key = ?3"),
+      insert_(db,
+              "INSERT INTO ledger_entries"
+              " (player_id, kind, entry_key, amount, created_at_ms, round_json)"
+              " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT DO NOTHING"),
+      balance_(db, "SELECT COALESCE(SUM(amount), 0) FROM ledger_entries WHERE player_id = ?1"),
+      tieOrder_(db, "INSERT INTO payin_order_players (order_id, player_id) VALUES (?1, ?2)"),
+      orderPlayer_(db, "SELECT player_id FROM payin_order_players WHERE order_id = ?1") {}
+
+bool SqliteLedgerTable::HasEntries(const std::string& playerId) {
+    return SqliteStatement::Execution(hasEntries_).Bind(1, playerId).Step();
+}
+
+bool SqliteLedgerTable::Contains(const std::string& playerId, LedgerKind kind,
+                                 const std::string& key) {
+    return SqliteStatement::Execution(contains_)
+        .Bind(1, playerId)
+        .Bind(2, LedgerEntry::KindName(kind))
+        .Bind(3, key)
+        .Step();
+}
+
+bool SqliteLedgerTable::Insert(const LedgerEntry& entry) {
+    SqliteStatement::Execution(insert_)
+        .Bind(1, entry.playerId)
+        .Bind(2, LedgerEntry::KindName(entry.kind))
+        .Bind(3, entry.key)
+        .Bind(4, entry.amount)
+        .Bind(5, entry.createdAtMs)
+        .Bind(6, entry.roundJson)
+        .Run();
+    return insert_.Changes() > 0;
+}
+
+std::int64_t SqliteLedgerTable::Balance(const std::string& playerId) {
+    SqliteStatement::Execution sum(balance_);
+    sum.Bind(1, playerId).Step();
+    return sum.Integer(0);
+}
+
+void SqliteLedgerTable::TieOrder(const std::string& orderId, const std::string& playerId) {
+    SqliteStatement::Execution(tieOrder_).Bind(1, orderId).Bind(2, playerId).Run();
+}
+
+std::optional<std::string> SqliteLedgerTable::OrderPlayer(const std::string& orderId) {
+    SqliteStatement::Execution find(orderPlayer_);
+    if (!find.Bind(1, orderId).Step()) return std::nullopt;
+    return find.Text(0);
+}
+
+}  // namespace server
