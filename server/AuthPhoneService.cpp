@@ -8,6 +8,7 @@
 #include "server/Crypto.h"
 #include "server/JsonReply.h"
 #include "server/ServerRouter.h"
+#include "server/StoreError.h"
 
 namespace server {
 
@@ -123,7 +124,9 @@ void AuthPhoneService::SignIn(const httplib::Request& req, httplib::Response& re
         auto existing = auth.AccountByPhone(sent->phoneNumber);
         if (!existing) {
             existing = AuthAccount{crypto::RandomHex(14), "", "", "", sent->phoneNumber, false};
-            auth.InsertAccount(*existing);
+            // A first sign-in of the number running beside this one may have made it since.
+            if (!auth.InsertAccount(*existing)) existing = auth.AccountByPhone(sent->phoneNumber);
+            if (!existing) throw StoreError("the account of a phone number could not be made");
         }
         account = *existing;
         tokens = kit_.sessions.Start(auth, account.userId, now);

@@ -138,7 +138,11 @@ void AuthService::CreateAccount(const httplib::Request& req, httplib::Response& 
     context_.store.InTransaction([&](StoreTransaction& tx) {
         if (tx.Auth().AccountByEmail(email)) return;
         made = AuthAccount{crypto::RandomHex(14), email, *hash, "", "", false};
-        tx.Auth().InsertAccount(*made);
+        // A sign-up with the same address running beside this one may have taken it since.
+        if (!tx.Auth().InsertAccount(*made)) {
+            made.reset();
+            return;
+        }
         tokens = kit_.sessions.Start(tx.Auth(), made->userId, context_.NowMs());
     });
     if (!made)
@@ -268,9 +272,11 @@ void AuthService::DeleteUser(const httplib::Request& req, httplib::Response& res
     if (!JsonReply::ReadObject(req, res, /*emptyIsObject=*/true)) return;
     const auto account = Caller(req, res);
     if (!account) return;
+    // The account goes first: a cloud write holding it makes this wait, and the records are
+    // then removed with that write's among them.
     context_.store.InTransaction([&](StoreTransaction& tx) {
-        tx.CloudRecords().RemoveOwnedBy(account->userId);
         tx.Auth().DeleteAccount(account->userId);
+        tx.CloudRecords().RemoveOwnedBy(account->userId);
     });
     AuthReply::Ok(res);
 }

@@ -31,11 +31,11 @@ AuthSessionTokens AuthSessions::Start(AuthTables& tables, const std::string& use
 std::optional<std::pair<AuthSessionTokens, AuthTokenOwner>> AuthSessions::Refresh(
     AuthTables& tables, const std::string& refreshToken, std::int64_t nowMs) const {
     const std::string digest = crypto::Sha256Hex(refreshToken);
-    const auto owner = tables.LiveToken(digest, AuthTokenKind::Refresh, nowMs);
+    // Spent by the one statement that finds it, so of parallel refreshes with one token only
+    // one gets a new pair. The earlier ID token stays good until it runs out, so a request sent
+    // with it while the refresh was under way still goes through.
+    const auto owner = tables.TakeToken(digest, AuthTokenKind::Refresh, nowMs);
     if (!owner) return std::nullopt;
-    // Spent. The earlier ID token stays good until it runs out, so a request sent with it
-    // while the refresh was under way still goes through.
-    tables.RemoveToken(digest);
     return std::make_pair(Issue(tables, *owner, nowMs), *owner);
 }
 

@@ -53,7 +53,12 @@ public:
         return email;
     }
 
-    virtual void InsertAccount(const AuthAccount& account) = 0;
+    // False when an account with its e-mail address or phone number exists already (also one
+    // made a moment ago by a request running beside this one).
+    virtual bool InsertAccount(const AuthAccount& account) = 0;
+    // True when the account exists; it cannot be deleted until this transaction ends, so what
+    // the transaction stores for it is never left without its account.
+    virtual bool HoldAccount(const std::string& userId) = 0;
     virtual std::optional<AuthAccount> AccountById(const std::string& userId) = 0;
     // E-mail addresses are matched without regard to letter case.
     virtual std::optional<AuthAccount> AccountByEmail(const std::string& email) = 0;
@@ -67,7 +72,10 @@ public:
                              const AuthTokenOwner& owner, std::int64_t expiresAtMs) = 0;
     virtual std::optional<AuthTokenOwner> LiveToken(const std::string& digest, AuthTokenKind kind,
                                                     std::int64_t nowMs) = 0;
-    virtual void RemoveToken(const std::string& digest) = 0;
+    // Spends a live token in one conditional statement: its owner when this call spent it,
+    // nothing when it was not live (or another request spent it first).
+    virtual std::optional<AuthTokenOwner> TakeToken(const std::string& digest, AuthTokenKind kind,
+                                                    std::int64_t nowMs) = 0;
     virtual void RemoveSession(const std::string& sessionId) = 0;
     virtual void RemoveExpired(std::int64_t nowMs) = 0;
 

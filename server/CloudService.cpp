@@ -82,7 +82,14 @@ void CloudService::Write(const httplib::Request& req, httplib::Response& res) {
     if (isRecord && !parsed.is_object() && !parsed.is_null())
         return AuthReply::Refuse(res, AuthErrorCode::InvalidRequest,
                                  "a player's record must be a JSON object");
+    bool accountGone = false;
     context_.store.InTransaction([&](StoreTransaction& tx) {
+        // The account is checked in the write's own transaction, so a deletion running beside
+        // it never leaves a record without its account.
+        if (!tx.Auth().HoldAccount(allowed->second)) {
+            accountGone = true;
+            return;
+        }
         // Stored as it came, byte for byte, but for the balance in a player's record; JSON null
         // removes what is there.
         if (parsed.is_null())
@@ -94,6 +101,8 @@ void CloudService::Write(const httplib::Request& req, httplib::Response& res) {
         else
             tx.CloudRecords().Write(allowed->first, allowed->second, req.body);
     });
+    if (accountGone)
+        return AuthReply::Refuse(res, AuthErrorCode::InvalidSession, "the account was deleted");
     AuthReply::Ok(res);
 }
 

@@ -17,7 +17,11 @@ const char* const kAccountColumns =
 PostgresAuthTables::PostgresAuthTables(PostgresConnection& db) : db_(db) {
     db_.Prepare("auth_insert_account",
                 "INSERT INTO auth_accounts (user_id, email, email_key, password_hash,"
-                " display_name, phone, email_verified) VALUES ($1, $2, $3, $4, $5, $6, $7)");
+                " display_name, phone, email_verified) VALUES ($1, $2, $3, $4, $5, $6, $7)"
+                " ON CONFLICT DO NOTHING");
+    // A shared lock on the row: a deletion waits for this transaction, and one that came first
+    // leaves no row to find.
+    db_.Prepare("auth_hold_account", "SELECT 1 FROM auth_accounts WHERE user_id = $1 FOR SHARE");
     db_.Prepare("auth_account_by_id", std::string(kAccountColumns) + "user_id = $1");
     db_.Prepare("auth_account_by_email",
                 std::string(kAccountColumns) + "email_key = $1 AND email_key <> ''");
@@ -33,7 +37,9 @@ PostgresAuthTables::PostgresAuthTables(PostgresConnection& db) : db_(db) {
     db_.Prepare("auth_live_token",
                 "SELECT user_id, session_id FROM auth_tokens WHERE digest = $1 AND kind = $2"
                 " AND expires_at_ms > $3");
-    db_.Prepare("auth_remove_token", "DELETE FROM auth_tokens WHERE digest = $1");
+    db_.Prepare("auth_take_token",
+                "DELETE FROM auth_tokens WHERE digest = $1 AND kind = $2 AND expires_at_ms > $3"
+                " RETURNING user_id, session_id");
     db_.Prepare("auth_remove_session", "DELETE FROM auth_tokens WHERE session_id = $1");
     db_.Prepare("auth_remove_expired_tokens", "DELETE FROM auth_tokens WHERE expires_at_ms <= $1");
     db_.Prepare("auth_remove_expired_links",
@@ -67,10 +73,15 @@ PostgresAuthTables::PostgresAuthTables(PostgresConnection& db) : db_(db) {
     db_.Prepare("auth_remove_throttle", "DELETE FROM auth_throttles WHERE key = $1");
 }
 
-void PostgresAuthTables::InsertAccount(const AuthAccount& account) {
-    db_.Run("auth_insert_account",
-            {account.userId, account.email, EmailKey(account.email), account.passwordHash,
-             account.displayName, account.phoneNumber, account.emailVerified ? "1" : "0"});
+bool PostgresAuthTables::InsertAccount(const AuthAccount& account) {
+    return db_.Run("auth_insert_account",
+                   {account.userId, account.email, EmailKey(account.email), account.passwordHash,
+                    account.displayName, account.phoneNumber, account.emailVerified ? "1" : "0"})
+               .Changed() == 1;
+}
+
+bool PostgresAuthTables::HoldAccount(const std::string& userId) {
+    return db_.Run("auth_hold_account", {userId}).Rows() == 1;
 }
 
 std::optional<AuthAccount> PostgresAuthTables::FirstAccount(const char* statement,
@@ -122,8 +133,13 @@ std::optional<AuthTokenOwner> PostgresAuthTables::LiveToken(const std::string& d
     return AuthTokenOwner{rows.Text(0, 0), rows.Text(0, 1)};
 }
 
-void PostgresAuthTables::RemoveToken(const std::string& digest) {
-    db_.Run("auth_remove_token", {digest});
+std::optional<AuthTokenOwner> PostgresAuthTables::TakeToken(const std::string& digest,
+                                                            AuthTokenKind kind,
+                                                            std::int64_t nowMs) {
+    const PostgresResult rows =
+        db_.Run("auth_take_token", {digest, Number(static_cast<int>(kind)), Number(nowMs)});
+    if (rows.Rows() != 1) return std::nullopt;
+    return AuthTokenOwner{rows.Text(0, 0), rows.Text(0, 1)};
 }
 
 void PostgresAuthTables::RemoveSession(const std::string& sessionId) {

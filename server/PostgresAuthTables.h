@@ -11,7 +11,8 @@ public:
     // Prepares its statements on the connection (the tables exist: StoreSchema::kAuth).
     explicit PostgresAuthTables(PostgresConnection& db);
 
-    void InsertAccount(const AuthAccount& account) override;
+    bool InsertAccount(const AuthAccount& account) override;
+    bool HoldAccount(const std::string& userId) override;
     std::optional<AuthAccount> AccountById(const std::string& userId) override;
     std::optional<AuthAccount> AccountByEmail(const std::string& email) override;
     std::optional<AuthAccount> AccountByPhone(const std::string& phoneNumber) override;
@@ -23,7 +24,8 @@ public:
                      std::int64_t expiresAtMs) override;
     std::optional<AuthTokenOwner> LiveToken(const std::string& digest, AuthTokenKind kind,
                                             std::int64_t nowMs) override;
-    void RemoveToken(const std::string& digest) override;
+    std::optional<AuthTokenOwner> TakeToken(const std::string& digest, AuthTokenKind kind,
+                                            std::int64_t nowMs) override;
     void RemoveSession(const std::string& sessionId) override;
     void RemoveExpired(std::int64_t nowMs) override;
 

@@ -6,6 +6,7 @@
 #include "server/PostgresLedgerTable.h"
 #include "server/PostgresOrderTable.h"
 #include "server/PostgresTokenTable.h"
+#include "server/StoreError.h"
 #include "server/StoreSchema.h"
 
 namespace server {
@@ -71,12 +72,23 @@ void PostgresServerStore::Release(std::unique_ptr<Session> session) {
     available_.notify_one();
 }
 
+// A pooled connection lost since its last use (the database restarted) is found out only when
+// it fails, and libpq does not always mark it broken then. Nothing has been done on it when
+// BEGIN fails, so a new connection takes over, once.
+void PostgresServerStore::Begin(std::unique_ptr<Session>& session) {
+    if (session->connection.Broken()) session = std::make_unique<Session>(conninfo_);
+    try {
+        session->connection.Execute("BEGIN");
+    } catch (const StoreError&) {
+        session = std::make_unique<Session>(conninfo_);
+        session->connection.Execute("BEGIN");
+    }
+}
+
 void PostgresServerStore::InTransaction(const std::function<void(StoreTransaction&)>& work) {
     auto session = Acquire();
     try {
-        // A connection lost since its last use (the database restarted) is made anew.
-        if (session->connection.Broken()) session = std::make_unique<Session>(conninfo_);
-        session->connection.Execute("BEGIN");
+        Begin(session);
         try {
             work(*session);
             session->connection.Execute("COMMIT");

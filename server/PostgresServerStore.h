@@ -27,6 +27,7 @@ private:
 
     std::unique_ptr<Session> Acquire();
     void Release(std::unique_ptr<Session> session);
+    void Begin(std::unique_ptr<Session>& session);
 
     std::string conninfo_;
     std::mutex mutex_;

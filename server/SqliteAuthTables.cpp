@@ -24,8 +24,9 @@ std::string AccountQuery(const char* condition) {
 
 SqliteAuthTables::SqliteAuthTables(SqliteDatabase& db)
     : insertAccount_(WithSchema(db),
-                     "INSERT INTO auth_accounts (user_id, email, email_key, password_hash,"
+                     "INSERT OR IGNORE INTO auth_accounts (user_id, email, email_key, password_hash,"
                      " display_name, phone, email_verified) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+      holdAccount_(db, "SELECT 1 FROM auth_accounts WHERE user_id = ?1"),
       accountById_(db, AccountQuery("user_id = ?1").c_str()),
       accountByEmail_(db, AccountQuery("email_key = ?1 AND email_key <> ''").c_str()),
       accountByPhone_(db, AccountQuery("phone = ?1 AND phone <> ''").c_str()),
@@ -40,7 +41,9 @@ SqliteAuthTables::SqliteAuthTables(SqliteDatabase& db)
       liveToken_(db,
                  "SELECT user_id, session_id FROM auth_tokens WHERE digest = ?1 AND kind = ?2"
                  " AND expires_at_ms > ?3"),
-      removeToken_(db, "DELETE FROM auth_tokens WHERE digest = ?1"),
+      takeToken_(db,
+                 "DELETE FROM auth_tokens WHERE digest = ?1 AND kind = ?2 AND expires_at_ms > ?3"
+                 " RETURNING user_id, session_id"),
       removeSession_(db, "DELETE FROM auth_tokens WHERE session_id = ?1"),
       removeExpiredTokens_(db, "DELETE FROM auth_tokens WHERE expires_at_ms <= ?1"),
       removeExpiredLinks_(db, "DELETE FROM auth_email_links WHERE expires_at_ms <= ?1"),
@@ -67,7 +70,7 @@ SqliteAuthTables::SqliteAuthTables(SqliteDatabase& db)
                    " blocked_until_ms, last_at_ms) VALUES (?1, ?2, ?3, ?4, ?5)"),
       removeThrottle_(db, "DELETE FROM auth_throttles WHERE key = ?1") {}
 
-void SqliteAuthTables::InsertAccount(const AuthAccount& account) {
+bool SqliteAuthTables::InsertAccount(const AuthAccount& account) {
     SqliteStatement::Execution(insertAccount_)
         .Bind(1, account.userId)
         .Bind(2, account.email)
@@ -77,6 +80,13 @@ void SqliteAuthTables::InsertAccount(const AuthAccount& account) {
         .Bind(6, account.phoneNumber)
         .Bind(7, std::int64_t{account.emailVerified ? 1 : 0})
         .Run();
+    return insertAccount_.Changes() > 0;
+}
+
+// One connection, one transaction at a time: nothing can delete the account before this
+// transaction ends.
+bool SqliteAuthTables::HoldAccount(const std::string& userId) {
+    return SqliteStatement::Execution(holdAccount_).Bind(1, userId).Step();
 }
 
 std::optional<AuthAccount> SqliteAuthTables::FirstAccount(SqliteStatement& statement,
@@ -133,8 +143,15 @@ std::optional<AuthTokenOwner> SqliteAuthTables::LiveToken(const std::string& dig
     return AuthTokenOwner{find.Text(0), find.Text(1)};
 }
 
-void SqliteAuthTables::RemoveToken(const std::string& digest) {
-    SqliteStatement::Execution(removeToken_).Bind(1, digest).Run();
+std::optional<AuthTokenOwner> SqliteAuthTables::TakeToken(const std::string& digest,
+                                                          AuthTokenKind kind,
+                                                          std::int64_t nowMs) {
+    SqliteStatement::Execution take(takeToken_);
+    if (!take.Bind(1, digest).Bind(2, std::int64_t{static_cast<int>(kind)}).Bind(3, nowMs).Step())
+        return std::nullopt;
+    AuthTokenOwner owner{take.Text(0), take.Text(1)};
+    take.Run();  // the statement runs to its end, so the delete is done
+    return owner;
 }
 
 void SqliteAuthTables::RemoveSession(const std::string& sessionId) {

@@ -14,7 +14,8 @@ public:
     // Creates the tables when missing.
     explicit SqliteAuthTables(SqliteDatabase& db);
 
-    void InsertAccount(const AuthAccount& account) override;
+    bool InsertAccount(const AuthAccount& account) override;
+    bool HoldAccount(const std::string& userId) override;
     std::optional<AuthAccount> AccountById(const std::string& userId) override;
     std::optional<AuthAccount> AccountByEmail(const std::string& email) override;
     std::optional<AuthAccount> AccountByPhone(const std::string& phoneNumber) override;
@@ -26,7 +27,8 @@ public:
                      std::int64_t expiresAtMs) override;
     std::optional<AuthTokenOwner> LiveToken(const std::string& digest, AuthTokenKind kind,
                                             std::int64_t nowMs) override;
-    void RemoveToken(const std::string& digest) override;
+    std::optional<AuthTokenOwner> TakeToken(const std::string& digest, AuthTokenKind kind,
+                                            std::int64_t nowMs) override;
     void RemoveSession(const std::string& sessionId) override;
     void RemoveExpired(std::int64_t nowMs) override;
 
@@ -48,6 +50,7 @@ private:
     std::optional<AuthAccount> FirstAccount(SqliteStatement& statement, const std::string& key);
 
     SqliteStatement insertAccount_;
+    SqliteStatement holdAccount_;
     SqliteStatement accountById_;
     SqliteStatement accountByEmail_;
     SqliteStatement accountByPhone_;
@@ -58,7 +61,7 @@ private:
     SqliteStatement deleteAccountLinks_;
     SqliteStatement insertToken_;
     SqliteStatement liveToken_;
-    SqliteStatement removeToken_;
+    SqliteStatement takeToken_;
     SqliteStatement removeSession_;
     SqliteStatement removeExpiredTokens_;
     SqliteStatement removeExpiredLinks_;

@@ -42,9 +42,10 @@ public:
             skipReason_ = "initdb failed (see " + socketDir + "/initdb.log)";
             return;
         }
-        if (!Run((bin / "pg_ctl").string() + " -D " + data + " -l " + socketDir +
+        start_ = (bin / "pg_ctl").string() + " -D " + data + " -l " + socketDir +
                  "/server.log -w -t 30 -o \"-c listen_addresses='' -k " + socketDir +
-                 " -c fsync=off\" start > /dev/null 2>&1")) {
+                 " -c fsync=off\" start > /dev/null 2>&1";
+        if (!Run(start_)) {
             skipReason_ = "PostgreSQL did not start (see " + socketDir + "/server.log)";
             return;
         }
@@ -58,6 +59,10 @@ public:
     }
     PostgresInstance(const PostgresInstance&) = delete;
     PostgresInstance& operator=(const PostgresInstance&) = delete;
+
+    // Stops the server at once (as a crash would) and starts it again: every connection made
+    // before is lost. True when it is serving again.
+    bool Restart() { return Run(stop_) && Run(start_); }
 
     const std::string& SkipReason() const { return skipReason_; }
     const std::string& Conninfo() const { return conninfo_; }
@@ -78,6 +83,7 @@ private:
     TempFolder folder_;
     std::string runAs_;
     std::string skipReason_;
+    std::string start_;
     std::string stop_;
     std::string conninfo_;
     bool started_ = false;

@@ -131,6 +131,33 @@ INSTANTIATE_TEST_SUITE_P(Stores, ServerStoreTest,
                          ::testing::Values(StoreCase{"Sqlite", false}, StoreCase{"Postgres", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// PostgreSQL restarting under a running store: every pooled connection is lost, and the
+// requests after it still succeed (a lost connection is found out at BEGIN, before any work).
+TEST(PostgresStoreRestartTest, NoRequestFailsAfterTheDatabaseRestarted) {
+    PostgresInstance postgres;  // its own: the restart ends every connection to it
+    if (!postgres.SkipReason().empty()) GTEST_SKIP() << postgres.SkipReason();
+    PostgresServerStore store(postgres.Conninfo(), 2);
+    const auto storeAndCheck = [&](const std::string& digest) {
+        store.InTransaction([&](StoreTransaction& tx) {
+            tx.Tokens().Insert(digest, TokenKind::Access, 2000000000000);
+        });
+        bool live = false;
+        store.InTransaction([&](StoreTransaction& tx) {
+            live = tx.Tokens().IsLive(digest, TokenKind::Access, 1000);
+        });
+        return live;
+    };
+    EXPECT_TRUE(storeAndCheck(crypto::RandomHex(16)));
+    ASSERT_TRUE(postgres.Restart());
+    for (int i = 0; i < 4; ++i) {
+        try {
+            EXPECT_TRUE(storeAndCheck(crypto::RandomHex(16))) << "request " << i;
+        } catch (const StoreError& e) {
+            ADD_FAILURE() << "request " << i << ": " << e.what();
+        }
+    }
+}
+
 // Two gin-server instances over one PostgreSQL: what one stores, the other serves.
 TEST(GinServerOnPostgresTest, AnOrderMadeOnOneInstanceIsPaidOnAnotherAndCreditedOnce) {
     PostgresInstance& postgres = SharedPostgres();
