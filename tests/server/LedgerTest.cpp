@@ -217,6 +217,22 @@ TEST_P(Ledger, AWithdrawalOverTheBalanceIsRefusedAndNothingIsDebited) {
     EXPECT_EQ(BalanceOf(ann_), 200);
 }
 
+TEST_P(Ledger, WithdrawalsAtOnceTakeNoMoreThanTheBalance) {
+    std::atomic<int> applied{0}, refused{0};
+    std::vector<std::thread> senders;
+    for (int i = 0; i < 16; ++i)
+        senders.emplace_back([&, i] {
+            const Reply reply = PostEntry(
+                ann_, {{"kind", "withdrawal"}, {"key", "w-" + std::to_string(i)}, {"amount", 30}});
+            if (reply.Code() == 0) ++applied;
+            if (reply.Code() == 120) ++refused;
+        });
+    for (auto& sender : senders) sender.join();
+    EXPECT_EQ(applied, 6);
+    EXPECT_EQ(refused, 10);
+    EXPECT_EQ(BalanceOf(ann_), 20);
+}
+
 TEST_P(Ledger, TheSameRoundEntryPostedTwiceCountsOnce) {
     const Json round = {{"gameId", "g-7"},
                         {"seed", 4242},
