@@ -1,5 +1,5 @@
-// gin-tool sim: whole games played headless through the real match controller and round end
-// screen, one JSON line per game and a summary line.
+// gin-tool sim: whole games played headless on the match alone, or with --table through the
+// real match controller and round end screen, one JSON line per game and a summary line.
 
 #include <chrono>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "app/ToolArgs.h"
 #include "app/ToolCommands.h"
 #include "app/sim/GameRecord.h"
+#include "app/sim/MatchGame.h"
 #include "app/sim/MeldProbe.h"
 #include "app/sim/SimGame.h"
 #include "app/sim/SimOptions.h"
@@ -117,6 +118,7 @@ const std::map<std::string, FlagSetter>& Flags() {
         {"--repro", [](SimOptions& options) { options.seededDraws = true; }},
         {"--free-draws", [](SimOptions& options) { options.seededDraws = false; }},
         {"--fresh-tables", [](SimOptions& options) { options.reuseTable = false; }},
+        {"--table", [](SimOptions& options) { options.table = true; }},
     };
     return flags;
 }
@@ -202,14 +204,16 @@ int RunSimCommand(const ToolArgs& args) {
     DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
 
     MeldProbe probe;
-    SimGame game(options, probe);
+    SimGame table(options, probe);
+    MatchGame match(options);
     Summary summary;
     const auto wallStart = std::chrono::steady_clock::now();
     for (int i = 0; i < options.games; ++i) {
         // Seeds run on past the top of the range the way the game's own seed does.
         const auto seed =
             static_cast<int32_t>(static_cast<uint32_t>(options.seed) + static_cast<uint32_t>(i));
-        const SimGame::Outcome outcome = game.Play(i, seed);
+        const SimGame::Outcome outcome =
+            options.table ? table.Play(i, seed) : match.Play(i, seed);
         if (!outcome.record) {
             std::printf("{\"error\":%s}\n", JsonString(outcome.error).c_str());
             std::fflush(stdout);

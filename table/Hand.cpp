@@ -476,8 +476,12 @@ int32_t Hand::GetSequencesScore() const {
 std::vector<Card*> Hand::GetNotSequencedCards() const {
     std::vector<Card*> cards = GetCardsFromZone();
     std::erase_if(cards, [](const Card* card) { return card->inSequence() != nullptr; });
-    std::stable_sort(cards.begin(), cards.end(), [](const Card* a, const Card* b) {
-        return static_cast<int32_t>(a->cardValue) > static_cast<int32_t>(b->cardValue);
+    // Equal ranks in suit order, not in the order they happen to lie: the card a knock
+    // discards and what the bots choose among depend on the cards alone, as in rules::Match.
+    std::sort(cards.begin(), cards.end(), [](const Card* a, const Card* b) {
+        if (a->cardValue != b->cardValue)
+            return static_cast<int32_t>(a->cardValue) > static_cast<int32_t>(b->cardValue);
+        return static_cast<int32_t>(a->cardColor) < static_cast<int32_t>(b->cardColor);
     });
     return cards;
 }

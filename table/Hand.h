@@ -86,7 +86,7 @@ public:
     int32_t FindSequencesByValueFirst(const std::vector<Card*>& cards);
 
     int32_t GetSequencesScore() const;
-    // The hand's cards in no meld, highest rank first; equal ranks keep child order.
+    // The hand's cards in no meld, highest rank first; equal ranks in suit order.
     std::vector<Card*> GetNotSequencedCards() const;
     // The hand's cards in a meld, in child order.
     std::vector<Card*> GetSequencedCards() const;

@@ -1,7 +1,10 @@
 #include "app/sim/GameRecord.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+
+#include "rules/CardFace.h"
 
 namespace {
 
@@ -44,6 +47,19 @@ std::string JsonStrings(const std::vector<std::string>& texts) {
     return out + ']';
 }
 
+namespace {
+
+std::vector<std::string> InCardNumberOrder(std::vector<std::string> codes) {
+    std::stable_sort(codes.begin(), codes.end(), [](const std::string& a, const std::string& b) {
+        const auto faceA = rules::ParseFaceCode(a);
+        const auto faceB = rules::ParseFaceCode(b);
+        return faceA && faceB && rules::CardNumber(*faceA) < rules::CardNumber(*faceB);
+    });
+    return codes;
+}
+
+}  // namespace
+
 std::string GameRecord::ToJson() const {
     std::string moveList = "[";
     for (size_t i = 0; i < moves.size(); ++i) {
@@ -58,8 +74,8 @@ std::string GameRecord::ToJson() const {
            ",\"upcard\":" + JsonString(upcard) + ",\"moves\":" + moveList +
            ",\"win_type\":" + JsonString(ToString(winType)) +
            ",\"round_winner\":" + Seat(humanEndedRound) +
-           ",\"human_final\":" + JsonStrings(humanFinal) +
-           ",\"bot_final\":" + JsonStrings(botFinal) +
+           ",\"human_final\":" + JsonStrings(InCardNumberOrder(humanFinal)) +
+           ",\"bot_final\":" + JsonStrings(InCardNumberOrder(botFinal)) +
            ",\"human_deadwood\":" + std::to_string(humanDeadwood) +
            ",\"bot_deadwood\":" + std::to_string(botDeadwood) +
            ",\"layoffs\":" + JsonStrings(layoffs) + ",\"winner\":" + Seat(humanWon) +
@@ -70,6 +86,8 @@ std::string GameRecord::ToJson() const {
            ",\"human_score\":" + std::to_string(humanScore) +
            ",\"bot_score\":" + std::to_string(botScore) +
            ",\"coins_before\":" + Coins(coinsBefore) + ",\"coins_after\":" + Coins(coinsAfter) +
-           ",\"game_seconds\":" + Seconds(gameSeconds) +
-           ",\"settled_seconds\":" + Seconds(settledSeconds) + "}";
+           (timed ? ",\"game_seconds\":" + Seconds(gameSeconds) +
+                        ",\"settled_seconds\":" + Seconds(settledSeconds)
+                  : std::string()) +
+           "}";
 }

@@ -24,7 +24,8 @@ struct GameRecord {
     // The human knocked or went gin (the match controller's round winner).
     bool humanEndedRound = false;
     // The hands when the round ended, after the forced discard and before any layoff, and
-    // their deadwood points then.
+    // their deadwood points then. The line lists them in card number order: how the cards
+    // lie in a hand on the table is its layout, not part of the game.
     std::vector<std::string> humanFinal;
     std::vector<std::string> botFinal;
     int humanDeadwood = 0;
@@ -49,7 +50,9 @@ struct GameRecord {
     std::optional<int32_t> coinsBefore;
     std::optional<int32_t> coinsAfter;
 
-    // Game time from the start to the round's end, and to its settlement.
+    // Game time from the start to the round's end, and to its settlement; a game played on
+    // the match alone has no clock, and its line leaves both out.
+    bool timed = true;
     double gameSeconds = 0;
     double settledSeconds = 0;
     // Draws from either pile, the upcard taken included.

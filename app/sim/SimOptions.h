@@ -8,6 +8,9 @@ struct SimOptions {
     enum class Opponent { Easy, Medium, Hard };
 
     int games = 1;
+    // Play on the table the app builds (SimGame: the scene, its clock, touches and timers)
+    // instead of on the match alone (MatchGame); both play the same games.
+    bool table = false;
     // Game i starts from a GameData whose seed is seed + i (wrapping like a 32-bit integer).
     int32_t seed = 0;
     Opponent opponent = Opponent::Medium;

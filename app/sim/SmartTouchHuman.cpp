@@ -152,8 +152,11 @@ Card* SmartTouchHuman::ChooseDiscard() const {
     const Player* human = table_.gameManager->currentPlayer();
     for (Card* card : table_.playerHand->GetNotSequencedCards())
         if (human->IsValidCardToDiscard(card)) return card;
-    // Every free card is the one just taken from the pile: the highest allowed card of all.
+    // Every free card is the one just taken from the pile: the highest allowed card of all,
+    // equal points in card number order (as ChooseLikeSmartTouch picks it).
     std::vector<Card*> cards = table_.playerHand->GetCardsFromZone();
+    std::sort(cards.begin(), cards.end(),
+              [](const Card* a, const Card* b) { return a->cardID() < b->cardID(); });
     std::stable_sort(cards.begin(), cards.end(), [](const Card* a, const Card* b) {
         return a->GetCardPointsValue() > b->GetCardPointsValue();
     });

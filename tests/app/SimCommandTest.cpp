@@ -85,11 +85,14 @@ void ReplayGame(const Json& game) {
 }  // namespace
 
 TEST(SimCommandTest, PrintsAGameLineWhoseMovesAccountForEveryCardThenASummary) {
+    for (const bool onTable : {false, true}) {
     for (const bool playerStarts : {true, false}) {
-        SCOPED_TRACE(playerStarts ? "human first" : "bot first");
+        SCOPED_TRACE(std::string(playerStarts ? "human first" : "bot first") +
+                     (onTable ? " on the table" : " on the match"));
         const ToolRun run =
             ToolStdout(std::string("sim --games 3 --seed 2147483646 --human smart-touch ") +
-                       "--dt 0.05 --player-starts " + (playerStarts ? "true" : "false"));
+                       "--dt 0.05 --player-starts " + (playerStarts ? "true" : "false") +
+                       (onTable ? " --table" : ""));
         ASSERT_EQ(run.status, 0);
         const std::vector<Json> lines = JsonLines(run.output);
         ASSERT_EQ(lines.size(), 4u);
@@ -117,9 +120,13 @@ TEST(SimCommandTest, PrintsAGameLineWhoseMovesAccountForEveryCardThenASummary) {
             EXPECT_EQ(winner == declarer, !Member(game, "undercut").get<bool>()) << winner;
             humanWins += winner == "human";
             EXPECT_EQ(Member(game, "coins_before").get<int64_t>(), 1000);
-            EXPECT_GT(Member(game, "settled_seconds").get<double>(),
-                      Member(game, "game_seconds").get<double>());
-            EXPECT_GT(Member(game, "game_seconds").get<double>(), 3.45);
+            // Only the table has a clock.
+            EXPECT_EQ(game.contains("game_seconds"), onTable);
+            if (onTable) {
+                EXPECT_GT(Member(game, "settled_seconds").get<double>(),
+                          Member(game, "game_seconds").get<double>());
+                EXPECT_GT(Member(game, "game_seconds").get<double>(), 3.45);
+            }
             EXPECT_GE(Member(game, "human_deadwood").get<int64_t>(), 0);
             ReplayGame(game);
         }
@@ -134,11 +141,12 @@ TEST(SimCommandTest, PrintsAGameLineWhoseMovesAccountForEveryCardThenASummary) {
         EXPECT_GT(Member(summary, "mean_turns").get<double>(), 0);
         EXPECT_GT(Member(summary, "games_per_second").get<double>(), 0);
     }
+    }
 }
 
 TEST(SimCommandTest, ACarelessFingerNeverBreaksTheTable) {
     const ToolRun run =
-        ToolStdout("sim --games 3 --seed 40 --human random-touch --dt 0.05 --check");
+        ToolStdout("sim --games 3 --seed 40 --human random-touch --dt 0.05 --check --table");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(JsonLines(run.output).size(), 4u);
 }
@@ -148,7 +156,7 @@ TEST(SimCommandTest, RejectsBadArgumentsWithOneLineAndStatusTwo) {
          {"sim --games 0", "sim --games x", "sim --games", "sim --seed 2147483648",
           "sim --opponent strong", "sim --human robot", "sim --player-starts yes", "sim --dt 0",
           "sim --dt -0.1", "sim --dt 2", "sim --dt fast", "sim --frobnicate", "sim --coins",
-          "sim --coins many", "sim --coins 2147483648", "sim --coins 12.5"}) {
+          "sim --coins many", "sim --coins 2147483648", "sim --coins 12.5", "sim --table=yes"}) {
         const ToolRun run = ToolStderr(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         ASSERT_FALSE(run.output.empty()) << arguments;
@@ -178,7 +186,8 @@ std::string WithoutIndex(const std::string& line) {
 
 TEST(SimCommandTest, TheSameCommandPlaysTheSameGamesAndEachGameStandsAlone) {
     // A careless finger and the hard bot draw the most: choices, delays, tilts, names.
-    const std::string command = "sim --games 4 --seed 70 --human random-touch --opponent hard";
+    const std::string command =
+        "sim --games 4 --seed 70 --human random-touch --opponent hard --table";
     const ToolRun first = ToolStdout(command);
     const ToolRun second = ToolStdout(command + " --repro");
     ASSERT_EQ(first.status, 0) << first.output;
@@ -188,12 +197,14 @@ TEST(SimCommandTest, TheSameCommandPlaysTheSameGamesAndEachGameStandsAlone) {
     EXPECT_EQ(games, GameLines(second.output));
 
     // The last game again on its own, after nothing else has run.
-    const ToolRun alone = ToolStdout("sim --games 1 --seed 73 --human random-touch --opponent hard");
+    const ToolRun alone =
+        ToolStdout("sim --games 1 --seed 73 --human random-touch --opponent hard --table");
     ASSERT_EQ(alone.status, 0) << alone.output;
     const std::vector<std::string> aloneGames = GameLines(alone.output);
     ASSERT_EQ(aloneGames.size(), 1u);
     EXPECT_EQ(WithoutIndex(aloneGames[0]), WithoutIndex(games[3]));
 
     // Unpredictable draws are still there for who asks.
+    EXPECT_EQ(ToolStdout("sim --games 1 --seed 73 --free-draws --table").status, 0);
     EXPECT_EQ(ToolStdout("sim --games 1 --seed 73 --free-draws").status, 0);
 }

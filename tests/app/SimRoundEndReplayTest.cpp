@@ -141,9 +141,11 @@ TEST(SimRoundEndReplayTest, EveryReportedRoundScoresTheSameFromItsFinalHands) {
         {"--games 6 --seed 400 --opponent medium --human timeout --coins -20", "BotMedium", -20},
     };
     Sample sample;
+    // On the match alone and on the table, whose round end screen scores its own rounds.
+    for (const char* engine : {"", " --table"}) {
     for (const SimRun& run : runs) {
-        SCOPED_TRACE(run.arguments);
-        const std::string arguments = "sim --dt 0.05 " + run.arguments;
+        SCOPED_TRACE(run.arguments + engine);
+        const std::string arguments = "sim --dt 0.05 " + run.arguments + engine;
         const ToolRun tool = ToolStdout(arguments);
         ASSERT_EQ(tool.status, 0) << tool.output;
         std::vector<Json> lines = JsonLines(tool.output);
@@ -155,8 +157,9 @@ TEST(SimRoundEndReplayTest, EveryReportedRoundScoresTheSameFromItsFinalHands) {
             CheckGame(game, run.coins, sample);
         }
     }
+    }
     // The sample reaches the parts of the rules worth replaying.
-    EXPECT_EQ(sample.games, 54);
+    EXPECT_EQ(sample.games, 2 * 54);
     EXPECT_GT(sample.withLayoffs, 0);
     EXPECT_GT(sample.humanWins, 0);
     EXPECT_LT(sample.humanWins, sample.games);

@@ -85,22 +85,23 @@ TYPED_TEST(BotDiscardTest, OnlyFreeCardJustTakenSendsAnotherCardOfTheHand) {
     }
 }
 
-TEST(SeatMovesTest, KnockDiscardsFirstFreeKingEvenWhenJustTakenFromPile) {
+TEST(SeatMovesTest, KnockDiscardsTheFreeKingFirstInSuitOrderEvenWhenJustTakenFromPile) {
     TableHarness table;
     Player human(table.table.deck);
     human.SitAt(table.table.playerHand);
     table.Give(*table.table.playerHand, "3C KS QD KH 7H 8H 9H 4D 4C 4S 2H");
     table.SetPhase(GamePhase::Discard);
-    Card* kingOfSpades = table.CardOf("KS");
-    human.SetCardOnAction(kingOfSpades);
+    // Equal ranks go in suit order, whatever order the hand holds them in: hearts before spades.
+    Card* kingOfHearts = table.CardOf("KH");
+    human.SetCardOnAction(kingOfHearts);
     human.lastCardIsTakenFromDeck = false;
-    ASSERT_FALSE(human.IsValidCardToDiscard(kingOfSpades));
+    ASSERT_FALSE(human.IsValidCardToDiscard(kingOfHearts));
 
     human.DiscardBiggestCard();
     table.StepFor(0.5);
 
-    EXPECT_EQ(table.TopOfDiscard(), kingOfSpades);
-    EXPECT_TRUE(TableHarness::Holds(*table.table.playerHand, table.CardOf("KH")));
+    EXPECT_EQ(table.TopOfDiscard(), kingOfHearts);
+    EXPECT_TRUE(TableHarness::Holds(*table.table.playerHand, table.CardOf("KS")));
     EXPECT_FALSE(human.inAction);
 }
 
