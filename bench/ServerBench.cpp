@@ -1,7 +1,8 @@
 // gin-server throughput on loopback: each iteration is the game's deposit round, three requests
 // on a keep-alive connection: a merchant token, a signed order, a signed status query. Run with
 // 50 client threads against one server in this process, its SQLite file in a fresh temporary
-// folder. items_per_second is rounds per second across all clients.
+// folder. items_per_second is rounds per second across all clients. BM_LedgerRoundEntries: each
+// client is a signed-in player posting a round result to their coin ledger per iteration.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <stdlib.h>
@@ -37,6 +38,7 @@ struct BenchServer {
         options.threads = 64;  // more than the 50 clients: each keep-alive connection holds one
         options.keepAliveSeconds = 2;  // as gin-server runs
         options.log = [](const std::string&) {};
+        options.auth.fastPasswordHashing = true;  // the players' accounts are made, not timed
         instance = std::make_unique<server::GinServer>(options);
         if (auto problem = instance->Start()) error = *problem;
     }
@@ -107,5 +109,48 @@ void BM_ServerDepositRounds(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ServerDepositRounds)->Threads(50)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A new account's ID token; empty when it could not be made.
+std::string NewPlayerToken(httplib::Client& client) {
+    static std::atomic<int> players{0};
+    const Json account = {{"email", "bench" + std::to_string(players++) + "@mail.test"},
+                          {"password", "tiger-Lily-42"}};
+    const auto made = client.Post("/v1/identity/accounts", account.dump(), "application/json");
+    if (!made || made->status != 200) return "";
+    return Json::parse(made->body).value("idToken", "");
+}
+
+void BM_LedgerRoundEntries(benchmark::State& state) {
+    BenchServer& bench = Server();
+    if (!bench.error.empty()) {
+        state.SkipWithError(("gin-server did not start: " + bench.error).c_str());
+        return;
+    }
+    httplib::Client client("127.0.0.1", bench.instance->Port());
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    const std::string token = NewPlayerToken(client);
+    if (token.empty()) {
+        state.SkipWithError("the player's account could not be made");
+        return;
+    }
+    const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+    int round = 0;
+    for (auto _ : state) {
+        const Json entry = {{"kind", "round"},
+                            {"key", "round-" + std::to_string(round++)},
+                            {"amount", round % 2 ? 40 : -40}};
+        const auto reply =
+            client.Post("/v1/ledger/entries", headers, entry.dump(), "application/json");
+        if (!reply || reply->status != 200 || Json::parse(reply->body).value("code", -1) != 0) {
+            state.SkipWithError("a ledger entry failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LedgerRoundEntries)->Threads(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
