@@ -17,6 +17,11 @@ struct AuthOptions {
     // Wrong codes that void a phone code.
     int phoneCodeTries = 3;
     std::size_t minimumPasswordLength = 6;
+    // New e-mail accounts one address may make in an hour.
+    int signUpsPerAddressPerHour = 20;
+    // What one account may keep in the cloud database: records and their bytes in all.
+    int maxRecordsPerAccount = 100;
+    std::int64_t maxRecordBytesPerAccount = 1024 * 1024;
     // Argon2id work per password: libsodium's "interactive" level; tests may lower it.
     bool fastPasswordHashing = false;
     // Mail goes out through this SMTP server ("smtp://host:587", "smtps://host"); empty: every

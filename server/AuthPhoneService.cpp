@@ -46,26 +46,37 @@ void AuthPhoneService::SendCode(const httplib::Request& req, httplib::Response& 
 
     const std::string verificationId = crypto::RandomUrlSafeText(24);
     const std::string code = AuthPasswords::RandomDigits(kCodeDigits);
-    bool allowed = false;
+    // A number's codes are counted per address asking for them: requests of strangers for the
+    // owner's number do not keep the owner's own requests waiting.
+    std::int64_t addressWaitMs = 0;
+    std::int64_t numberWaitMs = 0;
     context_.store.InTransaction([&](StoreTransaction& tx) {
         const std::int64_t now = context_.NowMs();
-        allowed = AuthLimits::TakeSend(tx.Auth(), "addr-codes:" + req.remote_addr, 0,
-                                       kCodesPerAddressPerHour, now) &&
-                  AuthLimits::TakeSend(tx.Auth(), "code:" + *number,
-                                       kit_.options.phoneResendSeconds * 1000,
-                                       kCodesPerNumberPerHour, now);
-        if (!allowed) return;
+        addressWaitMs = AuthLimits::TakeSend(tx.Auth(), "addr-codes:" + req.remote_addr, 0,
+                                             kCodesPerAddressPerHour, now);
+        if (addressWaitMs > 0) return;
+        numberWaitMs = AuthLimits::TakeSend(tx.Auth(), "code:" + *number + " " + req.remote_addr,
+                                            kit_.options.phoneResendSeconds * 1000,
+                                            kCodesPerNumberPerHour, now);
+        if (numberWaitMs > 0) return;
         tx.Auth().RemoveExpired(now);
         tx.Auth().InsertPhoneCode(
             crypto::Sha256Hex(verificationId),
             PhoneCode{*number, AuthPasswords::CodeDigest(verificationId, code),
                       now + kit_.options.phoneCodeSeconds * 1000, kit_.options.phoneCodeTries});
     });
-    if (!allowed)
+    if (addressWaitMs > 0)
         return AuthReply::Refuse(res, AuthErrorCode::TooManyRequests,
-                                 "a code was sent moments ago; wait " +
-                                     std::to_string(kit_.options.phoneResendSeconds) +
-                                     " seconds between codes");
+                                 "this address asked for " +
+                                     std::to_string(kCodesPerAddressPerHour) +
+                                     " codes within the hour; try again in " +
+                                     std::to_string((addressWaitMs + 999) / 1000) + " s");
+    if (numberWaitMs > 0)
+        return AuthReply::Refuse(
+            res, AuthErrorCode::TooManyRequests,
+            "codes for this number are " + std::to_string(kit_.options.phoneResendSeconds) +
+                " s apart and " + std::to_string(kCodesPerNumberPerHour) +
+                " an hour; try again in " + std::to_string((numberWaitMs + 999) / 1000) + " s");
     OutgoingMessage text;
     text.kind = OutgoingMessage::Kind::Text;
     text.to = *number;
@@ -97,7 +108,8 @@ void AuthPhoneService::SignIn(const httplib::Request& req, httplib::Response& re
     context_.store.InTransaction([&](StoreTransaction& tx) {
         AuthTables& auth = tx.Auth();
         const std::int64_t now = context_.NowMs();
-        waitMs = AuthLimits::WaitMs(auth, addressKey, now);
+        // Counted before the code is checked; a right code gives it back.
+        waitMs = AuthLimits::TakeAttempt(auth, addressKey, AuthLimits::kAddressFailures, now);
         if (waitMs > 0) {
             outcome = Outcome::Slowed;
             return;
@@ -105,7 +117,6 @@ void AuthPhoneService::SignIn(const httplib::Request& req, httplib::Response& re
         const auto sent = auth.FindPhoneCode(idDigest);
         if (!sent || sent->expiresAtMs <= now || sent->triesLeft <= 0) {
             if (sent) auth.RemovePhoneCode(idDigest);
-            AuthLimits::RecordFailure(auth, addressKey, AuthLimits::kAddressFailures, now);
             outcome = Outcome::Expired;
             return;
         }
@@ -116,11 +127,11 @@ void AuthPhoneService::SignIn(const httplib::Request& req, httplib::Response& re
                 auth.RemovePhoneCode(idDigest);
             else
                 auth.SetPhoneCodeTries(idDigest, sent->triesLeft - 1);
-            AuthLimits::RecordFailure(auth, addressKey, AuthLimits::kAddressFailures, now);
             outcome = Outcome::Wrong;
             return;
         }
         auth.RemovePhoneCode(idDigest);
+        AuthLimits::ReturnAttempt(auth, addressKey, AuthLimits::kAddressFailures);
         auto existing = auth.AccountByPhone(sent->phoneNumber);
         if (!existing) {
             existing = AuthAccount{crypto::RandomHex(14), "", "", "", sent->phoneNumber, false};

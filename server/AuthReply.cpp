@@ -61,6 +61,7 @@ std::string AuthReply::ErrorName(AuthErrorCode code) {
     case AuthErrorCode::NoSignedInUser: return "NO_SIGNED_IN_USER";
     case AuthErrorCode::Superseded: return "SUPERSEDED";
     case AuthErrorCode::PermissionDenied: return "PERMISSION_DENIED";
+    case AuthErrorCode::StorageFull: return "STORAGE_FULL";
     case AuthErrorCode::InsufficientBalance: return "INSUFFICIENT_BALANCE";
     case AuthErrorCode::AmountOutOfRange: return "AMOUNT_OUT_OF_RANGE";
     case AuthErrorCode::NotEligible: return "NOT_ELIGIBLE";

@@ -129,6 +129,16 @@ void AuthService::CreateAccount(const httplib::Request& req, httplib::Response& 
                                  "a password needs " +
                                      std::to_string(kit_.options.minimumPasswordLength) +
                                      " to 1024 characters");
+    std::int64_t signUpWaitMs = 0;
+    context_.store.InTransaction([&](StoreTransaction& tx) {
+        signUpWaitMs = AuthLimits::TakeSend(tx.Auth(), "signups:" + req.remote_addr, 0,
+                                            kit_.options.signUpsPerAddressPerHour,
+                                            context_.NowMs());
+    });
+    if (signUpWaitMs > 0)
+        return AuthReply::Refuse(res, AuthErrorCode::TooManyRequests,
+                                 "too many new accounts from this address; try again in " +
+                                     Seconds(signUpWaitMs) + " s");
     // Hashed before the transaction: Argon2id takes its time and memory on purpose.
     const std::optional<std::string> hash = kit_.passwords.Hash(password);
     if (!hash) return AuthReply::Refuse(res, AuthErrorCode::Failure, "the server is busy");
@@ -159,17 +169,23 @@ void AuthService::SignIn(const httplib::Request& req, httplib::Response& res) {
     const std::string& email = credentials->email;
     const std::string& password = credentials->password;
 
-    const std::string accountKey = "signin:" + Lower(email);
+    // An address the account signed in from before keeps an allowance of its own, so a
+    // stranger's wrong guesses slow the stranger, not the owner at home.
     const std::string addressKey = "addr:" + req.remote_addr;
+    const std::string knownKey = "known:" + Lower(email) + " " + req.remote_addr;
+    std::string accountKey = "signin:" + Lower(email);
     std::int64_t waitMs = 0;
     std::optional<AuthAccount> account;
     context_.store.InTransaction([&](StoreTransaction& tx) {
         const std::int64_t now = context_.NowMs();
-        waitMs = std::max(AuthLimits::WaitMs(tx.Auth(), accountKey, now),
-                          AuthLimits::WaitMs(tx.Auth(), addressKey, now));
-        if (waitMs == 0) account = tx.Auth().AccountByEmail(email);
-        if (waitMs == 0 && !account)
-            AuthLimits::RecordFailure(tx.Auth(), addressKey, AuthLimits::kAddressFailures, now);
+        waitMs = AuthLimits::TakeAttempt(tx.Auth(), addressKey, AuthLimits::kAddressFailures, now);
+        if (waitMs > 0) return;
+        account = tx.Auth().AccountByEmail(email);
+        if (!account) return;  // the address's attempt stays counted: a failure
+        const auto known = tx.Auth().FindThrottle(knownKey);
+        if (known && known->lastAtMs > 0) accountKey = "signin-known:" + knownKey;
+        waitMs = AuthLimits::TakeAttempt(tx.Auth(), accountKey, AuthLimits::kAccountFailures, now);
+        if (waitMs > 0) AuthLimits::ReturnAttempt(tx.Auth(), addressKey, AuthLimits::kAddressFailures);
     });
     if (waitMs > 0)
         return AuthReply::Refuse(res, AuthErrorCode::TooManyRequests,
@@ -179,19 +195,17 @@ void AuthService::SignIn(const httplib::Request& req, httplib::Response& res) {
         return AuthReply::Refuse(res, AuthErrorCode::UserNotFound,
                                  "there is no account with that e-mail address");
 
+    // The attempts were counted before this check, so a wrong password needs nothing more.
     const bool right = kit_.passwords.Verify(account->passwordHash, password);
+    if (!right) return AuthReply::Refuse(res, AuthErrorCode::WrongPassword, "wrong password");
     AuthSessionTokens tokens;
     context_.store.InTransaction([&](StoreTransaction& tx) {
         const std::int64_t now = context_.NowMs();
-        if (!right) {
-            AuthLimits::RecordFailure(tx.Auth(), accountKey, AuthLimits::kAccountFailures, now);
-            AuthLimits::RecordFailure(tx.Auth(), addressKey, AuthLimits::kAddressFailures, now);
-            return;
-        }
         AuthLimits::Forget(tx.Auth(), accountKey);
+        AuthLimits::ReturnAttempt(tx.Auth(), addressKey, AuthLimits::kAddressFailures);
+        tx.Auth().PutThrottle(knownKey, ThrottleState{0, now, 0, now});
         tokens = kit_.sessions.Start(tx.Auth(), account->userId, now);
     });
-    if (!right) return AuthReply::Refuse(res, AuthErrorCode::WrongPassword, "wrong password");
     AuthReply::Ok(res, AuthReply::Session(*account, tokens));
 }
 
@@ -295,7 +309,8 @@ void AuthService::SendVerificationMail(const httplib::Request& req, httplib::Res
     context_.store.InTransaction([&](StoreTransaction& tx) {
         const std::int64_t now = context_.NowMs();
         allowed = AuthLimits::TakeSend(tx.Auth(), "mail:" + account->userId,
-                                       kit_.options.emailResendSeconds * 1000, kMailsPerHour, now);
+                                       kit_.options.emailResendSeconds * 1000, kMailsPerHour,
+                                       now) == 0;
         if (allowed)
             tx.Auth().InsertEmailLink(crypto::Sha256Hex(link), account->userId,
                                       now + kit_.options.emailLinkSeconds * 1000);

@@ -56,8 +56,9 @@ public:
     // False when an account with its e-mail address or phone number exists already (also one
     // made a moment ago by a request running beside this one).
     virtual bool InsertAccount(const AuthAccount& account) = 0;
-    // True when the account exists; it cannot be deleted until this transaction ends, so what
-    // the transaction stores for it is never left without its account.
+    // True when the account exists; it cannot be deleted, and no other transaction can hold
+    // it, until this one ends: what the transaction stores for it is never left without its
+    // account, and what it counts of the account's records stays true until it commits.
     virtual bool HoldAccount(const std::string& userId) = 0;
     virtual std::optional<AuthAccount> AccountById(const std::string& userId) = 0;
     // E-mail addresses are matched without regard to letter case.
@@ -90,7 +91,16 @@ public:
     virtual void SetPhoneCodeTries(const std::string& idDigest, int triesLeft) = 0;
     virtual void RemovePhoneCode(const std::string& idDigest) = 0;
 
+    // Locks the key's row until the transaction ends (made empty when missing), so that what is
+    // read here and put back cannot interleave with another request for the same key.
     virtual std::optional<ThrottleState> FindThrottle(const std::string& key) = 0;
+    // In one statement: counts one more under `key` unless it is blocked now, starting over
+    // at 1 after `quietMs` without one. The count reached; nothing when blocked.
+    virtual std::optional<int> RaiseThrottle(const std::string& key, std::int64_t nowMs,
+                                             std::int64_t quietMs) = 0;
+    virtual void BlockThrottle(const std::string& key, std::int64_t blockedUntilMs) = 0;
+    // Takes one back, and lifts the block when fewer than `threshold` are left.
+    virtual void LowerThrottle(const std::string& key, int threshold) = 0;
     virtual void PutThrottle(const std::string& key, const ThrottleState& state) = 0;
     virtual void RemoveThrottle(const std::string& key) = 0;
 };

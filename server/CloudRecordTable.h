@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,13 @@ public:
                        const std::string& json) = 0;
     virtual void Remove(const std::string& path) = 0;
     virtual void RemoveOwnedBy(const std::string& ownerId) = 0;
+    // How many records the owner keeps and their bytes, leaving out the one at `exceptPath`
+    // (the record a write is about to replace).
+    struct Usage {
+        std::int64_t records = 0;
+        std::int64_t bytes = 0;
+    };
+    virtual Usage UsageOf(const std::string& ownerId, const std::string& exceptPath) = 0;
 };
 
 }  // namespace server

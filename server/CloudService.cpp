@@ -83,12 +83,20 @@ void CloudService::Write(const httplib::Request& req, httplib::Response& res) {
         return AuthReply::Refuse(res, AuthErrorCode::InvalidRequest,
                                  "a player's record must be a JSON object");
     bool accountGone = false;
+    bool full = false;
     context_.store.InTransaction([&](StoreTransaction& tx) {
         // The account is checked in the write's own transaction, so a deletion running beside
         // it never leaves a record without its account.
         if (!tx.Auth().HoldAccount(allowed->second)) {
             accountGone = true;
             return;
+        }
+        if (!parsed.is_null()) {
+            const auto usage = tx.CloudRecords().UsageOf(allowed->second, allowed->first);
+            full = usage.records + 1 > kit_.options.maxRecordsPerAccount ||
+                   usage.bytes + static_cast<std::int64_t>(req.body.size()) >
+                       kit_.options.maxRecordBytesPerAccount;
+            if (full) return;
         }
         // Stored as it came, byte for byte, but for the balance in a player's record; JSON null
         // removes what is there.
@@ -103,6 +111,13 @@ void CloudService::Write(const httplib::Request& req, httplib::Response& res) {
     });
     if (accountGone)
         return AuthReply::Refuse(res, AuthErrorCode::InvalidSession, "the account was deleted");
+    if (full)
+        return AuthReply::Refuse(res, AuthErrorCode::StorageFull,
+                                 "an account keeps at most " +
+                                     std::to_string(kit_.options.maxRecordsPerAccount) +
+                                     " records and " +
+                                     std::to_string(kit_.options.maxRecordBytesPerAccount) +
+                                     " bytes in all");
     AuthReply::Ok(res);
 }
 

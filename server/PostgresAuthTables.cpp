@@ -19,9 +19,9 @@ PostgresAuthTables::PostgresAuthTables(PostgresConnection& db) : db_(db) {
                 "INSERT INTO auth_accounts (user_id, email, email_key, password_hash,"
                 " display_name, phone, email_verified) VALUES ($1, $2, $3, $4, $5, $6, $7)"
                 " ON CONFLICT DO NOTHING");
-    // A shared lock on the row: a deletion waits for this transaction, and one that came first
-    // leaves no row to find.
-    db_.Prepare("auth_hold_account", "SELECT 1 FROM auth_accounts WHERE user_id = $1 FOR SHARE");
+    // A lock on the row: a deletion (and another write of the account) waits for this
+    // transaction, and a deletion that came first leaves no row to find.
+    db_.Prepare("auth_hold_account", "SELECT 1 FROM auth_accounts WHERE user_id = $1 FOR UPDATE");
     db_.Prepare("auth_account_by_id", std::string(kAccountColumns) + "user_id = $1");
     db_.Prepare("auth_account_by_email",
                 std::string(kAccountColumns) + "email_key = $1 AND email_key <> ''");
@@ -71,6 +71,26 @@ PostgresAuthTables::PostgresAuthTables(PostgresConnection& db) : db_(db) {
                 " count = EXCLUDED.count, window_start_ms = EXCLUDED.window_start_ms,"
                 " blocked_until_ms = EXCLUDED.blocked_until_ms, last_at_ms = EXCLUDED.last_at_ms");
     db_.Prepare("auth_remove_throttle", "DELETE FROM auth_throttles WHERE key = $1");
+    // A missing row cannot be locked: it is made (empty) first.
+    db_.Prepare("auth_ensure_throttle",
+                "INSERT INTO auth_throttles (key, count, window_start_ms, blocked_until_ms,"
+                " last_at_ms) VALUES ($1, 0, 0, 0, 0) ON CONFLICT (key) DO NOTHING");
+    db_.Prepare("auth_raise_throttle",
+                "INSERT INTO auth_throttles AS t (key, count, window_start_ms, blocked_until_ms,"
+                " last_at_ms) VALUES ($1, 1, $2::bigint, 0, $2::bigint) ON CONFLICT (key) DO UPDATE"
+                " SET count = CASE WHEN $2::bigint - t.last_at_ms > $3::bigint THEN 1"
+                " ELSE LEAST(t.count + 1, 1000) END,"
+                " window_start_ms = CASE WHEN $2::bigint - t.last_at_ms > $3::bigint THEN $2::bigint"
+                " ELSE t.window_start_ms END,"
+                " blocked_until_ms = CASE WHEN $2::bigint - t.last_at_ms > $3::bigint THEN 0"
+                " ELSE t.blocked_until_ms END,"
+                " last_at_ms = $2::bigint WHERE t.blocked_until_ms <= $2::bigint RETURNING t.count");
+    db_.Prepare("auth_block_throttle",
+                "UPDATE auth_throttles SET blocked_until_ms = $2 WHERE key = $1");
+    db_.Prepare("auth_lower_throttle",
+                "UPDATE auth_throttles SET count = count - 1, blocked_until_ms = CASE WHEN"
+                " count - 1 < $2::integer THEN 0 ELSE blocked_until_ms END WHERE key = $1 AND"
+                " count > 0");
 }
 
 bool PostgresAuthTables::InsertAccount(const AuthAccount& account) {
@@ -185,6 +205,7 @@ void PostgresAuthTables::RemovePhoneCode(const std::string& idDigest) {
 }
 
 std::optional<ThrottleState> PostgresAuthTables::FindThrottle(const std::string& key) {
+    db_.Run("auth_ensure_throttle", {key});
     const PostgresResult rows = db_.Run("auth_find_throttle", {key});
     if (rows.Rows() == 0) return std::nullopt;
     return ThrottleState{static_cast<int>(rows.Integer(0, 0)), rows.Integer(0, 1),
@@ -198,6 +219,21 @@ void PostgresAuthTables::PutThrottle(const std::string& key, const ThrottleState
 
 void PostgresAuthTables::RemoveThrottle(const std::string& key) {
     db_.Run("auth_remove_throttle", {key});
+}
+
+std::optional<int> PostgresAuthTables::RaiseThrottle(const std::string& key, std::int64_t nowMs,
+                                                    std::int64_t quietMs) {
+    const PostgresResult rows = db_.Run("auth_raise_throttle", {key, Number(nowMs), Number(quietMs)});
+    if (rows.Rows() != 1) return std::nullopt;
+    return static_cast<int>(rows.Integer(0, 0));
+}
+
+void PostgresAuthTables::BlockThrottle(const std::string& key, std::int64_t blockedUntilMs) {
+    db_.Run("auth_block_throttle", {key, Number(blockedUntilMs)});
+}
+
+void PostgresAuthTables::LowerThrottle(const std::string& key, int threshold) {
+    db_.Run("auth_lower_throttle", {key, Number(threshold)});
 }
 
 }  // namespace server

@@ -40,6 +40,10 @@ public:
     void RemovePhoneCode(const std::string& idDigest) override;
 
     std::optional<ThrottleState> FindThrottle(const std::string& key) override;
+    std::optional<int> RaiseThrottle(const std::string& key, std::int64_t nowMs,
+                                     std::int64_t quietMs) override;
+    void BlockThrottle(const std::string& key, std::int64_t blockedUntilMs) override;
+    void LowerThrottle(const std::string& key, int threshold) override;
     void PutThrottle(const std::string& key, const ThrottleState& state) override;
     void RemoveThrottle(const std::string& key) override;
 

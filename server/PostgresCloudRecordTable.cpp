@@ -12,6 +12,9 @@ PostgresCloudRecordTable::PostgresCloudRecordTable(PostgresConnection& db) : db_
                 " json = EXCLUDED.json");
     db_.Prepare("cloud_remove", "DELETE FROM cloud_records WHERE path = $1");
     db_.Prepare("cloud_remove_owned", "DELETE FROM cloud_records WHERE owner_id = $1");
+    db_.Prepare("cloud_usage",
+                "SELECT COUNT(*), COALESCE(SUM(octet_length(json)), 0) FROM cloud_records"
+                " WHERE owner_id = $1 AND path <> $2");
 }
 
 std::optional<std::string> PostgresCloudRecordTable::Read(const std::string& path) {
@@ -31,6 +34,12 @@ void PostgresCloudRecordTable::Remove(const std::string& path) {
 
 void PostgresCloudRecordTable::RemoveOwnedBy(const std::string& ownerId) {
     db_.Run("cloud_remove_owned", {ownerId});
+}
+
+CloudRecordTable::Usage PostgresCloudRecordTable::UsageOf(const std::string& ownerId,
+                                                          const std::string& exceptPath) {
+    const PostgresResult rows = db_.Run("cloud_usage", {ownerId, exceptPath});
+    return {rows.Integer(0, 0), rows.Integer(0, 1)};
 }
 
 }  // namespace server

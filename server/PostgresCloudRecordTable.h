@@ -16,6 +16,7 @@ public:
                const std::string& json) override;
     void Remove(const std::string& path) override;
     void RemoveOwnedBy(const std::string& ownerId) override;
+    Usage UsageOf(const std::string& ownerId, const std::string& exceptPath) override;
 
 private:
     PostgresConnection& db_;

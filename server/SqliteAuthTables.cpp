@@ -68,7 +68,20 @@ SqliteAuthTables::SqliteAuthTables(SqliteDatabase& db)
       putThrottle_(db,
                    "INSERT OR REPLACE INTO auth_throttles (key, count, window_start_ms,"
                    " blocked_until_ms, last_at_ms) VALUES (?1, ?2, ?3, ?4, ?5)"),
-      removeThrottle_(db, "DELETE FROM auth_throttles WHERE key = ?1") {}
+      removeThrottle_(db, "DELETE FROM auth_throttles WHERE key = ?1"),
+      raiseThrottle_(db, "INSERT INTO auth_throttles (key, count, window_start_ms, blocked_until_ms,"
+                     " last_at_ms) VALUES (?1, 1, ?2, 0, ?2) ON CONFLICT (key) DO UPDATE SET"
+                     " count = CASE WHEN ?2 - last_at_ms > ?3 THEN 1 ELSE MIN(count + 1, 1000) END,"
+                     " window_start_ms = CASE WHEN ?2 - last_at_ms > ?3 THEN ?2"
+                     " ELSE window_start_ms END,"
+                     " blocked_until_ms = CASE WHEN ?2 - last_at_ms > ?3 THEN 0"
+                     " ELSE blocked_until_ms END,"
+                     " last_at_ms = ?2 WHERE blocked_until_ms <= ?2 RETURNING count"),
+      blockThrottle_(db, "UPDATE auth_throttles SET blocked_until_ms = ?2 WHERE key = ?1"),
+      lowerThrottle_(db,
+                     "UPDATE auth_throttles SET count = count - 1, blocked_until_ms = CASE WHEN"
+                     " count - 1 < ?2 THEN 0 ELSE blocked_until_ms END WHERE key = ?1 AND"
+                     " count > 0") {}
 
 bool SqliteAuthTables::InsertAccount(const AuthAccount& account) {
     SqliteStatement::Execution(insertAccount_)
@@ -224,6 +237,23 @@ void SqliteAuthTables::PutThrottle(const std::string& key, const ThrottleState& 
 
 void SqliteAuthTables::RemoveThrottle(const std::string& key) {
     SqliteStatement::Execution(removeThrottle_).Bind(1, key).Run();
+}
+
+std::optional<int> SqliteAuthTables::RaiseThrottle(const std::string& key, std::int64_t nowMs,
+                                                  std::int64_t quietMs) {
+    SqliteStatement::Execution raise(raiseThrottle_);
+    if (!raise.Bind(1, key).Bind(2, nowMs).Bind(3, quietMs).Step()) return std::nullopt;
+    const int count = static_cast<int>(raise.Integer(0));
+    raise.Run();
+    return count;
+}
+
+void SqliteAuthTables::BlockThrottle(const std::string& key, std::int64_t blockedUntilMs) {
+    SqliteStatement::Execution(blockThrottle_).Bind(1, key).Bind(2, blockedUntilMs).Run();
+}
+
+void SqliteAuthTables::LowerThrottle(const std::string& key, int threshold) {
+    SqliteStatement::Execution(lowerThrottle_).Bind(1, key).Bind(2, std::int64_t{threshold}).Run();
 }
 
 }  // namespace server

@@ -19,7 +19,10 @@ SqliteCloudRecordTable::SqliteCloudRecordTable(SqliteDatabase& db)
       write_(db,
              "INSERT OR REPLACE INTO cloud_records (path, owner_id, json) VALUES (?1, ?2, ?3)"),
       remove_(db, "DELETE FROM cloud_records WHERE path = ?1"),
-      removeOwned_(db, "DELETE FROM cloud_records WHERE owner_id = ?1") {}
+      removeOwned_(db, "DELETE FROM cloud_records WHERE owner_id = ?1"),
+      usage_(db,
+             "SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(json AS BLOB))), 0) FROM cloud_records"
+             " WHERE owner_id = ?1 AND path <> ?2") {}
 
 std::optional<std::string> SqliteCloudRecordTable::Read(const std::string& path) {
     SqliteStatement::Execution find(read_);
@@ -38,6 +41,13 @@ void SqliteCloudRecordTable::Remove(const std::string& path) {
 
 void SqliteCloudRecordTable::RemoveOwnedBy(const std::string& ownerId) {
     SqliteStatement::Execution(removeOwned_).Bind(1, ownerId).Run();
+}
+
+CloudRecordTable::Usage SqliteCloudRecordTable::UsageOf(const std::string& ownerId,
+                                                        const std::string& exceptPath) {
+    SqliteStatement::Execution sum(usage_);
+    if (!sum.Bind(1, ownerId).Bind(2, exceptPath).Step()) return {};
+    return {sum.Integer(0), sum.Integer(1)};
 }
 
 }  // namespace server

@@ -17,12 +17,14 @@ public:
                const std::string& json) override;
     void Remove(const std::string& path) override;
     void RemoveOwnedBy(const std::string& ownerId) override;
+    Usage UsageOf(const std::string& ownerId, const std::string& exceptPath) override;
 
 private:
     SqliteStatement read_;
     SqliteStatement write_;
     SqliteStatement remove_;
     SqliteStatement removeOwned_;
+    SqliteStatement usage_;
 };
 
 }  // namespace server

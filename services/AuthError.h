@@ -27,6 +27,7 @@ enum class AuthErrorCode : int {
     NoSignedInUser = 110,       // the operation needs the user that is signed in right now
     Superseded = 111,           // a newer sign-in or a sign-out came first
     PermissionDenied = 112,     // the record belongs to another player
+    StorageFull = 113,          // the account holds as many records or bytes as it may
 
     // The coin ledger's refusals.
     InsufficientBalance = 120,  // a withdrawal of more than the balance

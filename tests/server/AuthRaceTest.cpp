@@ -13,8 +13,7 @@
 
 #include "server/PostgresConnection.h"
 #include "services/AuthError.h"
-#include "tests/server/IdentityServerKit.h"
-#include "tests/server/PostgresInstance.h"
+#include "tests/server/EitherStoreServer.h"
 #include "tests/server/RawConnection.h"
 
 namespace identity_test {
@@ -23,24 +22,11 @@ namespace {
 
 const std::string kPassword = "tiger-Lily-42";
 
-PostgresInstance& RacePostgres() {
-    static PostgresInstance instance;
-    return instance;
-}
-
-class AuthRaceTest : public IdentityServer, public ::testing::WithParamInterface<bool> {
+class AuthRaceTest : public EitherStoreServer {
 protected:
-    void SetUp() override {
-        if (GetParam()) {
-            if (!RacePostgres().SkipReason().empty()) GTEST_SKIP() << RacePostgres().SkipReason();
-            postgresConninfo_ = RacePostgres().Conninfo();
-        }
-        IdentityServer::SetUp();
-    }
     void Configure(server::GinServerOptions& options) override {
-        IdentityServer::Configure(options);
-        options.threads = 16;
-        options.postgresConnections = 16;
+        EitherStoreServer::Configure(options);
+        options.auth.signUpsPerAddressPerHour = 1000;  // many accounts, all from 127.0.0.1
     }
 
     // Sends `count` POSTs at once, each on a connection opened beforehand; the codes of their
@@ -56,19 +42,12 @@ protected:
                                "Content-Length: " + std::to_string(json.size()) + "\r\n\r\n" + json);
         }
         std::vector<int> codes(count, -1);
-        std::atomic<int> ready{0};
-        std::vector<std::thread> threads;
-        for (int i = 0; i < count; ++i)
-            threads.emplace_back([&, i] {
-                ++ready;
-                while (ready < count) std::this_thread::yield();
-                connections[i]->Send(requests[i]);
-                const std::string reply = connections[i]->Receive(10000);
-                const auto json = Json::parse(reply.substr(std::min(reply.size(), reply.find("\r\n\r\n") + 4)),
-                                              nullptr, false);
-                if (json.is_object() && json.contains("code")) codes[i] = json["code"].get<int>();
-            });
-        for (auto& thread : threads) thread.join();
+        AtOnceOnThreads(count, [&](int i) {
+            connections[i]->Send(requests[i]);
+            const auto json =
+                Json::parse(server_kit::BodyOf(connections[i]->Receive(10000)), nullptr, false);
+            if (json.is_object() && json.contains("code")) codes[i] = json["code"].get<int>();
+        });
         return codes;
     }
 
@@ -155,7 +134,7 @@ TEST_P(AuthRaceTest, ACloudWriteRacingTheAccountsDeletionLeavesNoRecordBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, AuthRaceTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Postgres" : "Sqlite"; });
+                         EitherStoreServer::StoreName);
 
 }  // namespace
 

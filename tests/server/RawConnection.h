@@ -17,8 +17,19 @@ namespace server_kit {
 
 class RawConnection {
 public:
-    explicit RawConnection(int port) {
+    // `source`: the loopback address to connect from (any of 127.0.0.0/8), so that a test can
+    // be several clients.
+    explicit RawConnection(int port, const char* source = nullptr) {
         fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd_ >= 0 && source != nullptr) {
+            sockaddr_in from{};
+            from.sin_family = AF_INET;
+            inet_pton(AF_INET, source, &from.sin_addr);
+            if (bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+                close(fd_);
+                fd_ = -1;
+            }
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -90,6 +101,12 @@ private:
     int fd_ = -1;
     bool closedByServer_ = false;
 };
+
+// The body of the first reply in `bytes` (what follows its head).
+inline std::string BodyOf(const std::string& bytes) {
+    const auto end = bytes.find("\r\n\r\n");
+    return end == std::string::npos ? std::string() : bytes.substr(end + 4);
+}
 
 // The status of the first reply in `bytes`; -1 when there is none.
 inline int StatusOf(const std::string& bytes) {
