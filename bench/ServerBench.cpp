@@ -3,9 +3,14 @@
 // 50 client threads against one server in this process, its SQLite file in a fresh temporary
 // folder. items_per_second is rounds per second across all clients. BM_LedgerRoundEntries: each
 // client is a signed-in player posting a round result to their coin ledger per iteration.
+//
+// Beside them, the deposit round against a trivial cpp-httplib server that answers each request
+// with fixed JSON and keeps nothing: the ceiling that HTTP on this machine sets, so the ratio of
+// the two says how much of a round is gin-server's own work.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +19,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "server/GinServer.h"
 #include "tests/server/GameOrder.h"
@@ -152,5 +158,64 @@ void BM_LedgerRoundEntries(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LedgerRoundEntries)->Threads(50)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Answers the round's three requests with fixed replies of the same shape, on as many worker
+// threads as gin-server has.
+struct FixedJsonServer {
+    FixedJsonServer() {
+        const std::string order =
+            R"({"code":0,"message":"success","data":{"Id":"8ce374f23fea8679e7f675f9348d31fd",)"
+            R"("Status":0},"has_page":true,"page_url":"http://127.0.0.1/pay/1"})";
+        http.new_task_queue = [] { return new httplib::ThreadPool(64); };
+        http.set_tcp_nodelay(true);
+        http.set_keep_alive_timeout(2);
+        http.set_keep_alive_max_count(1000);
+        http.Post("/v1/auth/merchant/token", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"access_token":"fixed","token_type":"Bearer","expires_in":7200})",
+                            "application/json");
+        });
+        http.Post("/v1/payment/payin", [order](const httplib::Request&, httplib::Response& res) {
+            res.set_content(order, "application/json");
+        });
+        http.Get("/v1/payment/check/payin", [order](const httplib::Request&, httplib::Response& res) {
+            res.set_content(order, "application/json");
+        });
+        int listening = -1;
+        http.set_socket_options([&listening](int socket) {
+            int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            listening = socket;
+        });
+        port = http.bind_to_any_port("127.0.0.1");
+        // httplib's backlog of 5 would drop some of fifty clients connecting at once.
+        ::listen(listening, SOMAXCONN);
+        serving = std::thread([this] { http.listen_after_bind(); });
+        while (!http.is_running()) std::this_thread::yield();
+    }
+    ~FixedJsonServer() {
+        http.stop();
+        serving.join();
+    }
+    httplib::Server http;
+    int port = 0;
+    std::thread serving;
+};
+
+void BM_FixedJsonDepositRounds(benchmark::State& state) {
+    static FixedJsonServer fixed;
+    httplib::Client client("127.0.0.1", fixed.port);
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    for (auto _ : state) {
+        if (!DepositRound(client)) {
+            state.SkipWithError("a request of the fixed round failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FixedJsonDepositRounds)->Threads(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
