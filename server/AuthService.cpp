@@ -247,7 +247,7 @@ void AuthService::SignOut(const httplib::Request& req, httplib::Response& res) {
 std::optional<AuthAccount> AuthService::Caller(const httplib::Request& req,
                                                httplib::Response& res) {
     std::optional<AuthAccount> account;
-    context_.store.InTransaction([&](StoreTransaction& tx) {
+    context_.store.InReadTransaction([&](StoreTransaction& tx) {
         const auto owner = kit_.sessions.Authorize(
             tx.Auth(), req.get_header_value("Authorization"), context_.NowMs());
         if (owner) account = tx.Auth().AccountById(owner->userId);

@@ -38,7 +38,7 @@ void CloudService::Mount(ServerRouter& router) {
 std::optional<std::pair<std::string, std::string>> CloudService::AllowedPath(
     const httplib::Request& req, httplib::Response& res) {
     std::optional<AuthTokenOwner> owner;
-    context_.store.InTransaction([&](StoreTransaction& tx) {
+    context_.store.InReadTransaction([&](StoreTransaction& tx) {
         owner = kit_.sessions.Authorize(tx.Auth(), req.get_header_value("Authorization"),
                                         context_.NowMs());
     });
@@ -64,7 +64,7 @@ void CloudService::Read(const httplib::Request& req, httplib::Response& res) {
     const auto allowed = AllowedPath(req, res);
     if (!allowed) return;
     std::optional<std::string> stored;
-    context_.store.InTransaction(
+    context_.store.InReadTransaction(
         [&](StoreTransaction& tx) { stored = tx.CloudRecords().Read(allowed->first); });
     if (!stored) return AuthReply::Ok(res, Json{{"found", false}});
     AuthReply::Ok(res, Json{{"found", true}, {"json", *stored}});

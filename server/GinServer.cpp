@@ -54,8 +54,7 @@ std::optional<std::string> CheckOptions(const GinServerOptions& options) {
         return "no database file was given";
     if (options.databasePath.empty() && options.outboxPath.empty())
         return "no folder for the outbox was given";
-    if (!options.postgres.empty() && options.postgresConnections < 1)
-        return "the server needs at least one PostgreSQL connection";
+    if (options.storeConnections < 1) return "the server needs at least one store connection";
     if (options.port < 0 || options.port > 65535)
         return "the port " + std::to_string(options.port) + " is not between 0 and 65535";
     if (options.threads < 1) return "the server needs at least one worker thread";
@@ -88,10 +87,11 @@ std::optional<std::string> GinServer::Start() {
     log_ = std::make_unique<RequestLog>(options_.log);
     try {
         if (options_.postgres.empty())
-            store_ = std::make_unique<SqliteServerStore>(options_.databasePath);
+            store_ = std::make_unique<SqliteServerStore>(options_.databasePath,
+                                                         options_.storeConnections);
         else
             store_ = std::make_unique<PostgresServerStore>(options_.postgres,
-                                                           options_.postgresConnections);
+                                                           options_.storeConnections);
     } catch (const StoreError& e) {
         return std::string(e.what());
     }

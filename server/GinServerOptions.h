@@ -25,7 +25,9 @@ struct GinServerOptions {
     // A libpq connection string: when set, tokens and orders live in PostgreSQL instead (for
     // several instances over one database) and databasePath is not used.
     std::string postgres;
-    int postgresConnections = 8;
+    // Connections to the store: PostgreSQL connections of this instance, or the SQLite store's
+    // reader connections beside its one writer. Requests beyond it wait for a free one.
+    int storeConnections = 8;
     // The application's credentials: checked at the token endpoint, and the key signs requests.
     std::string appId;
     std::string appKey;

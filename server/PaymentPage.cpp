@@ -77,7 +77,8 @@ void PaymentPage::Show(const httplib::Request& req, httplib::Response& res) {
     const std::string id = req.matches[1];
     std::optional<PaymentOrder> order;
     if (LooksLikeOrderId(id))
-        context_.store.InTransaction([&](StoreTransaction& tx) { order = tx.Orders().Find(id); });
+        context_.store.InReadTransaction(
+            [&](StoreTransaction& tx) { order = tx.Orders().Find(id); });
     if (!order) {
         SendPage(res, 404, "No such order", "<p>There is no payment with this address.</p>");
         return;

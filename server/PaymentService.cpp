@@ -250,7 +250,10 @@ void PaymentService::CheckOrder(const httplib::Request& req, httplib::Response& 
     std::optional<Refusal> refusal;
     std::optional<PaymentOrder> order;
     std::optional<std::int64_t> balance;
-    context_.store.InTransaction([&](StoreTransaction& tx) {
+    // Most status checks find a pending order or one of no player: a read beside the others.
+    // A paid order of a player may still have to be credited, which writes.
+    bool mustCredit = false;
+    const auto check = [&](StoreTransaction& tx, bool mayWrite) {
         refusal = CheckToken(context_, req, tx, context_.NowMs());
         if (refusal) return;
         refusal =
@@ -265,10 +268,17 @@ void PaymentService::CheckOrder(const httplib::Request& req, httplib::Response& 
             refusal = Refusal{200, ReplyCode::NotFound, "there is no such order"};
             return;
         }
+        if (order->status != OrderStatus::Paid || !tx.Ledger().OrderPlayer(order->id)) return;
+        if (!mayWrite) {
+            mustCredit = true;
+            return;
+        }
         // Whichever sees the order paid first, this or the page, credits it; the other finds
         // the credit there.
         balance = LedgerBook(context_).CreditPaidOrder(tx, *order);
-    });
+    };
+    context_.store.InReadTransaction([&](StoreTransaction& tx) { check(tx, false); });
+    if (mustCredit) context_.store.InTransaction([&](StoreTransaction& tx) { check(tx, true); });
     if (refusal) {
         SendRefusal(res, *refusal);
         return;

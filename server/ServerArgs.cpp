@@ -54,6 +54,7 @@ struct CountOption {
 };
 const CountOption kCountOptions[] = {
     {"--threads", 1, 256, &GinServerOptions::threads, 1},
+    {"--store-connections", 1, 256, &GinServerOptions::storeConnections, 1},
     {"--max-connections", 1, 1000000, &GinServerOptions::maxConnections, 1},
     {"--max-connections-per-address", 1, 1000000, &GinServerOptions::maxConnectionsPerAddress, 1},
     {"--request-timeout", 1, 3600, &GinServerOptions::requestTimeoutMs, 1000},
@@ -159,7 +160,7 @@ std::string ServerArgs::Usage() {
     return "usage: gin-server [--listen HOST:PORT] [--db FILE] [--app-id ID] "
            "[--app-key-file FILE] [--public-url URL] [--postgres CONNINFO] "
            "[--smtp URL [--smtp-user USER]] [--mail-from ADDRESS] [--outbox DIR] "
-           "[--threads N] [--max-connections N] [--max-connections-per-address N] "
+           "[--threads N] [--store-connections N] [--max-connections N] [--max-connections-per-address N] "
            "[--request-timeout SECONDS] [--keep-alive SECONDS]\n"
            "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a "
            "free one)\n"
@@ -179,6 +180,8 @@ std::string ServerArgs::Usage() {
            "  --outbox DIR         folder of the mails and text messages written as files "
            "(default outbox/ beside the database; needed with --postgres)\n"
            "  --threads N          threads running requests (default 8)\n"
+           "  --store-connections N  PostgreSQL connections, or SQLite reader connections "
+           "beside the one writer (default 8)\n"
            "  --max-connections N  open connections in all (default 4096)\n"
            "  --max-connections-per-address N  open connections from one address, IPv6 by its "
            "/64 (default 1024)\n"

@@ -27,6 +27,11 @@ class ServerStore {
 public:
     virtual ~ServerStore() = default;
     virtual void InTransaction(const std::function<void(StoreTransaction&)>& work) = 0;
+    // For work that only reads: it may run beside other transactions, on a consistent snapshot
+    // of what was committed, and a write inside it fails. By default an ordinary transaction.
+    virtual void InReadTransaction(const std::function<void(StoreTransaction&)>& work) {
+        InTransaction(work);
+    }
 };
 
 }  // namespace server

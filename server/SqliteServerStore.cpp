@@ -1,60 +1,236 @@
 #include "server/SqliteServerStore.h"
 
+#include <sqlite3.h>
+
+#include <chrono>
+
 #include "server/SqliteAuthTables.h"
 #include "server/SqliteCloudRecordTable.h"
 #include "server/SqliteDatabase.h"
 #include "server/SqliteLedgerTable.h"
 #include "server/SqliteOrderTable.h"
 #include "server/SqliteTokenTable.h"
+#include "server/StoreError.h"
 
 namespace server {
 
-class SqliteServerStore::Transaction : public StoreTransaction {
-public:
-    explicit Transaction(SqliteServerStore& store) : store_(store) {}
-    TokenTable& Tokens() override { return *store_.tokens_; }
-    OrderTable& Orders() override { return *store_.orders_; }
-    AuthTables& Auth() override { return *store_.auth_; }
-    CloudRecordTable& CloudRecords() override { return *store_.cloud_; }
-    LedgerTable& Ledger() override { return *store_.ledger_; }
+namespace {
 
-private:
-    SqliteServerStore& store_;
+// Pages in the log after which the checkpointer is woken (SQLite's own default for its
+// automatic checkpoints), and how often it looks anyway.
+constexpr int kCheckpointPages = 1000;
+constexpr auto kCheckpointPeriod = std::chrono::milliseconds(500);
+
+}  // namespace
+
+// One connection with its prepared tables.
+class SqliteServerStore::Session : public StoreTransaction {
+public:
+    explicit Session(const std::filesystem::path& file)
+        : db(file), tokens(db), orders(db), auth(db), cloud(db), ledger(db) {}
+    TokenTable& Tokens() override { return tokens; }
+    OrderTable& Orders() override { return orders; }
+    AuthTables& Auth() override { return auth; }
+    CloudRecordTable& CloudRecords() override { return cloud; }
+    LedgerTable& Ledger() override { return ledger; }
+
+    SqliteDatabase db;
+    SqliteTokenTable tokens;
+    SqliteOrderTable orders;
+    SqliteAuthTables auth;
+    SqliteCloudRecordTable cloud;
+    SqliteLedgerTable ledger;
 };
 
-SqliteServerStore::SqliteServerStore(const std::filesystem::path& file)
-    : db_(std::make_unique<SqliteDatabase>(file)) {
-    // Write-ahead logging: a reader of the file (a backup, a second look) does not block us.
+SqliteServerStore::SqliteServerStore(const std::filesystem::path& file, int readers) {
+    {
+        // The log mode is kept in the file; set before the tables are made on the first open.
+        SqliteDatabase setup(file);
+        setup.Execute("PRAGMA journal_mode = WAL");
+    }
+    writer_ = std::make_unique<Session>(file);
     // NORMAL syncs at checkpoints, not at each commit: every commit survives a crash or kill of
     // the process, a power cut may lose the last ones. FULL (a sync per commit) made the
     // deposit round ten times slower, and this is a test gateway where no money moves.
-    db_->Execute("PRAGMA journal_mode = WAL");
-    db_->Execute("PRAGMA synchronous = NORMAL");
-    tokens_ = std::make_unique<SqliteTokenTable>(*db_);
-    orders_ = std::make_unique<SqliteOrderTable>(*db_);
-    auth_ = std::make_unique<SqliteAuthTables>(*db_);
-    cloud_ = std::make_unique<SqliteCloudRecordTable>(*db_);
-    ledger_ = std::make_unique<SqliteLedgerTable>(*db_);
+    writer_->db.Execute("PRAGMA synchronous = NORMAL");
+    writer_->db.Execute("PRAGMA wal_autocheckpoint = 0");
+    sqlite3_wal_hook(
+        writer_->db.Handle(),
+        [](void* store, sqlite3*, const char*, int pages) {
+            static_cast<SqliteServerStore*>(store)->LogGrew(pages);
+            return SQLITE_OK;
+        },
+        this);
+    for (int i = 0; i < readers; ++i) {
+        auto reader = std::make_unique<Session>(file);
+        // A statement that would write fails on a reader instead of taking the write lock.
+        reader->db.Execute("PRAGMA query_only = ON");
+        idleReaders_.push_back(std::move(reader));
+    }
+    checkpointer_ = std::thread([this, file] { Checkpoints(file); });
 }
 
-SqliteServerStore::~SqliteServerStore() = default;
+SqliteServerStore::~SqliteServerStore() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWanted_.notify_one();
+    checkpointer_.join();
+}
 
-void SqliteServerStore::InTransaction(const std::function<void(StoreTransaction&)>& work) {
-    std::lock_guard lock(mutex_);
-    // IMMEDIATE: a request that reads and then writes never finds its read outdated.
-    db_->Execute("BEGIN IMMEDIATE");
+void SqliteServerStore::LogGrew(int pages) {
+    if (pages < kCheckpointPages) return;
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointDue_ = true;
+    }
+    checkpointWanted_.notify_one();
+}
+
+// Copies committed pages from the log into the file while requests go on (PASSIVE never waits
+// for a reader or the writer); the log starts over once all of it is copied.
+void SqliteServerStore::Checkpoints(const std::filesystem::path& file) {
+    std::unique_ptr<SqliteDatabase> db;
     try {
-        Transaction transaction(*this);
-        work(transaction);
-        db_->Execute("COMMIT");
+        db = std::make_unique<SqliteDatabase>(file);
+    } catch (const StoreError&) {
+        return;  // the writer checkpoints when its last connection closes
+    }
+    std::unique_lock lock(checkpointMutex_);
+    while (!stopping_) {
+        checkpointWanted_.wait_for(lock, kCheckpointPeriod,
+                                   [this] { return stopping_ || checkpointDue_; });
+        checkpointDue_ = false;
+        lock.unlock();
+        sqlite3_wal_checkpoint_v2(db->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                  nullptr);
+        lock.lock();
+    }
+}
+
+void SqliteServerStore::Run(Session& session, const char* begin,
+                            const std::function<void(StoreTransaction&)>& work) {
+    session.db.Execute(begin);
+    try {
+        work(session);
+        session.db.Execute("COMMIT");
     } catch (...) {
         try {
-            db_->Execute("ROLLBACK");
+            session.db.Execute("ROLLBACK");
         } catch (...) {
             // Nothing to roll back when SQLite has already done it for a failed COMMIT.
         }
         throw;
     }
+}
+
+// The first thread to find no batch running takes every work queued so far, its own among
+// them, and runs them as one transaction; the others wait until their work is done.
+void SqliteServerStore::InTransaction(const std::function<void(StoreTransaction&)>& work) {
+    QueuedWork mine{&work, nullptr};
+    std::unique_lock lock(queueMutex_);
+    queued_.push_back(&mine);
+    while (!mine.done) {
+        if (committing_) {
+            batchCommitted_.wait(lock);
+            continue;
+        }
+        committing_ = true;
+        std::vector<QueuedWork*> batch;
+        batch.swap(queued_);
+        lock.unlock();
+        CommitTogether(batch);
+        lock.lock();
+        for (QueuedWork* queued : batch) queued->done = true;
+        committing_ = false;
+        batchCommitted_.notify_all();
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
+}
+
+void SqliteServerStore::CommitTogether(const std::vector<QueuedWork*>& batch) {
+    const auto failAll = [&batch](std::exception_ptr error) {
+        for (QueuedWork* queued : batch)
+            if (!queued->error) queued->error = error;
+    };
+    SqliteDatabase& db = writer_->db;
+    try {
+        // IMMEDIATE: a request that reads and then writes never finds its read outdated.
+        db.Execute("BEGIN IMMEDIATE");
+    } catch (...) {
+        return failAll(std::current_exception());
+    }
+    for (QueuedWork* queued : batch) {
+        if (RunInSavepoint(*queued)) continue;
+        // SQLite gave up the whole transaction (a full disk, an I/O error): nothing of the
+        // batch is stored, and every request of it is told so.
+        try {
+            db.Execute("ROLLBACK");
+        } catch (...) {
+        }
+        return failAll(std::make_exception_ptr(
+            StoreError("the store gave up a transaction: " + db.LastError())));
+    }
+    try {
+        db.Execute("COMMIT");
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        try {
+            db.Execute("ROLLBACK");
+        } catch (...) {
+            // Nothing to roll back when SQLite has already done it for a failed COMMIT.
+        }
+        failAll(error);
+    }
+}
+
+bool SqliteServerStore::RunInSavepoint(QueuedWork& queued) {
+    SqliteDatabase& db = writer_->db;
+    try {
+        db.Execute("SAVEPOINT request");
+        (*queued.work)(*writer_);
+        db.Execute("RELEASE request");
+        return true;
+    } catch (...) {
+        queued.error = std::current_exception();
+    }
+    if (sqlite3_get_autocommit(db.Handle())) return false;
+    try {
+        db.Execute("ROLLBACK TO request");
+        db.Execute("RELEASE request");
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void SqliteServerStore::InReadTransaction(const std::function<void(StoreTransaction&)>& work) {
+    auto reader = AcquireReader();
+    try {
+        // DEFERRED: the snapshot is taken at the first read and holds for the transaction.
+        Run(*reader, "BEGIN", work);
+    } catch (...) {
+        ReleaseReader(std::move(reader));
+        throw;
+    }
+    ReleaseReader(std::move(reader));
+}
+
+std::unique_ptr<SqliteServerStore::Session> SqliteServerStore::AcquireReader() {
+    std::unique_lock lock(readersMutex_);
+    readerFree_.wait(lock, [this] { return !idleReaders_.empty(); });
+    auto reader = std::move(idleReaders_.back());
+    idleReaders_.pop_back();
+    return reader;
+}
+
+void SqliteServerStore::ReleaseReader(std::unique_ptr<Session> reader) {
+    {
+        std::lock_guard lock(readersMutex_);
+        idleReaders_.push_back(std::move(reader));
+    }
+    readerFree_.notify_one();
 }
 
 }  // namespace server

@@ -1,40 +1,68 @@
 #pragma once
 
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "server/ServerStore.h"
 
 namespace server {
 
 class SqliteDatabase;
-class SqliteAuthTables;
-class SqliteCloudRecordTable;
-class SqliteLedgerTable;
-class SqliteOrderTable;
-class SqliteTokenTable;
 
-// The store in one SQLite file. One connection, used by one request at a time: SQLite writes
-// one transaction at a time anyway, and a request's work is a few indexed rows.
+// The store in one SQLite file in write-ahead-log mode: one writer connection, and a pool of
+// reader connections whose read transactions run beside the writer and each other on a
+// snapshot of the last commit. SQLite writes one transaction at a time, so the write
+// transactions that arrive while one commits are committed together: each request's work in a
+// savepoint of its own (a failed one rolls back alone), one commit for all of them, and none is
+// answered before that commit. The log is copied back into the file by a checkpointer thread of
+// its own, so that no request waits for a checkpoint's writes and syncs.
 class SqliteServerStore : public ServerStore {
 public:
     // Opens or creates the file and its tables; throws StoreError.
-    explicit SqliteServerStore(const std::filesystem::path& file);
+    SqliteServerStore(const std::filesystem::path& file, int readers);
     ~SqliteServerStore() override;
 
     void InTransaction(const std::function<void(StoreTransaction&)>& work) override;
+    void InReadTransaction(const std::function<void(StoreTransaction&)>& work) override;
 
 private:
-    class Transaction;
+    class Session;
+    struct QueuedWork {
+        const std::function<void(StoreTransaction&)>* work;
+        std::exception_ptr error;
+        bool done = false;
+    };
 
-    std::mutex mutex_;
-    std::unique_ptr<SqliteDatabase> db_;
-    std::unique_ptr<SqliteTokenTable> tokens_;
-    std::unique_ptr<SqliteOrderTable> orders_;
-    std::unique_ptr<SqliteAuthTables> auth_;
-    std::unique_ptr<SqliteCloudRecordTable> cloud_;
-    std::unique_ptr<SqliteLedgerTable> ledger_;
+    std::unique_ptr<Session> AcquireReader();
+    void ReleaseReader(std::unique_ptr<Session> reader);
+    static void Run(Session& session, const char* begin,
+                    const std::function<void(StoreTransaction&)>& work);
+    void CommitTogether(const std::vector<QueuedWork*>& batch);
+    // Runs one request's work in its savepoint; false when the transaction as a whole is lost.
+    bool RunInSavepoint(QueuedWork& queued);
+    void Checkpoints(const std::filesystem::path& file);
+    void LogGrew(int pages);
+
+    std::unique_ptr<Session> writer_;
+    std::mutex queueMutex_;
+    std::condition_variable batchCommitted_;
+    std::vector<QueuedWork*> queued_;
+    bool committing_ = false;  // a thread is running a batch on the writer
+
+    std::mutex readersMutex_;
+    std::condition_variable readerFree_;
+    std::vector<std::unique_ptr<Session>> idleReaders_;
+
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWanted_;
+    bool checkpointDue_ = false;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace server

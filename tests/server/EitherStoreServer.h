@@ -29,7 +29,7 @@ protected:
     void Configure(server::GinServerOptions& options) override {
         IdentityServer::Configure(options);
         options.threads = 16;
-        options.postgresConnections = 16;
+        options.storeConnections = 16;
     }
 
     // Runs `work(i)` for i in [0, count) on `count` threads released together.

@@ -100,7 +100,7 @@ protected:
     // A second way into the server's database, beside the running server.
     std::unique_ptr<server::ServerStore> OpenStore() const {
         if (!conninfo_.empty()) return std::make_unique<server::PostgresServerStore>(conninfo_, 1);
-        return std::make_unique<server::SqliteServerStore>(folder_ / "server.sqlite");
+        return std::make_unique<server::SqliteServerStore>(folder_ / "server.sqlite", 2);
     }
     // The round payload the ledger keeps with an entry, read with SQL of its own.
     std::string StoredRound(const Player& player, const std::string& key) const {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <optional>
+#include <thread>
+#include <vector>
 #include <memory>
 #include <stdexcept>
 
@@ -34,7 +40,7 @@ protected:
             if (!postgres.SkipReason().empty()) GTEST_SKIP() << postgres.SkipReason();
             store_ = std::make_unique<PostgresServerStore>(postgres.Conninfo(), 2);
         } else {
-            store_ = std::make_unique<SqliteServerStore>(folder_ / "store.sqlite");
+            store_ = std::make_unique<SqliteServerStore>(folder_ / "store.sqlite", 2);
         }
     }
 
@@ -127,6 +133,91 @@ TEST_P(ServerStoreTest, AFailedRequestLeavesNothingOfItsTransaction) {
     });
 }
 
+TEST_P(ServerStoreTest, ManyRequestsAtOnceSettleAnOrderOnceAndKeepEveryOtherWrite) {
+    const PaymentOrder shared = NewOrder();
+    Run([&](StoreTransaction& tx) { ASSERT_TRUE(tx.Orders().Insert(shared)); });
+    constexpr int kThreads = 16;
+    std::vector<PaymentOrder> own(kThreads);
+    for (PaymentOrder& order : own) order = NewOrder();
+    std::atomic<int> settled{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                Run([&](StoreTransaction& tx) {
+                    ASSERT_TRUE(tx.Orders().Insert(own[i]));
+                    if (tx.Orders().ChangeStatus(shared.id, OrderStatus::Pending,
+                                                 OrderStatus::Paid, 1))
+                        ++settled;
+                });
+                // Every third request fails after its writes: they must leave nothing.
+                if (i % 3 == 0)
+                    Run([&](StoreTransaction& tx) {
+                        tx.Orders().ChangeStatus(own[i].id, OrderStatus::Pending,
+                                                 OrderStatus::Failed, 2);
+                        throw std::runtime_error("failed after its write");
+                    });
+            } catch (const std::runtime_error&) {
+                ++failed;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(settled, 1);
+    EXPECT_EQ(failed, (kThreads + 2) / 3);
+    store_->InReadTransaction([&](StoreTransaction& tx) {
+        EXPECT_EQ(tx.Orders().Find(shared.id)->status, OrderStatus::Paid);
+        for (const PaymentOrder& order : own) {
+            const auto found = tx.Orders().Find(order.id);
+            ASSERT_TRUE(found) << order.id;
+            EXPECT_EQ(found->status, OrderStatus::Pending);
+        }
+    });
+}
+
+TEST_P(ServerStoreTest, AReadRunsBesideAWriteUnderWayAndSeesOnlyWhatWasCommitted) {
+    const PaymentOrder committed = NewOrder();
+    const PaymentOrder underWay = NewOrder();
+    Run([&](StoreTransaction& tx) { tx.Orders().Insert(committed); });
+    std::promise<void> written;
+    std::promise<void> release;
+    std::thread writer([&] {
+        Run([&](StoreTransaction& tx) {
+            tx.Orders().Insert(underWay);
+            tx.Orders().ChangeStatus(committed.id, OrderStatus::Pending, OrderStatus::Paid, 1);
+            written.set_value();
+            release.get_future().wait();
+        });
+    });
+    written.get_future().wait();
+    auto read = std::async(std::launch::async, [&] {
+        std::optional<PaymentOrder> before;
+        std::optional<PaymentOrder> uncommitted;
+        store_->InReadTransaction([&](StoreTransaction& tx) {
+            before = tx.Orders().Find(committed.id);
+            uncommitted = tx.Orders().Find(underWay.id);
+        });
+        return std::make_pair(before, uncommitted);
+    });
+    const bool readFinished = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    release.set_value();
+    writer.join();
+    ASSERT_TRUE(readFinished) << "the read waited for the write";
+    const auto [before, uncommitted] = read.get();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->status, OrderStatus::Pending);
+    EXPECT_FALSE(uncommitted);
+}
+
+TEST_P(ServerStoreTest, AWriteInsideAReadTransactionFailsAndStoresNothing) {
+    if (GetParam().postgres) GTEST_SKIP() << "PostgreSQL reads in ordinary transactions";
+    const PaymentOrder order = NewOrder();
+    EXPECT_THROW(
+        store_->InReadTransaction([&](StoreTransaction& tx) { tx.Orders().Insert(order); }),
+        StoreError);
+    Run([&](StoreTransaction& tx) { EXPECT_FALSE(tx.Orders().Find(order.id)); });
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ServerStoreTest,
                          ::testing::Values(StoreCase{"Sqlite", false}, StoreCase{"Postgres", true}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -166,7 +257,7 @@ TEST(GinServerOnPostgresTest, AnOrderMadeOnOneInstanceIsPaidOnAnotherAndCredited
     GinServerOptions options;
     options.postgres = postgres.Conninfo();
     options.outboxPath = outbox.path();
-    options.postgresConnections = 2;
+    options.storeConnections = 2;
     options.appId = server_test::kAppId;
     options.appKey = server_test::kAppKey;
     options.log = [](const std::string&) {};
