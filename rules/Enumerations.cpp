@@ -180,11 +180,11 @@ std::string ToString(SequenceHorizontalPosition value) {
     return "";
 }
 
-std::string ToString(SequnceVerticalPosition value) {
+std::string ToString(SequenceVerticalPosition value) {
     switch (value) {
-        case SequnceVerticalPosition::Up:
+        case SequenceVerticalPosition::Up:
             return "Up";
-        case SequnceVerticalPosition::Down:
+        case SequenceVerticalPosition::Down:
             return "Down";
     }
     return "";

@@ -64,7 +64,7 @@ enum class MultipassEventType : int32_t { Win2 = 0, Win3 = 1, WinGold = 2 };
 
 enum class SequenceHorizontalPosition : int32_t { Left = 0, Right = 1 };
 
-enum class SequnceVerticalPosition : int32_t { Up = 0, Down = 1 };
+enum class SequenceVerticalPosition : int32_t { Up = 0, Down = 1 };
 
 // The enumerator's own name, letter for letter: image paths ("Cards/0/hearts/hearts_Queen")
 // and the round end banner are built from these names. A value outside the enumeration (only
@@ -81,4 +81,4 @@ std::string ToString(SortingMethod value);
 std::string ToString(GameType value);
 std::string ToString(MultipassEventType value);
 std::string ToString(SequenceHorizontalPosition value);
-std::string ToString(SequnceVerticalPosition value);
+std::string ToString(SequenceVerticalPosition value);

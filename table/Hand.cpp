@@ -162,7 +162,7 @@ float Hand::GetPositionFactor(bool isSequencedCard) const {
 float Hand::GetVerticalOffset(bool isSequencedCard) const {
     if (!isSequencedCard) return 0.0f;
     const auto offset = static_cast<float>(Constants::SEQUENCE_VERTICAL_OFFSET);
-    if (sequenceVerticalPosition == SequnceVerticalPosition::Down) return offset;
+    if (sequenceVerticalPosition == SequenceVerticalPosition::Down) return offset;
     return sequenceHorizontalPosition == SequenceHorizontalPosition::Left ? -2.0f * offset
                                                                           : -1.5f * offset;
 }

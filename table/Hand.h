@@ -50,7 +50,7 @@ public:
     std::vector<std::unique_ptr<CardsSequence>> sequencesList;
     SortingMethod sortingMethod = SortingMethod::Values;
     SequenceHorizontalPosition sequenceHorizontalPosition = SequenceHorizontalPosition::Right;
-    SequnceVerticalPosition sequenceVerticalPosition = SequnceVerticalPosition::Down;
+    SequenceVerticalPosition sequenceVerticalPosition = SequenceVerticalPosition::Down;
     // True from the end of the deal until the hand is locked or reset; until then the finder
     // and the sorting leave the hand alone.
     bool gameIsStarted = false;

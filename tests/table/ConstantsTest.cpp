@@ -31,7 +31,7 @@ TEST(EnumerationsTest, NamesAreTheEnumeratorNames) {
     EXPECT_EQ(ToString(CardValue::Ace), "Ace");
     EXPECT_EQ(ToString(WinType::BigGin), "BigGin");
     EXPECT_EQ(ToString(GamePhase::CardsDealing), "CardsDealing");
-    EXPECT_EQ(ToString(SequnceVerticalPosition::Down), "Down");
+    EXPECT_EQ(ToString(SequenceVerticalPosition::Down), "Down");
     EXPECT_EQ(ToString(static_cast<CardValue>(14)), "");
 }
 

@@ -82,7 +82,7 @@ TEST(HandFanTest, UpMeldsRiseByTheirSideOffset) {
     for (const auto side : {SequenceHorizontalPosition::Left, SequenceHorizontalPosition::Right}) {
         TableHarness table;
         Hand* hand = &table.Hold(*table.table.playerHand, "7H 8H 9H 2C");
-        hand->sequenceVerticalPosition = SequnceVerticalPosition::Up;
+        hand->sequenceVerticalPosition = SequenceVerticalPosition::Up;
         hand->sequenceHorizontalPosition = side;
         EXPECT_FLOAT_EQ(hand->GetVerticalOffset(false), 0.0f);
         EXPECT_FLOAT_EQ(hand->GetVerticalOffset(true),
