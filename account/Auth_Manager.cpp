@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "account/Cloud_DataBase.h"
+#include "account/CoinAccount.h"
 #include "account/PlayerManager.h"
 #include "account/SignedInUser.h"
 #include "engine/GameObject.h"
@@ -120,6 +121,8 @@ void Auth_Manager::AuthStateChanged() {
         else
             cloud->ClearSignedInUser();
     }
+    if (!user)
+        if (CoinAccount* coins = CoinAccount::InScene(scene())) coins->SignOut();
     if (!user) state_ = State::SignedOut;
 }
 
@@ -155,13 +158,11 @@ void Auth_Manager::Autologin() {
             Email_Verification();
             return;
         }
-        ShowMessage("Auto-login Successful\nWelcome: " + user->displayName);
-        EnterAsSignedIn(*user);
+        EnterAsSignedIn(*user, "Auto-login Successful\nWelcome: " + user->displayName);
         SetActive(Login_Manager, false);
         return;
     }
-    ShowMessage("Auto-login Successful\nWelcome: " + user->phoneNumber);
-    EnterAsSignedIn(*user);
+    EnterAsSignedIn(*user, "Auto-login Successful\nWelcome: " + user->phoneNumber);
     SetActive(Login_Manager, false);
     SetActive(Mobile_Login_Panel, false);
 }
@@ -194,8 +195,7 @@ engine::Routine Auth_Manager::LoginAsync(std::string email, std::string password
         Email_Verification();
         co_return;
     }
-    ShowMessage(signedIn.displayName + " : You Are Successfully Logged In");
-    EnterAsSignedIn(signedIn);
+    EnterAsSignedIn(signedIn, signedIn.displayName + " : You Are Successfully Logged In");
     SetActive(Login_Manager, false);
     SetActive(Login_Panel, false);
     SetActive(Register_Panel, false);
@@ -286,12 +286,18 @@ void Auth_Manager::SignOut() {
     NewAttempt();
     Authentication->SignOut();
     user = nullptr;
+    welcome_.clear();
     if (Cloud_DataBase* cloud = Cloud_DataBase::InScene(scene())) cloud->ClearSignedInUser();
+    if (CoinAccount* coins = CoinAccount::InScene(scene())) coins->SignOut();
     state_ = State::SignedOut;
     engine::Log::Info("User signed out successfully.");
     // The scene goes back to its start first, so what follows shows above it.
     OnSignedOutCB.Invoke();
     ShowMessage("You have signed out successfully");
+    // The sign-in interface comes back with its first panel: a phone sign-in left every panel
+    // hidden, and the overlay alone would dim the start screen with nothing to press.
+    SetActive(Mobile_Login_Panel, false);
+    ShowPanel(Login_Panel);
     SetActive(Login_Manager, true);
 }
 
@@ -374,19 +380,35 @@ engine::Routine Auth_Manager::PhoneCodeSignIn(PhoneAuthCredential credential, ui
     co_await AutologinAsync(attempt);
 }
 
-void Auth_Manager::EnterAsSignedIn(const AuthUser& signedIn) {
+void Auth_Manager::EnterAsSignedIn(const AuthUser& signedIn, std::string welcome) {
     state_ = State::SignedIn;
     if (PlayerManager* players = PlayerManager::InScene(scene())) players->isGuest = false;
+    if (CoinAccount* coins = CoinAccount::InScene(scene())) coins->SignIn(signedIn.userId);
     Cloud_DataBase* cloud = Cloud_DataBase::InScene(scene());
     if (!cloud) {
         engine::Log::Error("Signed in, but there is no player record keeper to load the record");
+        ShowMessage(std::move(welcome));
         OnSignedInCB.Invoke();
         return;
     }
+    // The welcome waits for the record: it is never shown over a record that did not load.
+    welcome_ = std::move(welcome);
+    if (!recordLoad_.active())
+        recordLoad_ = cloud->OnRecordLoadCB.Subscribe([this](bool loaded) { RecordLoadEnded(loaded); });
     // Fresh attributes: the name may have been set after the account was made.
     cloud->SetSignedInUser(RecordUserOf(signedIn));
     cloud->Load_Data();
     OnSignedInCB.Invoke();
+}
+
+void Auth_Manager::RecordLoadEnded(bool loaded) {
+    if (!loaded) {
+        ShowMessage(kRecordNotLoadedMessage);
+        return;
+    }
+    if (welcome_.empty()) return;
+    ShowMessage(std::move(welcome_));
+    welcome_.clear();
 }
 
 void Auth_Manager::ShowMessage(std::string message) {

@@ -83,6 +83,8 @@ public:
     static constexpr const char* kCountryPrefix = "+91";
     static constexpr int kPhoneTimeoutMilliseconds = 60000;
     static constexpr float kPopupSeconds = 2;
+    static constexpr const char* kRecordNotLoadedMessage =
+        "Your player record could not be loaded.\nTrying again...";
 
     // Controls of the interface.
     void Login();
@@ -122,7 +124,9 @@ private:
     void ShowMessage(std::string message);
     void SetStatus(const std::string& status);
     // Clears the guest flag and starts the load of the signed-in user's record.
-    void EnterAsSignedIn(const AuthUser& signedIn);
+    // `welcome` shows once the record has loaded.
+    void EnterAsSignedIn(const AuthUser& signedIn, std::string welcome);
+    void RecordLoadEnded(bool loaded);
     uint64_t NewAttempt() { return ++attempt_; }
     // The attempt is still the newest; otherwise its answer is dropped with a log line.
     bool IsCurrent(uint64_t attempt, const char* what) const;
@@ -134,6 +138,9 @@ private:
     State state_ = State::NotInitialised;
     uint64_t attempt_ = 0;
     uint64_t phoneAttempt_ = 0;
+    // The welcome of the newest sign-in, until its record has loaded.
+    std::string welcome_;
+    engine::Subscription recordLoad_;
     // Guards the phone callbacks, which the service may keep after this goes.
     engine::Lifetime lifetime_;
 };

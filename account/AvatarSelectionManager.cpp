@@ -112,6 +112,8 @@ void AvatarSelectionManager::SaveChanges() {
     if (TakeEdit(phoneInputField, tphone) && record) record->Current_Number = tphone;
     if (TakeEdit(emailInputField, temail) && record) record->Current_Email_ID = temail;
     UpdateTextFields();
+    // Saved at once: the record of a signed-in player, the local store for a guest.
+    if (record) record->Save_Data();
 }
 
 void AvatarSelectionManager::SelectAvatar(int32_t avatarIndex) {

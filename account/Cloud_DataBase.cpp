@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "account/AvatarSelectionManager.h"
+#include "account/CoinAccount.h"
 #include "account/PlayerManager.h"
 #include "account/StatsGold.h"
 #include "engine/Log.h"
@@ -12,6 +13,8 @@
 #include "engine/Random.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "services/CloudRequest.h"
 #include "services/DefaultCloudJsonDatabase.h"
@@ -53,18 +56,43 @@ void Cloud_DataBase::OnDestroy() {
 void Cloud_DataBase::Update() {
     if (Database_Reference) Database_Reference->Poll();
     ReportFinishedWrites();
+    const float now = engine::Time::time();
+    if (retryLoadAt_ && now >= *retryLoadAt_) {
+        retryLoadAt_.reset();
+        if (user_ && !recordLoaded() && !loading_) Load_Data();
+    }
+    if (retrySaveAt_ && now >= *retrySaveAt_) {
+        retrySaveAt_.reset();
+        Write();
+    }
 }
 
-// The database's answer to a write is not awaited, but a failure is worth a line: the record
-// stays in memory and goes out again with the next save.
+// A write that failed goes out again (the record as it is in memory by then) until one is
+// written; meanwhile the screens are told.
 void Cloud_DataBase::ReportFinishedWrites() {
-    std::erase_if(pendingWrites_, [](const std::shared_ptr<CloudRequest>& write) {
+    bool failed = false;
+    bool written = false;
+    std::erase_if(pendingWrites_, [&failed, &written](const std::shared_ptr<CloudRequest>& write) {
         if (!write->IsDone()) return false;
-        if (write->failed())
+        if (write->failed()) {
             engine::Log::Error("Saving the player record failed: " + write->error() +
-                               "; it is written again with the next save");
+                               "; it is written again in a few seconds");
+            failed = true;
+        } else {
+            written = true;
+        }
         return true;
     });
+    if (failed) {
+        if (!retrySaveAt_) retrySaveAt_ = engine::Time::time() + retrySeconds;
+        if (!saveTrouble_) {
+            saveTrouble_ = true;
+            OnSaveTroubleCB.Invoke(true);
+        }
+    } else if (written && saveTrouble_ && pendingWrites_.empty() && !retrySaveAt_) {
+        saveTrouble_ = false;
+        OnSaveTroubleCB.Invoke(false);
+    }
 }
 
 CloudPath Cloud_DataBase::RecordPath(const std::string& userId) {
@@ -83,9 +111,21 @@ void Cloud_DataBase::SetSignedInUser(SignedInUser user) {
     user_ = std::move(user);
 }
 
-void Cloud_DataBase::ClearSignedInUser() {
+void Cloud_DataBase::ClearSignedInUser(const std::string& guestName) {
     user_.reset();
     loadedUserId_.reset();
+    retryLoadAt_.reset();
+    retrySaveAt_.reset();
+    if (saveTrouble_) {
+        saveTrouble_ = false;
+        OnSaveTroubleCB.Invoke(false);
+    }
+    User_Server_Data = Data_To_Save{};
+    Current_Player_DP = 0;
+    ShowName(guestName);
+    ShowEmail("");
+    ShowNumber("");
+    if (PlayerManager* players = PlayerManager::InScene(scene())) players->UpdateStatsDisplay();
 }
 
 bool Cloud_DataBase::recordLoaded() const {
@@ -103,10 +143,6 @@ bool Cloud_DataBase::IsGuest() const {
 
 std::string Cloud_DataBase::DefaultName() const {
     return "RummyPlayer" + std::to_string(Temp_Value);
-}
-
-std::string Cloud_DataBase::DefaultEmail() const {
-    return "Rummy" + std::to_string(Temp_Value) + Default_Email_Domain;
 }
 
 void Cloud_DataBase::Load_Data() {
@@ -132,6 +168,11 @@ engine::Routine Cloud_DataBase::Load_Data_Async() {
         co_return;
     }
     const SignedInUser user = *user_;
+    loading_ = true;
+    struct LoadingEnds {
+        bool& loading;
+        ~LoadingEnds() { loading = false; }
+    } ends{loading_};
     std::shared_ptr<CloudRequest> request = Database_Reference->Read(RecordPath(user.userId));
     co_await *request;
 
@@ -139,6 +180,7 @@ engine::Routine Cloud_DataBase::Load_Data_Async() {
     if (request->failed()) {
         engine::Log::Error("Loading the player record failed: " + request->error() +
                            ". The record is left as it is and nothing is saved.");
+        LoadFailed();
         co_return;
     }
     if (request->status() != CloudRequest::Status::Found) {
@@ -152,6 +194,7 @@ engine::Routine Cloud_DataBase::Load_Data_Async() {
         engine::Log::Error("Loading the player record failed: the stored record at " + where +
                            " is damaged (" + reading.error +
                            "). The record is left as it is and nothing is saved.");
+        LoadFailed();
         co_return;
     }
     if (!reading.missing.empty())
@@ -172,10 +215,16 @@ engine::Routine Cloud_DataBase::Load_Data_Async() {
             engine::Log::Error("Loading the player record failed: its original could not be "
                                "kept aside (" +
                                keep->error() + "). The record is left as it is and nothing is saved.");
+            LoadFailed();
             co_return;
         }
     }
     ApplyStoredRecord(*reading.record, user);
+}
+
+void Cloud_DataBase::LoadFailed() {
+    retryLoadAt_ = engine::Time::time() + retrySeconds;
+    OnRecordLoadCB.Invoke(false);
 }
 
 void Cloud_DataBase::ApplyStoredRecord(const Data_To_Save& record, const SignedInUser& user) {
@@ -183,18 +232,16 @@ void Cloud_DataBase::ApplyStoredRecord(const Data_To_Save& record, const SignedI
     User_Server_Data = record;
     loadedUserId_ = user.userId;
 
-    Current_Coin = User_Server_Data.Player_Coins.value_or(kDefaultCoins);
-    if (StatsGold* wallet = Wallet()) {
-        wallet->amountTxt = Current_Coin;
-        wallet->ShowAmount(Current_Coin);
-    }
+    // The coins are the ledger's (CoinAccount); the record's Player_Coins only follows them.
     ShowName(User_Server_Data.Player_Name.value_or(DefaultName()));
-    ShowEmail(User_Server_Data.Email_ID.value_or(DefaultEmail()));
-    ShowNumber(User_Server_Data.Phone_Number.value_or(Default_Phone));
+    // Contact data is what the player gave: none is none, never a made-up address or number.
+    ShowEmail(User_Server_Data.Email_ID.value_or(""));
+    ShowNumber(User_Server_Data.Phone_Number.value_or(""));
     if (PlayerManager* players = PlayerManager::InScene(scene())) players->UpdateStatsDisplay();
     Current_Player_DP = User_Server_Data.Player_DP;
     if (AvatarSelectionManager* profile = AvatarSelectionManager::InScene(scene())) profile->Assign_DP();
     engine::Log::Info("Loading All Save Data");
+    OnRecordLoadCB.Invoke(true);
 }
 
 void Cloud_DataBase::CreateDefaultRecord(const SignedInUser& user) {
@@ -205,20 +252,16 @@ void Cloud_DataBase::CreateDefaultRecord(const SignedInUser& user) {
     User_Server_Data.Best_Deadwood = 0;
     User_Server_Data.Total_Points = 0;
     User_Server_Data.Best_Points = 0;
-    Current_Coin = kDefaultCoins;
-    User_Server_Data.Player_Coins = Current_Coin;
-    if (StatsGold* wallet = Wallet()) {
-        wallet->amountTxt = Current_Coin;
-        wallet->ShowAmount(Current_Coin);
-    }
+    User_Server_Data.Player_Coins = kDefaultCoins;
     ShowName(user.displayName.value_or(DefaultName()));
-    ShowEmail(user.email.value_or(DefaultEmail()));
-    ShowNumber(user.phoneNumber.value_or(Default_Phone));
+    ShowEmail(user.email.value_or(""));
+    ShowNumber(user.phoneNumber.value_or(""));
     if (PlayerManager* players = PlayerManager::InScene(scene())) players->UpdateStatsDisplay();
     Current_Player_DP = 0;
     if (AvatarSelectionManager* profile = AvatarSelectionManager::InScene(scene())) profile->Assign_DP();
     Save_Data();
     engine::Log::Info("All Default");
+    OnRecordLoadCB.Invoke(true);
 }
 
 void Cloud_DataBase::ShowName(std::string name) {
@@ -242,16 +285,35 @@ void Cloud_DataBase::ShowNumber(std::string number) {
 }
 
 void Cloud_DataBase::Save_Data() {
-    User_Server_Data.Player_Coins = Current_Coin;
-    engine::Log::Info("Current Coin Saved : " + engine::LogQuote(Current_Coin));
-    if (StatsGold* wallet = Wallet()) wallet->ShowAmount(Current_Coin);
+    // The ledger's balance as last answered; before it answered, the record keeps its own.
+    const CoinAccount* coins = CoinAccount::InScene(scene());
+    const StatsGold* wallet = Wallet();
+    if (coins && coins->balanceLoaded() && wallet) User_Server_Data.Player_Coins = wallet->AmountTxt();
+    engine::Log::Info("Current Coin Saved : " +
+                      engine::LogQuote(User_Server_Data.Player_Coins.value_or("")));
     User_Server_Data.Player_Name = Current_Player_Name;
     User_Server_Data.Phone_Number = Current_Number;
     User_Server_Data.Email_ID = Current_Email_ID;
     User_Server_Data.Player_DP = Current_Player_DP;
-    const std::string json = User_Server_Data.ToJson();
+    Write();
+}
 
-    if (IsGuest() || !user_) return;
+void Cloud_DataBase::LoadGuestProfile(const std::string& defaultName) {
+    engine::Settings& settings = engine::Settings::Instance();
+    ShowName(settings.GetString(kGuestNameKey, defaultName));
+    ShowEmail("");
+    ShowNumber("");
+    Current_Player_DP = settings.GetInt(kGuestPictureKey, 0);
+}
+
+void Cloud_DataBase::Write() {
+    if (IsGuest()) {
+        engine::Settings& settings = engine::Settings::Instance();
+        settings.SetString(kGuestNameKey, Current_Player_Name);
+        settings.SetInt(kGuestPictureKey, Current_Player_DP);
+        return;
+    }
+    if (!user_) return;
     if (!recordLoaded()) {
         engine::Log::Error(
             "Save_Data: the record of the signed-in account is not loaded, so it is "
@@ -263,5 +325,6 @@ void Cloud_DataBase::Save_Data() {
         engine::Log::Error("Save_Data: there is no cloud database; the changes stay in memory");
         return;
     }
-    pendingWrites_.push_back(Database_Reference->Write(RecordPath(user_->userId), json));
+    pendingWrites_.push_back(
+        Database_Reference->Write(RecordPath(user_->userId), User_Server_Data.ToJson()));
 }

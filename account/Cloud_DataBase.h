@@ -8,6 +8,7 @@
 
 #include "account/Data_To_Save.h"
 #include "account/SignedInUser.h"
+#include "engine/CallbackList.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "services/CloudPath.h"
@@ -39,17 +40,22 @@ public:
     static Cloud_DataBase* InScene(const engine::Scene& scene);
 
     std::string Current_Player_Name;
-    std::string Current_Coin;
     std::string Current_Number;
     std::string Current_Email_ID;
     int32_t Current_Player_DP = 0;
     // The wallet; the scene's wallet when none is set.
     StatsGold* Gold_Script = nullptr;
     Data_To_Save User_Server_Data;
+    // A load or save that failed is tried again after this many seconds of game time.
+    float retrySeconds = 5;
 
-    // Deployment settings for the default contact values of a new record.
-    std::string Default_Email_Domain = "@example.com";
-    std::string Default_Phone = "+91-9876543210";
+    // Each finished load of the signed-in account's record: true once it is loaded (or made),
+    // false each time it could not be (it is tried again).
+    engine::CallbackList<bool> OnRecordLoadCB;
+    // Each change of whether the record in memory is waiting to be written: true when a write
+    // failed (it is tried again), false once it is written.
+    engine::CallbackList<bool> OnSaveTroubleCB;
+
     static constexpr const char* kDefaultCoins = "200";
     static constexpr const char* kRecordsKey = "Rummy_Data";
     static constexpr const char* kBackupsKey = "Rummy_Data_Backup";
@@ -57,10 +63,18 @@ public:
     // The account that the sign-in part reports; none while nobody is signed in. Switching to
     // another account forgets that the record in memory was loaded.
     void SetSignedInUser(SignedInUser user);
-    void ClearSignedInUser();
+    // Nobody signed in, and the record in memory and the working copy back to `guestName` and
+    // empty fields, so that the next guest starts clean.
+    void ClearSignedInUser(const std::string& guestName = "Guest");
     const std::optional<SignedInUser>& signedInUser() const { return user_; }
     // The record in memory is the signed-in account's, loaded or created.
     bool recordLoaded() const;
+
+    // A guest's own name and picture, kept in the local settings from one session to the next;
+    // `defaultName` when none is kept.
+    void LoadGuestProfile(const std::string& defaultName);
+    static constexpr const char* kGuestNameKey = "GuestName";
+    static constexpr const char* kGuestPictureKey = "GuestPicture";
 
     // Starts Load_Data_Async on this component.
     void Load_Data();
@@ -87,9 +101,16 @@ private:
     void ShowEmail(std::string email);
     void ShowNumber(std::string number);
     std::string DefaultName() const;
-    std::string DefaultEmail() const;
     bool IsGuest() const;
     void ReportFinishedWrites();
+    void LoadFailed();
+    void Write();
+
+    bool loading_ = false;
+    // Game time of the next try of a failed load or save; none when nothing waits.
+    std::optional<float> retryLoadAt_;
+    std::optional<float> retrySaveAt_;
+    bool saveTrouble_ = false;
 
     int32_t Temp_Value = 0;
     std::shared_ptr<ICloudJsonDatabase> Database_Reference;

@@ -5,19 +5,15 @@
 #include <string>
 #include <string_view>
 
-// The coin balance is text. Two views read it: whole coins as a 32-bit integer (the lobby, the
-// match result, the stop-game penalty) and amounts as 32-bit floats (deposits, withdrawals, the
-// test control). Both accept white space around the number and a leading sign, and only a
-// decimal point, never a comma. A text that is no such number has no value, and the caller
-// leaves the balance as it was.
+// Coins are whole numbers. A stored or typed balance is decimal text: an optional sign and
+// digits, with white space around it, within the range a round can still be settled on (the
+// rules count coins in 32 bits). Anything else ("250.5", "abc", "NaN", "1e308",
+// "3000000000") has no value, and the caller reports it instead of guessing one.
 class CoinText {
 public:
-    static std::optional<int32_t> ParseInt(std::string_view text);
-    // Finite values only: "inf" and "nan" are no amounts.
-    static std::optional<float> ParseFloat(std::string_view text);
-    static std::string FormatInt(int32_t value) { return std::to_string(value); }
-    // The shortest text that reads back as the float, without an exponent: 250, 300.5.
-    static std::string FormatFloat(float value);
-    // balance + amount as float text; none when either is not a number or the sum overflows.
-    static std::optional<std::string> AddFloat(std::string_view balance, std::string_view amount);
+    static constexpr int64_t kMaxCoins = INT32_MAX;
+    static constexpr int64_t kMinCoins = INT32_MIN;
+
+    static std::optional<int64_t> ParseWhole(std::string_view text);
+    static std::string Format(int64_t coins) { return std::to_string(coins); }
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "account/CoinText.h"
 #include "engine/LogQuote.h"
 #include "services/Json.h"
 
@@ -161,6 +162,14 @@ Data_To_Save::Reading Data_To_Save::FromJsonValue(const Json& value) {
     FieldReader read(value, reading);
     Data_To_Save& data = reading.record.emplace();
     data.Player_Coins = read.Text("Player_Coins");
+    // A balance is whole coins; "abc", "NaN", "1e308" or "210.5" is no balance to go on with.
+    // An empty text is how a record without a balance is written.
+    if (data.Player_Coins && data.Player_Coins->empty()) data.Player_Coins.reset();
+    if (data.Player_Coins && !CoinText::ParseWhole(*data.Player_Coins)) {
+        reading.dropped.push_back("\"Player_Coins\" holds " + engine::LogQuote(*data.Player_Coins) +
+                                  ", not a whole number of coins in range, read as none");
+        data.Player_Coins.reset();
+    }
     data.Player_Name = read.Text("Player_Name");
     data.Phone_Number = read.Text("Phone_Number");
     data.Email_ID = read.Text("Email_ID");

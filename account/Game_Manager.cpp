@@ -1,15 +1,8 @@
 #include "account/Game_Manager.h"
 
-#include <cstdint>
-#include <limits>
 
-#include "account/Cloud_DataBase.h"
-#include "account/CoinText.h"
-#include "account/PlayerManager.h"
-#include "account/StatsGold.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/LogQuote.h"
 #include "engine/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -61,47 +54,32 @@ void Game_Manager::TurnGateButtonsToClose(bool makeInteractable) {
     }
 }
 
-void Game_Manager::DefaultCoin() {
-    StatsGold* wallet = StatsGold::InScene(scene());
-    if (!wallet) {
-        engine::Log::Error("DefaultCoin: there is no wallet in the scene");
+void Game_Manager::DefaultCoin(CoinAccount::Reply reply) {
+    CoinAccount* coins = CoinAccount::InScene(scene());
+    if (!coins) {
+        engine::Log::Error("DefaultCoin: there is no coin account in the scene");
         return;
     }
-    wallet->amountTxt = Cloud_DataBase::kDefaultCoins;
-    wallet->ShowAmount(wallet->amountTxt);
+    coins->Change(LedgerEntry{LedgerEntry::kFreeCoins, LedgerEntry::NewKey("free-"), 0, std::nullopt},
+                  std::move(reply));
 }
 
 void Game_Manager::StopGame() {
+    if (TakeStopPenalty()) GameManager::InScene(scene())->CloseThisGame();
+}
+
+bool Game_Manager::TakeStopPenalty() {
     GameManager* match = GameManager::InScene(scene());
     // Without a running game there is nothing to stop and nothing to charge for.
     if (!match || match->IsGameEnded()) {
         engine::Log::Error("StopGame: no game is running; no penalty is taken");
-        return;
+        return false;
     }
-    const std::string penalty = "-" + std::to_string(kStopGamePenalty);
-    const PlayerManager* players = PlayerManager::InScene(scene());
-    if (players && players->isGuest) {
-        StatsGold* wallet = StatsGold::InScene(scene());
-        if (!wallet) {
-            engine::Log::Error("StopGame: there is no wallet in the scene; the game goes on");
-            return;
-        }
-        if (!wallet->addAmount(penalty)) return;
+    if (CoinAccount* coins = CoinAccount::InScene(scene())) {
+        coins->Change(LedgerEntry{LedgerEntry::kStopPenalty, LedgerEntry::NewKey("leave-"),
+                                  -kStopGamePenalty, std::nullopt});
     } else {
-        Cloud_DataBase* record = Cloud_DataBase::InScene(scene());
-        if (!record) {
-            engine::Log::Error("StopGame: no player record in the scene; the game goes on");
-            return;
-        }
-        const auto coins = CoinText::ParseInt(record->Current_Coin);
-        const int64_t lowered = coins ? int64_t{*coins} - kStopGamePenalty : 0;
-        if (!coins || lowered < std::numeric_limits<int32_t>::min()) {
-            engine::Log::Error("StopGame: the balance " + engine::LogQuote(record->Current_Coin) +
-                               " is not a whole number of coins; the game goes on");
-            return;
-        }
-        record->Current_Coin = CoinText::FormatInt(static_cast<int32_t>(lowered));
-        record->Save_Data();
+        engine::Log::Error("StopGame: there is no coin account in the scene; no penalty is taken");
     }
-    match->CloseThisGame();
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "account/CoinAccount.h"
 #include "engine/Component.h"
 
 namespace engine {
@@ -34,11 +35,15 @@ public:
     void Terms_And_Condition_Callback();
     // The accept action.
     void Terms_And_Condition_Save();
-    // The balance becomes "200" at once: no pulse, nothing saved.
-    void DefaultCoin();
-    // Leaves the running game for a penalty of 50 coins. Refused, with a log line, when no game
-    // is running or the balance is not a whole number.
+    // Free coins: the balance goes up to 200 while it is below 100 (through the ledger for a
+    // signed-in player); `reply` hears whether they were granted.
+    void DefaultCoin(CoinAccount::Reply reply = {});
+    // Leaves the running game for a penalty of 50 coins (an entry of the ledger for a signed-in
+    // player, kept until the ledger has it), then closes the game. Refused, with a log line,
+    // when no game is running.
     void StopGame();
+    // The penalty of StopGame alone, for a leave that closes the game itself.
+    bool TakeStopPenalty();
 
 protected:
     void Awake() override;

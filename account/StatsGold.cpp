@@ -1,9 +1,7 @@
 #include "account/StatsGold.h"
 
-#include "account/CoinText.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/LogQuote.h"
 #include "engine/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
@@ -21,35 +19,26 @@ void StatsGold::OnDestroy() {
     scene().Unregister(*this);
 }
 
-std::optional<int32_t> StatsGold::AmountTxtInt() const {
-    return CoinText::ParseInt(amountTxt);
-}
-
-void StatsGold::SetAmountTxtInt(int32_t value) {
-    amountTxt = CoinText::FormatInt(value);
-}
-
-void StatsGold::setAmount(std::string value) {
-    amountTxt = std::move(value);
+void StatsGold::SetCoins(int64_t coins) {
+    coins_ = coins;
     ifUPdateAmountTxt = true;
 }
 
-bool StatsGold::addAmount(std::string_view value) {
-    StatsGold* wallet = InScene(scene());
-    if (!wallet) {
-        engine::Log::Error("addAmount: there is no wallet in the scene");
+bool StatsGold::AddCoins(int64_t change) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(coins_, change, &sum)) {
+        engine::Log::Error("The wallet cannot add " + std::to_string(change) + " to " +
+                           std::to_string(coins_) + ": the sum is out of range; the balance is "
+                           "unchanged");
         return false;
     }
-    const auto sum = CoinText::AddFloat(wallet->amountTxt, value);
-    if (!sum) {
-        engine::Log::Error("addAmount: cannot add " + engine::LogQuote(value) + " to the balance " +
-                           engine::LogQuote(wallet->amountTxt) +
-                           ": not a number; the balance is unchanged");
-        return false;
-    }
-    wallet->amountTxt = *sum;
-    wallet->ifUPdateAmountTxt = true;
+    SetCoins(sum);
     return true;
+}
+
+void StatsGold::SetCoinsQuietly(int64_t coins) {
+    coins_ = coins;
+    ShowAmount(AmountTxt());
 }
 
 void StatsGold::ShowAmount(const std::string& text) {
@@ -59,7 +48,7 @@ void StatsGold::ShowAmount(const std::string& text) {
 void StatsGold::Update() {
     if (!ifUPdateAmountTxt) return;
     ifUPdateAmountTxt = false;
-    ShowAmount(amountTxt);
+    ShowAmount(AmountTxt());
     PlayPulse();
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/Component.h"
 
@@ -12,9 +10,10 @@ class Scene;
 class Text;
 }
 
-// The coin wallet. The balance lives only here, as the text amountTxt; every feature that
-// moves money rewrites it and raises ifUPdateAmountTxt, and the display catches up once in the
-// next frame, with one pulse of the balance text however many writes came before.
+// The coin wallet on screen: the balance in whole coins. For a signed-in player it shows what
+// the backend's ledger last answered (CoinAccount writes it); for a guest it is the balance
+// itself, for the session. A change raises ifUPdateAmountTxt, and the display catches up once
+// in the next frame, with one pulse however many changes came before.
 class StatsGold : public engine::Cloneable<StatsGold> {
 public:
     // The scene's wallet: registered by its creation step, none before it and after it went.
@@ -23,24 +22,20 @@ public:
     // Where the balance is shown: the first text on this object or below it, taken on creation
     // when the scene set none.
     engine::Text* tmpTextamount = nullptr;
-    std::string amountTxt = "0";
     bool ifUPdateAmountTxt = false;
     // One pulse is four blinks of scaleDuration seconds each.
     float scaleDuration = 1.0f;
 
-    const std::string& AmountTxt() const { return amountTxt; }
-    // Does not raise the flag.
-    void SetAmountTxt(std::string value) { amountTxt = std::move(value); }
-    // The balance as whole coins; none when the text is not a whole number (250.5).
-    std::optional<int32_t> AmountTxtInt() const;
-    // Does not raise the flag.
-    void SetAmountTxtInt(int32_t value);
-
-    void setAmount(std::string value);
-    // Adds `value` (negative subtracts) to the wallet of the scene, whichever wallet it is
-    // called on, as float text. False, with a log line and the balance unchanged, when the
-    // balance or the value is not a number.
-    bool addAmount(std::string_view value);
+    int64_t coins() const { return coins_; }
+    // The balance as decimal text.
+    std::string AmountTxt() const { return std::to_string(coins_); }
+    // Sets the balance and raises the flag.
+    void SetCoins(int64_t coins);
+    // Adds `change` (negative subtracts) and raises the flag; false, with a log line and the
+    // balance unchanged, when the sum would leave the 64-bit range.
+    bool AddCoins(int64_t change);
+    // Sets the balance and shows it at once: no flag, no pulse.
+    void SetCoinsQuietly(int64_t coins);
     // Shows a text on the balance display at once: no flag, no pulse.
     void ShowAmount(const std::string& text);
 
@@ -55,5 +50,6 @@ protected:
 private:
     void PlayPulse();
 
+    int64_t coins_ = 0;
     int pulsesPlayed_ = 0;
 };

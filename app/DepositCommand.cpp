@@ -39,7 +39,7 @@ constexpr auto kFramePeriod = std::chrono::milliseconds(16);
 struct DepositOptions {
     std::string backend;
     std::string amount;
-    std::string coins = MainSceneBuilder::kGuestCoins;
+    int64_t coins = MainSceneBuilder::kGuestCoins;
     double seconds = 30;
 };
 
@@ -60,9 +60,10 @@ std::optional<std::string> ReadOption(const std::string& name, const std::string
             return "deposit: --amount must be a number of coins above 0, got " + Quoted(value);
         options.amount = value;
     } else if (name == "--coins") {
-        if (!CoinText::ParseFloat(value))
-            return "deposit: --coins must be a balance (a number), got " + Quoted(value);
-        options.coins = value;
+        const std::optional<int64_t> coins = CoinText::ParseWhole(value);
+        if (!coins)
+            return "deposit: --coins must be a balance (whole coins), got " + Quoted(value);
+        options.coins = *coins;
     } else if (name == "--seconds") {
         const auto seconds = ParseFiniteNumber(value);
         if (!seconds || *seconds <= 0 || *seconds > kMaxSeconds)
@@ -164,7 +165,7 @@ private:
         engine::GameObject* gold = scene_.CreateGameObject("Gold");
         scene_.CreateGameObject("Amount", &gold->transform())->AddComponent<engine::Text>();
         wallet_ = gold->AddComponent<StatsGold>();
-        wallet_->amountTxt = options_.coins;
+        wallet_->SetCoinsQuietly(options_.coins);
     }
 
     void Fail(const std::string& stage, const std::string& message) {
@@ -186,7 +187,7 @@ private:
                {"merchant_order_id", pay_->merchant_order_id()},
                {"page_url", answer.page_url},
                {"page_opened", answer.pageOpened}});
-        coinsBefore_ = wallet_->amountTxt;
+        coinsBefore_ = wallet_->AmountTxt();
     }
 
     void StatusAnswered(const PayInAnswer& answer) {
@@ -201,10 +202,10 @@ private:
                {"status_desc", order.StatusDesc},
                {"amount", order.Amount}});
         if (order.Status != PayInReturn::kStatusPaid) return;
-        if (wallet_->amountTxt == coinsBefore_) return Fail("credit", "the paid amount was refused");
+        if (wallet_->AmountTxt() == coinsBefore_) return Fail("credit", "the paid amount was refused");
         Print({{"event", "credit"},
                {"coins_before", coinsBefore_},
-               {"coins_after", wallet_->amountTxt}});
+               {"coins_after", wallet_->AmountTxt()}});
         status_ = 0;
     }
 

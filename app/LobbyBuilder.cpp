@@ -44,13 +44,14 @@ void BuildWallet(const UiFactory& ui, Transform* bar, MainScene& main) {
     ui.Frame(pill, Palette::kWindowInset, false);
     ui.Picture(ui.Rect("Coin", &pill->transform(), {-220, 0}, {80, 80}), "UI/coin");
     main.balanceText =
-        ui.Label("Amount", &pill->transform(), {-50, 0}, {240, 80}, MainSceneBuilder::kGuestCoins,
+        ui.Label("Amount", &pill->transform(), {-50, 0}, {240, 80},
+                 std::to_string(MainSceneBuilder::kGuestCoins),
                  54, Palette::kGold, Align::MiddleLeft, true);
     // The balance blinks when it changes.
     main.balanceText->gameObject().AddComponent<FontSizeEffect>();
     main.wallet = main.balanceText->gameObject().AddComponent<StatsGold>();
-    main.wallet->amountTxt = MainSceneBuilder::kGuestCoins;
     main.wallet->tmpTextamount = main.balanceText;
+    main.wallet->SetCoinsQuietly(MainSceneBuilder::kGuestCoins);
     main.freeCoinsButton = ui.Button("FreeCoinsButton", &pill->transform(), {170, 0}, {190, 76},
                                      "FREE", Style::Primary, 32);
 }

@@ -23,6 +23,7 @@ class PopupShopManager;
 class UtilJsonHttp;
 class WithdrawPellManager;
 class Cloud_DataBase;
+class CoinAccount;
 class GameArea;
 class GameAreaMainScreen;
 class Game_Manager;
@@ -75,6 +76,8 @@ struct MainScene {
     engine::Toggle* tableSoundToggle = nullptr;
     engine::Toggle* tableMusicToggle = nullptr;
 
+    // Where the coins change: the guest's wallet, or the signed-in player's ledger.
+    CoinAccount* coins = nullptr;
     // The player record, the profile and the statistics.
     Cloud_DataBase* record = nullptr;
     PlayerManager* playerManager = nullptr;
@@ -118,6 +121,11 @@ struct MainScene {
     engine::Button* shopButton = nullptr;
     engine::Button* shopCloseButton = nullptr;
     engine::Button* alertShopButton = nullptr;
+    // The deposit in hand: what was chosen, how it stands, and the way to stop waiting.
+    engine::GameObject* paymentNote = nullptr;
+    engine::Text* paymentNoteText = nullptr;
+    engine::Button* stopWaitingButton = nullptr;
+    engine::Button* paymentNoteCloseButton = nullptr;
     WithdrawPellManager* withdraw = nullptr;
     engine::GameObject* withdrawPanel = nullptr;
     std::array<engine::InputField*, 4> withdrawFields{};  // amount, name, branch, account

@@ -7,7 +7,7 @@
 
 #include "account/AvatarSelectionManager.h"
 #include "account/Cloud_DataBase.h"
-#include "account/CoinText.h"
+#include "account/CoinAccount.h"
 #include "account/Game_Manager.h"
 #include "account/HintMsg.h"
 #include "account/PlayerManager.h"
@@ -16,6 +16,7 @@
 #include "app/ProfileBadge.h"
 #include "app/ProfileScreensBuilder.h"
 #include "app/ShopBuilder.h"
+#include "app/SignInServices.h"
 #include "app/SignInScreensBuilder.h"
 #include "app/StartScreenBuilder.h"
 #include "app/TermsGateBuilder.h"
@@ -61,7 +62,16 @@ constexpr const char* kSoundKey = "Sound";
 constexpr const char* kMusicKey = "Music";
 constexpr Vector2 kSortButtonPosition{1760, 95};
 
+constexpr const char* kUnsentCoinsFile = "unsent-coins.json";
+
 const char* const kCoinsBackHint = "Your balance is back to 200 coins. Good luck!";
+const char* const kFreeCoinsUnreachableHint =
+    "Free coins could not be asked for now; please try again in a moment.";
+const char* const kNotSavedHint = "Your profile could not be saved yet; it is tried again.";
+const char* const kBalanceNotLoadedHint =
+    "Your coins could not be loaded from the server; trying again...";
+const char* const kChangeNotSentHint =
+    "A change of your coins could not reach the server yet; it is sent again.";
 const char* const kSavedHint = "Your profile is saved.";
 const char* const kNoFreeCoinsHint =
     "Free coins are there for you when your balance drops below 100.";
@@ -82,8 +92,13 @@ GameObject* BuildManagers(engine::Scene& scene, Transform* canvas, MainScene& ma
     main.soundManager = sound;
     sound->ListenTo(*main.table.cardSounds);
 
+    main.coins = managers->AddComponent<CoinAccount>();
+    main.coins->guestCoins = MainSceneBuilder::kGuestCoins;
+    main.coins->ledger = SignInServices::Ledger();
+    // Changes wait on disk for the ledger's answer, so that a crash loses none of them.
+    if (main.coins->ledger)
+        main.coins->unsentFile = engine::Settings::DefaultFolder() / kUnsentCoinsFile;
     Cloud_DataBase* record = managers->AddComponent<Cloud_DataBase>();
-    record->Current_Coin = MainSceneBuilder::kGuestCoins;
     record->Current_Player_Name = MainSceneBuilder::kGuestName;
     main.record = record;
     main.playerManager = managers->AddComponent<PlayerManager>();
@@ -188,20 +203,16 @@ void WireStartScreen(MainScene& main) {
     PlayerManager* players = main.playerManager;
     AvatarSelectionManager* profile = main.profile;
     GameArea* table = main.gameArea;
-    main.guestButton->onClick.Add([players, profile, table] {
+    Cloud_DataBase* record = main.record;
+    main.guestButton->onClick.Add([players, profile, table, record] {
         players->EnableGuestBool();
+        // The guest's own name and picture; nothing of an account signed out before.
+        record->LoadGuestProfile(MainSceneBuilder::kGuestName);
         profile->Guest_Start();
         profile->Assign_DP();
         // The table took its first frame beneath the start screen; it is off until a game.
         table->TurnOffScreen();
     });
-}
-
-bool BalanceBelowMinimum(const StatsGold& wallet) {
-    if (const std::optional<int32_t> coins = CoinText::ParseInt(wallet.amountTxt))
-        return *coins < GameAreaMainScreen::kMinimumBalance;
-    const std::optional<float> amount = CoinText::ParseFloat(wallet.amountTxt);
-    return !amount || *amount < static_cast<float>(GameAreaMainScreen::kMinimumBalance);
 }
 
 void WireLobby(MainScene& main) {
@@ -221,22 +232,34 @@ void WireLobby(MainScene& main) {
     Tutorial_Panels* tutorial = main.tutorial;
     main.tutorialButton->onClick.Add([tutorial] { tutorial->Start_Tutorial(); });
 
-    StatsGold* wallet = main.wallet;
     Game_Manager* gate = main.gate;
     HintMsg* hint = main.hint;
-    const auto freeCoins = [wallet, gate, hint] {
-        if (!BalanceBelowMinimum(*wallet)) {
-            hint->showHintText(kNoFreeCoinsHint);
-            return;
-        }
-        gate->DefaultCoin();
-        hint->showHintText(kCoinsBackHint);
+    const auto freeCoins = [gate, hint] {
+        gate->DefaultCoin([hint](const CoinAccount::Answer& answer) {
+            if (answer.outcome == CoinAccount::Outcome::Done)
+                hint->showHintText(kCoinsBackHint);
+            else if (answer.outcome == CoinAccount::Outcome::Refused)
+                hint->showHintText(kNoFreeCoinsHint);
+            else
+                hint->showHintText(kFreeCoinsUnreachableHint);
+        });
     };
     main.freeCoinsButton->onClick.Add(freeCoins);
     main.alertFreeCoinsButton->onClick.Add(freeCoins);
 
-    // After the save itself, which the profile builder wired first.
+    // After the save itself, which the profile builder wired first; a save that fails says so.
     main.saveProfileButton->onClick.Add([hint] { hint->showHintText(kSavedHint); });
+    main.record->OnSaveTroubleCB.Add([hint](bool failing) {
+        hint->showHintText(failing ? kNotSavedHint : kSavedHint);
+    });
+    main.coins->OnTroubleCB.Add([hint](CoinAccount::Trouble trouble) {
+        if (trouble == CoinAccount::Trouble::BalanceNotLoaded)
+            hint->showHintText(kBalanceNotLoadedHint);
+        else if (trouble == CoinAccount::Trouble::ChangeNotSent)
+            hint->showHintText(kChangeNotSentHint);
+    });
+    // Leaving a running game costs the stop-game penalty, as its question says.
+    main.table.gameManager->OnLeaveConfirmedCB.Add([gate] { gate->TakeStopPenalty(); });
 
     auto* badge = main.profileButton->gameObject().AddComponent<ProfileBadge>();
     badge->avatar = main.lobbyAvatar;

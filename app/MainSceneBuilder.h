@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "app/MainScene.h"
 
 namespace engine {
@@ -20,7 +22,7 @@ class Scene;
 class MainSceneBuilder {
 public:
     // The balance a guest sits down with.
-    static constexpr const char* kGuestCoins = "200";
+    static constexpr int64_t kGuestCoins = 200;
     static constexpr const char* kGuestName = "Guest";
     // Avatars/avatar_0 .. _5: the pictures a player may choose.
     static constexpr int kAvatarPictures = 6;

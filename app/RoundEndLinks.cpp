@@ -4,7 +4,10 @@
 #include <string>
 
 #include "account/Cloud_DataBase.h"
+#include "account/CoinAccount.h"
+#include "account/CoinText.h"
 #include "account/StatsGold.h"
+#include "app/RoundJournal.h"
 #include "engine/Scene.h"
 #include "scoring/RoundEndScreen.h"
 #include "shell/GameAreaMainScreen.h"
@@ -12,23 +15,36 @@
 
 namespace {
 
+// The wallet's whole coins, in the range the rules settle; none while a signed-in player's
+// balance is not loaded (a settlement on a stand-in balance would be wrong).
 std::optional<int32_t> ReadBalance(const engine::Scene& scene) {
     const StatsGold* wallet = StatsGold::InScene(scene);
-    return wallet ? wallet->AmountTxtInt() : std::nullopt;
+    const CoinAccount* coins = CoinAccount::InScene(scene);
+    if (!wallet || (coins && coins->signedIn() && !coins->balanceLoaded())) return std::nullopt;
+    if (wallet->coins() < CoinText::kMinCoins || wallet->coins() > CoinText::kMaxCoins)
+        return std::nullopt;
+    return static_cast<int32_t>(wallet->coins());
 }
 
+// The settled balance as a change of coins: a ledger entry of the game (with its seed and moves)
+// for a signed-in player, whose wallet shows the ledger's answer; the wallet itself for a guest.
 std::optional<std::string> WriteBalance(const engine::Scene& scene, int32_t balance) {
     StatsGold* wallet = StatsGold::InScene(scene);
-    if (wallet == nullptr) return std::nullopt;
-    wallet->SetAmountTxtInt(balance);
-    wallet->ifUPdateAmountTxt = true;
-    return wallet->AmountTxt();
+    CoinAccount* coins = CoinAccount::InScene(scene);
+    const std::optional<int32_t> before = ReadBalance(scene);
+    if (!wallet || !coins || !before) return std::nullopt;
+    LedgerEntry entry{LedgerEntry::kRound, LedgerEntry::NewKey("round-"),
+                      int64_t{balance} - *before, std::nullopt};
+    if (const RoundJournal* journal = RoundJournal::InScene(scene))
+        entry.round = journal->Describe(entry.key);
+    coins->Change(entry);
+    return CoinText::Format(balance);
 }
 
-bool SaveBalance(const engine::Scene& scene, const std::string& balanceText) {
+// The record follows with the game's statistics (and the balance once the ledger has it).
+bool SaveBalance(const engine::Scene& scene, const std::string&) {
     Cloud_DataBase* record = Cloud_DataBase::InScene(scene);
     if (record == nullptr) return false;
-    record->Current_Coin = balanceText;
     record->Save_Data();
     return true;
 }

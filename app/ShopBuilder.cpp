@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "account/CoinAccount.h"
+#include "account/HintMsg.h"
 #include "app/BackendHost.h"
 #include "app/MainScene.h"
 #include "app/UiFactory.h"
@@ -15,6 +17,9 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "services/DefaultAuthService.h"
+#include "services/IAuthService.h"
 #include "shell/GameAreaMainScreen.h"
 
 namespace {
@@ -27,6 +32,8 @@ using Palette = UiFactory::Palette;
 using Style = UiFactory::ButtonStyle;
 
 constexpr Vector2 kWindowSize{1120, 660};
+const char* const kSignInFirstHint =
+    "Sign in to buy coins: a guest's coins end with the session.";
 constexpr float kAmountWidth = 230;
 constexpr float kAmountGap = 30;
 
@@ -37,10 +44,29 @@ void BuildBackend(engine::Scene& scene, Transform* canvas, MainScene& main) {
     backend->AddComponent<UserAuthor>();
     backend->AddComponent<PlayerTreasureGameData>();
     main.pay = backend->AddComponent<PayManager>();
+    // A signed-in player's orders carry their token: the backend credits their ledger itself.
+    CoinAccount* coins = main.coins;
+    main.pay->playerToken = [coins]() -> std::string {
+        if (!coins || !coins->signedIn() || !DefaultAuthService::IsConfigured()) return "";
+        return DefaultAuthService::Get()->IdToken();
+    };
     backend->AddComponent<RepeatSearchPayInOrder>();
     // Asks for the merchant token on its first frame.
     backend->AddComponent<UserManager>();
 }
+
+// The deposit in hand, over the lobby: what was chosen and how it stands. It outlives the shop
+// popup, which the first status query hides.
+struct PaymentNote {
+    GameObject* panel;
+    engine::Text* text;
+    engine::Button* stopWaiting;
+    void Show(const std::string& message, bool waiting) const {
+        text->text = message;
+        stopWaiting->gameObject().SetActive(waiting);
+        panel->SetActive(true);
+    }
+};
 
 // One control per amount: a coin, the amount, and the line that says what it costs.
 void BuildAmounts(const UiFactory& ui, Transform* window, MainScene& main) {
@@ -58,9 +84,52 @@ void BuildAmounts(const UiFactory& ui, Transform* window, MainScene& main) {
         ui.Label("Caption", face, {0, -72}, {kAmountWidth - 20, 36}, "coins", 28,
                  Palette::kMutedText);
         PopupShopManager* shop = main.shop;
-        button->onClick.Add([shop, amount] { shop->payAction(amount); });
+        PaymentNote note{main.paymentNote, main.paymentNoteText, main.stopWaitingButton};
+        button->onClick.Add([shop, amount, note] {
+            note.Show(amount + " coins, price " + amount + "\nOpening the payment page...", false);
+            shop->payAction(amount);
+        });
         main.shopAmountButtons.push_back(button);
     }
+}
+
+void BuildPaymentNote(const UiFactory& ui, Transform* screens, MainScene& main) {
+    GameObject* panel = ui.Rect("PaymentNote", screens, {960, 900}, {1240, 230});
+    ui.Frame(panel, Palette::kWindow);
+    Transform* frame = &panel->transform();
+    main.paymentNoteText = ui.Label("Text", frame, {-150, 0}, {900, 200}, "", 32, Palette::kText,
+                                    Align::MiddleLeft);
+    main.stopWaitingButton = ui.Button("StopWaitingButton", frame, {470, 45}, {260, 80},
+                                       "STOP WAITING", Style::Secondary, 28);
+    main.paymentNoteCloseButton =
+        ui.Button("CloseButton", frame, {470, -55}, {260, 80}, "OK", Style::Primary, 32);
+    main.paymentNoteCloseButton->onClick.Add([panel] { panel->SetActive(false); });
+    panel->SetActive(false);
+    main.paymentNote = panel;
+}
+
+// What the player should know of the order: the price chosen, "Waiting for payment...", a
+// failure of the shop request, a cancellation, an expiry, the coins credited.
+void WirePaymentNote(MainScene& main) {
+    const PaymentNote note{main.paymentNote, main.paymentNoteText, main.stopWaitingButton};
+    PayManager* pay = main.pay;
+    main.stopWaitingButton->onClick.Add([pay] { pay->StopWaiting(); });
+    pay->OnShopMessageCB.Add([note, pay](const std::string& message) {
+        const bool waiting = pay->pendingOrder().has_value();
+        const std::string chosen =
+            waiting ? pay->pendingOrder()->amount + " coins, price " + pay->pendingOrder()->amount + "\n"
+                    : "";
+        note.Show(chosen + message, waiting);
+    });
+    pay->OnPayInStartAnswerCB.Add([note](const PayInAnswer& answer) {
+        if (!answer.problem.empty())
+            note.Show("The shop could not create your order: " + answer.problem, false);
+    });
+    pay->OnCreditedCB.Add([note](int64_t coins, std::optional<int64_t> balance) {
+        note.Show("Payment received: " + std::to_string(coins) + " coins." +
+                      (balance ? " Your balance is now " + std::to_string(*balance) + " coins." : ""),
+                  false);
+    });
 }
 
 void BuildPopup(const UiFactory& ui, Transform* screens, MainScene& main) {
@@ -86,12 +155,23 @@ void WireOpeners(const UiFactory& ui, MainScene& main) {
     Transform* lobby = &main.lobby->gameObject().transform();
     main.shopButton = ui.Button("ShopButton", lobby, {790, 110}, {250, 110}, "SHOP",
                                 Style::Primary, 40);
+    // Coins bought as a guest would end with the session: a guest is asked to sign in first.
     GameObject* popup = main.shopPopup;
-    main.shopButton->onClick.Add([popup] { popup->SetActive(true); });
+    CoinAccount* coins = main.coins;
+    engine::Button* signIn = main.signInButton;
+    const auto open = [popup, coins, signIn] {
+        if (coins->signedIn()) {
+            popup->SetActive(true);
+            return;
+        }
+        if (HintMsg* hint = engine::Singleton<HintMsg>::Instance()) hint->showHintText(kSignInFirstHint);
+        if (signIn && DefaultAuthService::IsConfigured()) signIn->onClick.Invoke();
+    };
+    main.shopButton->onClick.Add(open);
     GameObject* alert = main.alertBox;
-    main.alertShopButton->onClick.Add([popup, alert] {
+    main.alertShopButton->onClick.Add([open, alert] {
         alert->SetActive(false);
-        popup->SetActive(true);
+        open();
     });
 }
 
@@ -100,6 +180,8 @@ void WireOpeners(const UiFactory& ui, MainScene& main) {
 void ShopBuilder::Build(const UiFactory& ui, Transform* canvas, Transform* screens,
                         MainScene& main) {
     BuildBackend(ui.scene(), canvas, main);
+    BuildPaymentNote(ui, screens, main);
     BuildPopup(ui, screens, main);
+    WirePaymentNote(main);
     WireOpeners(ui, main);
 }

@@ -6,8 +6,18 @@
 #include "services/DefaultAuthService.h"
 #include "services/DefaultCloudJsonDatabase.h"
 #include "services/HttpAuthService.h"
+#include "services/HttpCoinLedger.h"
 #include "services/HttpCloudJsonDatabase.h"
 #include "services/SecretStore.h"
+
+namespace {
+std::shared_ptr<ICoinLedger>& InstalledLedger() {
+    static std::shared_ptr<ICoinLedger> ledger;
+    return ledger;
+}
+}  // namespace
+
+std::shared_ptr<ICoinLedger> SignInServices::Ledger() { return InstalledLedger(); }
 
 void SignInServices::Install(const std::string& baseUrl, const std::filesystem::path& mailFolder) {
     auto auth = std::make_shared<HttpAuthService>(
@@ -17,6 +27,10 @@ void SignInServices::Install(const std::string& baseUrl, const std::filesystem::
         const auto service = signIn.lock();
         return service ? service->IdToken() : std::string();
     }));
+    InstalledLedger() = std::make_shared<HttpCoinLedger>(baseUrl, [signIn] {
+        const auto service = signIn.lock();
+        return service ? service->IdToken() : std::string();
+    });
     DefaultAuthService::Set(std::move(auth));
     SignInScreensBuilder::mailFolder = mailFolder.string();
 }
@@ -24,5 +38,6 @@ void SignInServices::Install(const std::string& baseUrl, const std::filesystem::
 void SignInServices::Uninstall() {
     DefaultAuthService::Set(nullptr);
     DefaultCloudJsonDatabase::Set(nullptr);
+    InstalledLedger().reset();
     SignInScreensBuilder::mailFolder.clear();
 }

@@ -2,16 +2,21 @@
 
 #include <time.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <memory>
 #include <random>
 
+#include "account/CoinAccount.h"
+#include "account/StatsGold.h"
 #include "backend/LenientJson.h"
 #include "backend/PayInReturn.h"
 #include "backend/ReturnDataPell.h"
 #include "backend/UtilJsonHttp.h"
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
+#include "engine/Time.h"
 #include "engine/UrlOpener.h"
 
 namespace {
@@ -40,8 +45,23 @@ std::string PayManager::GenerateOrderId() const {
     return text;
 }
 
+const std::string& PayManager::platform_order_id() const {
+    static const std::string none;
+    return pending_ ? pending_->platformOrderId : none;
+}
+
+void PayManager::SetPlatform_order_id(std::string id, std::string amount) {
+    if (id.empty()) {
+        pending_.reset();
+        return;
+    }
+    pending_ = PendingOrder{std::move(id), merchantOrderId_, std::move(amount), false,
+                            engine::Time::time()};
+}
+
 void PayManager::PayInStart(const std::string& amount) {
     merchantOrderId_ = GenerateOrderId();
+    sentAmount_ = amount;
     UtilJsonHttp::Parameters paramers = UtilJsonHttp::Parameters::object();
     paramers["merchant_order_id"] = merchantOrderId_;
     paramers["amount"] = amount;
@@ -53,14 +73,135 @@ void PayManager::PayInStart(const std::string& amount) {
     paramers["merchant_user_addr"] = merchant.merchant_user_addr;
     paramers["merchant_user_phone"] = merchant.merchant_user_phone;
     paramers["pay_code"] = merchant.pay_code;
+    UtilJsonHttp::Headers extra;
+    const std::string token = playerToken ? playerToken() : "";
+    sentForPlayer_ = !token.empty();
+    if (sentForPlayer_) extra.push_back({"X-Player-Token", token});
+    auto receiver = std::make_shared<GetPayInStartInterface>(merchantOrderId_);
     UtilJsonHttp* http = engine::Singleton<UtilJsonHttp>::Instance();
-    if (!http) return;
-    http->SendPostRequestWithParamAuthorizationTokenWithSignPell(
-        payInUrl, std::move(paramers), std::make_shared<GetPayInStartInterface>());
+    if (!http) {
+        receiver->UnknowError("there is no backend client");
+        return;
+    }
+    http->SendPostRequestWithParamAuthorizationTokenWithSignPell(payInUrl, std::move(paramers),
+                                                                 receiver, std::move(extra));
 }
 
-bool PayManager::MarkCredited(const std::string& orderId) {
-    return creditedOrders_.insert(orderId).second;
+void PayManager::Tell(const std::string& message) { OnShopMessageCB.Invoke(message); }
+
+void PayManager::EndPending(const std::string& message) {
+    pending_.reset();
+    Tell(message);
+}
+
+void PayManager::StopWaiting() {
+    if (!pending_) return;
+    engine::Log::Info("The player stopped waiting for order " +
+                      engine::LogQuote(pending_->platformOrderId));
+    EndPending(kStoppedText);
+}
+
+bool PayManager::ExpireIfDue(float now) {
+    if (!pending_ || now - pending_->since < payWindowSeconds) return false;
+    engine::Log::Info("Order " + engine::LogQuote(pending_->platformOrderId) +
+                      " is still unpaid after 15 minutes; it is no longer asked for");
+    EndPending(kExpiredText);
+    return true;
+}
+
+void PayManager::Cancelled(const std::string& orderId) {
+    if (!pending_ || pending_->platformOrderId != orderId) return;
+    engine::Log::Info("Order " + engine::LogQuote(orderId) + " was cancelled");
+    EndPending(kCancelledText);
+}
+
+bool PayManager::Paid(const std::string& orderId, const PayInReturn& order,
+                      std::optional<int64_t> ledgerBalance) {
+    if (!pending_ || pending_->platformOrderId != orderId) {
+        engine::Log::Info("A paid reply for order " + engine::LogQuote(orderId) +
+                          ", which is not the pending one, is not acted on");
+        return false;
+    }
+    const PendingOrder placed = *pending_;
+    const bool sameOrder = order.Id == placed.platformOrderId &&
+                           (order.MerchantOrderId.empty() ||
+                            order.MerchantOrderId == placed.merchantOrderId);
+    if (!sameOrder || !SameAmount(order.Amount, placed.amount)) {
+        engine::Log::Error("The paid reply for order " + engine::LogQuote(orderId) +
+                           " is refused: it names order " + engine::LogQuote(order.Id) +
+                           " of amount " + engine::LogQuote(order.Amount) + ", the order placed was " +
+                           engine::LogQuote(placed.platformOrderId) + " of amount " +
+                           engine::LogQuote(placed.amount) + "; nothing is credited");
+        EndPending(kMismatchText);
+        return false;
+    }
+    if (creditedOrders_.count(orderId)) {
+        pending_.reset();
+        return true;
+    }
+    const std::optional<int64_t> coins = WholeCoins(placed.amount);
+    if (!coins) {
+        engine::Log::Error("The paid amount " + engine::LogQuote(order.Amount) +
+                           " is not a whole or decimal number (format error); nothing is credited");
+        EndPending(kMismatchText);
+        return false;
+    }
+    if (placed.forPlayer) {
+        // The backend credits the player's ledger in the same step that marks the order paid;
+        // a reply without the balance does not show that it did, so the order is asked again.
+        CoinAccount* account = CoinAccount::InScene(scene());
+        if (!ledgerBalance || !account || !account->signedIn()) {
+            engine::Log::Error("Order " + engine::LogQuote(orderId) +
+                               " is paid, but its credit is not confirmed yet; asked again");
+            return false;
+        }
+        account->ShowLedgerBalance(*ledgerBalance);
+    } else {
+        StatsGold* wallet = StatsGold::InScene(scene());
+        if (!wallet || !wallet->AddCoins(*coins)) {
+            engine::Log::Error("Order " + engine::LogQuote(orderId) +
+                               " is paid, but the wallet could not take its coins; asked again");
+            return false;
+        }
+    }
+    creditedOrders_.insert(orderId);
+    pending_.reset();
+    engine::Log::Info("Order " + engine::LogQuote(orderId) + " credited: " +
+                      std::to_string(*coins) + " coins" +
+                      (ledgerBalance ? "; balance " + std::to_string(*ledgerBalance) : ""));
+    OnCreditedCB.Invoke(*coins, ledgerBalance);
+    return true;
+}
+
+namespace {
+
+// "0012.500" -> {"12", "5"}; none unless digits with at most one point (and digits around it).
+std::optional<std::pair<std::string, std::string>> DecimalParts(const std::string& text) {
+    const size_t point = text.find('.');
+    std::string whole = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    const auto digits = [](const std::string& part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || !digits(whole) || !digits(fraction)) return std::nullopt;
+    if (point != std::string::npos && fraction.empty()) return std::nullopt;
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    return std::make_pair(whole, fraction);
+}
+
+}  // namespace
+
+bool PayManager::SameAmount(const std::string& a, const std::string& b) {
+    const auto first = DecimalParts(a);
+    const auto second = DecimalParts(b);
+    return first && second && *first == *second;
+}
+
+std::optional<int64_t> PayManager::WholeCoins(const std::string& amount) {
+    const auto parts = DecimalParts(amount);
+    if (!parts || parts->first.size() > 18) return std::nullopt;
+    return std::stoll(parts->first);
 }
 
 void PayManager::GetPayInStartInterface::Success(const std::string& result) {
@@ -68,14 +209,23 @@ void PayManager::GetPayInStartInterface::Success(const std::string& result) {
         ReturnDataPell<PayInReturn>::FromJson(lenient::ParseReply(result));
     PayManager* pay = engine::Singleton<PayManager>::Instance();
     PayInAnswer answer{reply.data, reply.has_page, reply.page_url, false, ""};
-    if (reply.data && pay) {
-        pay->SetPlatform_order_id(reply.data->Id);
-        if (reply.has_page) answer.pageOpened = engine::UrlOpener::OpenURL(reply.page_url);
-    }
     engine::Log::Info("GetPayInStartInterface=" +
                       engine::LogQuote(reply.data ? reply.data->ToText() : "{}") +
                       " has_page=" + (reply.has_page ? "true" : "false"));
-    if (!reply.data) answer.problem = "the reply has no order";
+    if (!reply.data || reply.data->Id.empty()) {
+        answer.problem = "the reply has no order";
+    } else if (!reply.data->MerchantOrderId.empty() &&
+               reply.data->MerchantOrderId != merchantOrderId_) {
+        answer.problem = "the reply is for another order";
+        engine::Log::Error("GetPayInStartInterface: the reply names merchant order " +
+                           engine::LogQuote(reply.data->MerchantOrderId) + ", not " +
+                           engine::LogQuote(merchantOrderId_) + "; no order is pending");
+    } else if (pay) {
+        pay->pending_ = PendingOrder{reply.data->Id, merchantOrderId_, pay->sentAmount_,
+                                     pay->sentForPlayer_, engine::Time::time()};
+        if (reply.has_page) answer.pageOpened = engine::UrlOpener::OpenURL(reply.page_url);
+        pay->Tell(kWaitingText);
+    }
     if (pay) pay->OnPayInStartAnswerCB.Invoke(answer);
 }
 

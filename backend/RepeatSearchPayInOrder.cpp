@@ -14,6 +14,7 @@ void RepeatSearchPayInOrder::Start() { lastSearchTime = engine::Time::time(); }
 
 void RepeatSearchPayInOrder::Update() {
     const float now = engine::Time::time();
+    if (PayManager* pay = engine::Singleton<PayManager>::Instance()) pay->ExpireIfDue(now);
     if (now - lastSearchTime < searchInterval) return;
     SearchPayInOrder();
     lastSearchTime = now;

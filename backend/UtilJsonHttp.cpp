@@ -82,41 +82,56 @@ void UtilJsonHttp::SendPostRequestWithParamAuthorizationToken(const std::string&
     StartCoroutine(IESendRequestToGetToken(apiUrl, std::move(paramers), std::move(httpInterface)));
 }
 
+namespace {
+
+// A request that never left still gets its one answer, on a later frame like any other.
+engine::Routine Unsent(std::string error, UtilJsonHttp::Receiver receiver) {
+    co_await engine::NextFrame{};
+    if (receiver) receiver->UnknowError(error);
+}
+
+}  // namespace
+
 void UtilJsonHttp::SendPostRequestWithParamAuthorizationTokenWithSignPell(
-    const std::string& apiUrl, Parameters paramers, Receiver httpInterface) {
-    std::string signature;
-    if (!Sign(paramers, apiUrl, signature)) return;
-    StartCoroutine(
-        IESendRequestWithParamAndToken(apiUrl, std::move(paramers), std::move(httpInterface)));
+    const std::string& apiUrl, Parameters paramers, Receiver httpInterface, Headers extra) {
+    if (const std::optional<std::string> problem = Sign(paramers, apiUrl)) {
+        StartCoroutine(Unsent(*problem, std::move(httpInterface)));
+        return;
+    }
+    StartCoroutine(IESendRequestWithParamAndToken(apiUrl, std::move(paramers),
+                                                  std::move(httpInterface), std::move(extra)));
 }
 
 void UtilJsonHttp::SendPostRequestWithParamAuthorizationTokenWithSignPellGet(
     const std::string& apiUrl, Parameters paramers, Receiver httpInterface) {
-    std::string signature;
-    if (!Sign(paramers, apiUrl, signature)) return;
+    if (const std::optional<std::string> problem = Sign(paramers, apiUrl)) {
+        StartCoroutine(Unsent(*problem, std::move(httpInterface)));
+        return;
+    }
     StartCoroutine(
         IESendRequestWithParamAndTokenGet(apiUrl, std::move(paramers), std::move(httpInterface)));
 }
 
-bool UtilJsonHttp::Sign(Parameters& paramers, const std::string& apiUrl,
-                        std::string& signature) const {
+std::optional<std::string> UtilJsonHttp::Sign(Parameters& paramers,
+                                              const std::string& apiUrl) const {
     if (!paramers.is_object()) paramers = Parameters::object();
     if (paramers.contains(kSignKey)) {
-        engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(apiUrl)) +
-                           " refused: the parameters already hold \"sign\" (duplicate key)");
-        return false;
+        const std::string problem = "the parameters already hold \"sign\" (duplicate key)";
+        engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(apiUrl)) + " refused: " +
+                           problem);
+        return problem;
     }
     UserManager* manager = engine::Singleton<UserManager>::Instance();
     const std::optional<std::string> sign =
         PaymentSignature::GenerateSignature(paramers, manager ? manager->getApp_Key() : "");
     if (!sign) {
-        engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(apiUrl)) +
-                           " refused: its parameters cannot be signed; nothing is sent");
-        return false;
+        const std::string problem = "the request cannot be signed; nothing is sent";
+        engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(apiUrl)) + " refused: " +
+                           problem);
+        return problem;
     }
     paramers[kSignKey] = *sign;
-    signature = *sign;
-    return true;
+    return std::nullopt;
 }
 
 std::optional<std::string> UtilJsonHttp::BodyOf(const Parameters& paramers,
@@ -141,7 +156,10 @@ engine::Routine UtilJsonHttp::IESendRequestWithAuthorizationToken(std::string ap
 engine::Routine UtilJsonHttp::IESendRequestToGetToken(std::string apiUrl, Parameters paramers,
                                                       Receiver receiver) {
     const std::optional<std::string> body = BodyOf(paramers, apiUrl);
-    if (!body) co_return;
+    if (!body) {
+        co_await Unsent("a parameter is not UTF-8 text; nothing is sent", std::move(receiver));
+        co_return;
+    }
     UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
     Outgoing outgoing{HttpRequest::Method::Post, std::move(apiUrl), *body,
                       "Bearer " + (author ? author->authorizationValue() : ""), ResultRule::B,
@@ -151,15 +169,20 @@ engine::Routine UtilJsonHttp::IESendRequestToGetToken(std::string apiUrl, Parame
 
 engine::Routine UtilJsonHttp::IESendRequestWithParamAndToken(std::string apiUrl,
                                                              Parameters paramers,
-                                                             Receiver receiver) {
+                                                             Receiver receiver, Headers extra) {
     const std::optional<std::string> body = BodyOf(paramers, apiUrl);
-    if (!body) co_return;
+    if (!body) {
+        co_await Unsent("a parameter is not UTF-8 text; nothing is sent", std::move(receiver));
+        co_return;
+    }
     UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
     Outgoing outgoing{HttpRequest::Method::Post, std::move(apiUrl), *body,
                       "Bearer " + (author ? author->authorizationValue() : ""), ResultRule::C,
                       Secrets()};
     if (paramers.contains(kSignKey) && paramers.at(kSignKey).is_string())
         outgoing.secrets.push_back(paramers.at(kSignKey).get<std::string>());
+    for (const HttpRequest::Header& header : extra) outgoing.secrets.push_back(header.second);
+    outgoing.extra = std::move(extra);
     co_await Exchange(std::move(outgoing), std::move(receiver));
 }
 
@@ -171,6 +194,7 @@ engine::Routine UtilJsonHttp::IESendRequestWithParamAndTokenGet(std::string apiU
     if (!ok) {
         engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(apiUrl)) +
                            " refused: a parameter has no text value; nothing is sent");
+        co_await Unsent("a parameter has no text value; nothing is sent", std::move(receiver));
         co_return;
     }
     UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
@@ -192,6 +216,7 @@ engine::Routine UtilJsonHttp::Exchange(Outgoing outgoing, Receiver receiver) {
     }
     std::vector<HttpRequest::Header> headers = {{"Content-Type", "application/json"},
                                                 {"Authorization", outgoing.authorization}};
+    for (HttpRequest::Header& header : outgoing.extra) headers.push_back(std::move(header));
     const std::shared_ptr<HttpRequest> request =
         Transport().Send(outgoing.method, mainDomain + outgoing.apiUrl, std::move(headers),
                          std::move(outgoing.body));
@@ -215,9 +240,11 @@ void UtilJsonHttp::Deliver(const HttpRequest& request, ResultRule rule, HttpInte
                           engine::LogQuote(Blanked(body, secrets)));
     const JsonParse parsed = ParseJson(body, lenient::kMaxReplyBytes);
     if (!parsed.ok() || !parsed.value->is_object()) {
-        engine::Log::Error("UtilJsonHttp: " + name + " reply is not a JSON object (" +
-                           (parsed.ok() ? std::string("not an object") : parsed.error) +
-                           "); it is dropped");
+        const std::string problem =
+            "the reply is not a JSON object (" +
+            (parsed.ok() ? std::string("not an object") : parsed.error) + ")";
+        engine::Log::Error("UtilJsonHttp: " + name + " " + problem);
+        receiver.UnknowError(problem);
         return;
     }
     const Json& reply = *parsed.value;

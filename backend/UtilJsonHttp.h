@@ -21,7 +21,8 @@ class HttpTransport;
 // Result rules: A (code 0 is Success, any other Fail), B (any JSON object is Success), C (codes
 // 0 and 200 are Success, others Fail). A missing "code" counts as 0; a "code" that is not a
 // 32-bit whole number is a failure. A failed transfer (also an HTTP error status) is
-// UnknowError; a body that is not a JSON object gets no callback, only a log line.
+// UnknowError, and so is a body that is not a JSON object (a redirect, a page of an error) and a
+// request that cannot be signed or written: the caller always hears how its request ended.
 //
 // Tokens, the application key and signatures never reach the log: reply bodies are logged with
 // every one of them blanked out, and addresses are logged without their query.
@@ -30,6 +31,7 @@ public:
     enum class ResultRule { A, B, C };
     using Parameters = Json;
     using Receiver = std::shared_ptr<HttpInterface>;
+    using Headers = std::vector<HttpRequest::Header>;
 
     // The backend's base address: scheme and host (and port), without a trailing "/".
     std::string mainDomain;
@@ -41,10 +43,12 @@ public:
     // POST of the parameters as JSON, Authorization: "Bearer " + access token; rule B.
     void SendPostRequestWithParamAuthorizationToken(const std::string& apiUrl, Parameters paramers,
                                                     Receiver httpInterface);
-    // POST of the parameters plus "sign", as JSON; rule C.
+    // POST of the parameters plus "sign", as JSON; rule C. `extra` headers go with it (their
+    // values are kept out of the log).
     void SendPostRequestWithParamAuthorizationTokenWithSignPell(const std::string& apiUrl,
                                                                 Parameters paramers,
-                                                                Receiver httpInterface);
+                                                                Receiver httpInterface,
+                                                                Headers extra = {});
     // GET with the parameters plus "sign" as the query; rule C.
     void SendPostRequestWithParamAuthorizationTokenWithSignPellGet(const std::string& apiUrl,
                                                                    Parameters paramers,
@@ -54,7 +58,7 @@ public:
     engine::Routine IESendRequestToGetToken(std::string apiUrl, Parameters paramers,
                                             Receiver receiver);
     engine::Routine IESendRequestWithParamAndToken(std::string apiUrl, Parameters paramers,
-                                                   Receiver receiver);
+                                                   Receiver receiver, Headers extra = {});
     engine::Routine IESendRequestWithParamAndTokenGet(std::string apiUrl, Parameters paramers,
                                                       Receiver receiver);
 
@@ -75,10 +79,11 @@ private:
         std::string authorization;
         ResultRule rule;
         std::vector<std::string> secrets;
+        Headers extra = {};
     };
 
-    // Adds "sign" to the parameters; false, with a log line, when they cannot be signed.
-    bool Sign(Parameters& paramers, const std::string& apiUrl, std::string& signature) const;
+    // Adds "sign" to the parameters; the reason when they cannot be signed.
+    std::optional<std::string> Sign(Parameters& paramers, const std::string& apiUrl) const;
     static std::optional<std::string> BodyOf(const Parameters& paramers, const std::string& apiUrl);
     std::vector<std::string> Secrets() const;
     HttpTransport& Transport();

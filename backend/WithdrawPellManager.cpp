@@ -35,32 +35,53 @@ void WithdrawPellManager::clickWithdraw() {
         }
     }
     StatsGold* wallet = StatsGold::InScene(scene());
-    if (!wallet) {
+    CoinAccount* account = CoinAccount::InScene(scene());
+    if (!wallet || !account) {
         engine::Log::Error("clickWithdraw: there is no wallet in the scene");
         return;
     }
-    const std::optional<float> balance = CoinText::ParseFloat(wallet->amountTxt);
-    const std::optional<float> wanted = CoinText::ParseFloat(amountText);
-    if (!balance || !wanted) {
-        engine::Log::Error("clickWithdraw: format error: the amount " +
-                           engine::LogQuote(amountText) + " or the balance " +
-                           engine::LogQuote(wallet->amountTxt) +
-                           " is not a number; nothing changes");
+    const std::optional<int64_t> coins = CoinText::ParseWhole(amountText);
+    if (!coins) {
+        engine::Log::Error("clickWithdraw: the amount " + engine::LogQuote(amountText) +
+                           " is not a whole number of coins; nothing changes");
+        Hint(kNotWholeHint);
         return;
     }
-    // A negative amount would add coins.
-    if (*wanted < 0) {
-        Hint("Amount must not be negative!");
+    // Nothing, or a negative amount that would add coins.
+    if (*coins <= 0) {
+        Hint(kNotAboveZeroHint);
         return;
     }
-    const float remaining = *balance - *wanted;
-    if (remaining < 0) {
-        Hint("Not enough amount!");
+    if (*coins > wallet->coins()) {
+        Hint(kNotEnoughHint);
         return;
     }
-    wallet->amountTxt = CoinText::FormatFloat(remaining);
-    wallet->ifUPdateAmountTxt = true;
-    gameObject().SetActive(false);
+    account->Change(LedgerEntry{LedgerEntry::kWithdrawal, LedgerEntry::NewKey("withdraw-"),
+                                *coins, std::nullopt},
+                    lifetime_.Guard([this, coins = *coins](const CoinAccount::Answer& answer) {
+                        Answered(coins, answer);
+                    }));
+}
+
+void WithdrawPellManager::Answered(int64_t coins, const CoinAccount::Answer& answer) {
+    switch (answer.outcome) {
+        case CoinAccount::Outcome::Done:
+            engine::Log::Info("Withdrawal of " + std::to_string(coins) + " coins accepted");
+            Hint("Withdrawal of " + std::to_string(coins) +
+                 " coins accepted. Your balance is now " + std::to_string(answer.balance) +
+                 " coins.");
+            gameObject().SetActive(false);
+            return;
+        case CoinAccount::Outcome::Refused:
+            Hint(answer.code == LedgerRequest::kInsufficientBalance
+                     ? std::string(kNotEnoughHint)
+                     : "The withdrawal was refused: " + answer.error);
+            return;
+        case CoinAccount::Outcome::Unreachable:
+            Hint("The withdrawal could not reach the server yet; it is sent again until it does.");
+            gameObject().SetActive(false);
+            return;
+    }
 }
 
 void WithdrawPellManager::Update() {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "account/CoinAccount.h"
+#include "engine/Lifetime.h"
 #include "engine/Singleton.h"
 
 namespace engine {
@@ -9,8 +11,10 @@ class InputField;
 }
 
 // The withdrawal form: four inputs and a withdraw control. It checks that the inputs are
-// filled and that the balance covers the amount, then lowers the balance shown and closes. It
-// sends nothing anywhere and keeps no bank details.
+// filled, that the amount is whole coins above 0 and that the balance covers it, then takes the
+// coins: an entry of the ledger for a signed-in player (which survives a restart), the session
+// wallet's change for a guest. Success closes the form and shows the new balance. The bank
+// details are only checked for being filled: never kept, never sent.
 class WithdrawPellManager
     : public engine::Cloneable<WithdrawPellManager, engine::Singleton<WithdrawPellManager>> {
 public:
@@ -23,10 +27,18 @@ public:
 
     void clickWithdraw();
 
+    static constexpr const char* kNotWholeHint = "Amount must be a whole number of coins!";
+    static constexpr const char* kNotAboveZeroHint = "Amount must be more than 0!";
+    static constexpr const char* kNotEnoughHint = "Not enough amount!";
+
 protected:
     void Update() override;
 
 private:
     static std::string TextOf(const engine::InputField* field);
     static void Hint(const std::string& text);
+    void Answered(int64_t coins, const CoinAccount::Answer& answer);
+
+    // The form may go before the ledger answers.
+    engine::Lifetime lifetime_;
 };

@@ -271,6 +271,7 @@ void GameManager::OnLeaveGame() {
 }
 
 void GameManager::ConfirmLeaveGame() {
+    OnLeaveConfirmedCB.Invoke();
     CloseThisGame();
     OnReturnToLobbyCB.Invoke();
 }

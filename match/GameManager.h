@@ -114,6 +114,9 @@ public:
     // Raised by ConfirmLeaveGame after the game is closed; the screen manager returns to the
     // main lobby screen from here.
     engine::CallbackList<> OnReturnToLobbyCB;
+    // The player said yes to leaving: raised before the game is closed (the scene takes the
+    // stop-game penalty here).
+    engine::CallbackList<> OnLeaveConfirmedCB;
     // Every move of a round as it takes effect (see MoveRecord).
     engine::CallbackList<const MoveRecord&> OnMoveCB;
     // A tap of the human on a card that may not be discarded now (the card just taken from the

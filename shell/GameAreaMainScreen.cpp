@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "account/CoinText.h"
+#include "account/CoinAccount.h"
 #include "account/StatsGold.h"
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
@@ -62,24 +62,20 @@ void GameAreaMainScreen::OnStartNewGame() {
     TurnOffScreen();
 }
 
-// The balance is text from the wallet. Whole coins are the usual form; deposits may leave a
-// fraction ("300.5") or a sum beyond the 32-bit range, which still count by their value. A text
-// that is no number at all, or no wallet, counts as too little, so nobody sits down on a
-// balance that cannot be settled.
+// Whole coins from the wallet. No wallet, or a signed-in player's balance the ledger has not
+// answered yet, counts as too little: nobody sits down on a balance that is not known.
 bool GameAreaMainScreen::BalanceAllowsPlay() const {
     const StatsGold* wallet = StatsGold::InScene(scene());
     if (!wallet) {
         engine::Log::Error("GameAreaMainScreen: there is no wallet; the balance counts as 0");
         return false;
     }
-    const std::string& text = wallet->amountTxt;
-    if (const std::optional<int32_t> coins = CoinText::ParseInt(text))
-        return *coins >= kMinimumBalance;
-    if (const std::optional<float> amount = CoinText::ParseFloat(text))
-        return *amount >= static_cast<float>(kMinimumBalance);
-    engine::Log::Error("GameAreaMainScreen: the balance " + engine::LogQuote(text) +
-                       " is not a number; it counts as less than 100");
-    return false;
+    const CoinAccount* coins = CoinAccount::InScene(scene());
+    if (coins && coins->signedIn() && !coins->balanceLoaded()) {
+        engine::Log::Error("GameAreaMainScreen: the balance is not loaded yet; it counts as 0");
+        return false;
+    }
+    return wallet->coins() >= kMinimumBalance;
 }
 
 void GameAreaMainScreen::ShowLowBalanceAlert() {

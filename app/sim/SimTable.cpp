@@ -1,6 +1,7 @@
 #include "app/sim/SimTable.h"
 
 #include "account/Cloud_DataBase.h"
+#include "account/CoinAccount.h"
 #include "account/StatsGold.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -16,11 +17,7 @@ Cloud_DataBase* NewGuestRecord(engine::Scene& scene) {
     return scene.CreateGameObject("CloudDataBase")->AddComponent<Cloud_DataBase>();
 }
 
-void FillWallet(SimTable& sim, int32_t coins) {
-    sim.wallet->SetAmountTxtInt(coins);
-    sim.wallet->ShowAmount(sim.wallet->AmountTxt());
-    sim.record->Current_Coin = sim.wallet->AmountTxt();
-}
+void FillWallet(SimTable& sim, int32_t coins) { sim.wallet->SetCoinsQuietly(coins); }
 
 }  // namespace
 
@@ -34,6 +31,8 @@ SimTable SimTable::Build(engine::Scene& scene, int32_t coins) {
     engine::GameObject* gold = scene.CreateGameObject("Gold");
     scene.CreateGameObject("Amount", &gold->transform())->AddComponent<engine::Text>();
     built.wallet = gold->AddComponent<StatsGold>();
+    // A guest's coins: the settlement changes the wallet itself.
+    gold->AddComponent<CoinAccount>();
     built.record = NewGuestRecord(scene);
     FillWallet(built, coins);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // A headless scene with the account components wired as the main scene wires them: the record
-// keeper, the wallet with its balance text, the player manager with its statistics texts and
+// keeper, the coin account (on an in-memory ledger), the wallet with its balance text, the player manager with its statistics texts and
 // panels, and the profile editor with three avatars, texts and editors. The cloud database is
 // the one given (an in-memory one by default).
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "account/AvatarSelectionManager.h"
+#include "account/CoinAccount.h"
 #include "account/Cloud_DataBase.h"
 #include "account/PlayerManager.h"
 #include "account/StatsGold.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "services/DefaultCloudJsonDatabase.h"
 #include "services/InMemoryCloudJsonDatabase.h"
+#include "services/InMemoryCoinLedger.h"
 
 class AccountScene {
 public:
@@ -33,6 +35,8 @@ public:
     PlayerManager* players = nullptr;
     AvatarSelectionManager* profile = nullptr;
     Cloud_DataBase* cloud = nullptr;
+    std::shared_ptr<InMemoryCoinLedger> ledger = std::make_shared<InMemoryCoinLedger>();
+    CoinAccount* coins = nullptr;
 
     explicit AccountScene(
         std::shared_ptr<ICloudJsonDatabase> db = std::make_shared<InMemoryCloudJsonDatabase>())
@@ -41,6 +45,9 @@ public:
         BuildWallet();
         BuildPlayerManager();
         BuildProfile();
+        coins = scene.CreateGameObject("Coins")->AddComponent<CoinAccount>();
+        coins->ledger = ledger;
+        coins->wallet = gold;
         cloud = scene.CreateGameObject("CloudDataBase")->AddComponent<Cloud_DataBase>();
         cloud->Gold_Script = gold;
     }
@@ -57,6 +64,7 @@ public:
     void SignIn(std::string userId, std::optional<std::string> name = std::nullopt,
                 std::optional<std::string> email = std::nullopt,
                 std::optional<std::string> phone = std::nullopt) {
+        coins->SignIn(userId);
         cloud->SetSignedInUser(
             {std::move(userId), std::move(name), std::move(email), std::move(phone)});
         players->isGuest = false;

@@ -271,7 +271,7 @@ TEST(Auth_Manager, WithoutAutoLoginARememberedUserWaitsForTheControls) {
     EXPECT_TRUE(s.players->isGuest);
 }
 
-TEST(Auth_Manager, SignOutKeepsTheGuestFlagAndRecordButWritesNoMore) {
+TEST(Auth_Manager, SignOutKeepsTheGuestFlagClearsTheRecordAndWritesNoMore) {
     AuthScene s;
     const auto& account = s.service->AddEmailAccount("ann@mail.test", kPassword, "Ann", true);
     s.Start();
@@ -286,11 +286,14 @@ TEST(Auth_Manager, SignOutKeepsTheGuestFlagAndRecordButWritesNoMore) {
     EXPECT_EQ(s.auth->user, nullptr);
     EXPECT_EQ(s.auth->state(), Auth_Manager::State::SignedOut);
     EXPECT_FALSE(s.players->isGuest);
-    EXPECT_EQ(s.cloud->Current_Player_Name, "Ann");
+    // Nothing of the account stays for the next guest.
+    EXPECT_EQ(s.cloud->Current_Player_Name, "Guest");
+    EXPECT_EQ(s.cloud->Current_Email_ID, "");
+    EXPECT_EQ(s.cloud->User_Server_Data, Data_To_Save{});
     EXPECT_EQ(s.service->sessionsEnded, 1);
 
     const std::string stored = *s.memory().Stored("Rummy_Data/" + account.userId);
-    s.cloud->Current_Coin = "999";
+    s.cloud->Current_Player_Name = "Someone else";
     s.cloud->Save_Data();
     s.Frames(3);
     EXPECT_EQ(*s.memory().Stored("Rummy_Data/" + account.userId), stored);

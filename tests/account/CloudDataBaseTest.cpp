@@ -28,18 +28,17 @@ TEST(Cloud_DataBase, FirstSignInOfAnEmailAccountCreatesTheRecord) {
     EXPECT_TRUE(log.Contains("No Data Available Calling Default Data"));
     EXPECT_TRUE(log.Contains("All Default"));
     EXPECT_EQ(s.memory().Stored("Rummy_Data/u1"),
-              R"({"Player_Coins":"200","Player_Name":"Ann","Phone_Number":"+91-9876543210",)"
+              R"({"Player_Coins":"200","Player_Name":"Ann","Phone_Number":"",)"
               R"("Email_ID":"ann@mail.test","Player_DP":0,"Total_Game_Played":0,)"
               R"("Total_Deadwood":0,"Best_Deadwood":0,"Total_Points":0,"Best_Points":0})");
-    EXPECT_EQ(s.gold->amountTxt, "200");
-    EXPECT_EQ(s.balanceText->text, "200");
     EXPECT_EQ(s.profile->Player_Name, "Ann");
-    EXPECT_EQ(s.profile->Player_Number_Text->text, "+91-9876543210");
+    // No phone was given: none is shown, not a made-up number.
+    EXPECT_EQ(s.profile->Player_Number_Text->text, "");
     EXPECT_EQ(s.profile->displayAvatar->sprite.path, "Avatars/0");
     EXPECT_EQ(s.players->totalDeadwoodText->text, "0.00");
 }
 
-TEST(Cloud_DataBase, FirstSignInOfAPhoneAccountMakesUpNameAndEmail) {
+TEST(Cloud_DataBase, FirstSignInOfAPhoneAccountMakesUpANameButNoContactData) {
     AccountScene s;
     s.SignIn("p1", std::nullopt, std::nullopt, "+91-5550001");
     s.Load();
@@ -48,7 +47,7 @@ TEST(Cloud_DataBase, FirstSignInOfAPhoneAccountMakesUpNameAndEmail) {
         std::regex_match(s.cloud->Current_Player_Name, name, std::regex("RummyPlayer(\\d+)")))
         << s.cloud->Current_Player_Name;
     EXPECT_LE(std::stoi(name[1]), 9998);
-    EXPECT_EQ(s.cloud->Current_Email_ID, "Rummy" + name[1].str() + "@example.com");
+    EXPECT_EQ(s.cloud->Current_Email_ID, "");
     EXPECT_EQ(s.cloud->Current_Number, "+91-5550001");
     EXPECT_TRUE(s.memory().Stored("Rummy_Data/p1").has_value());
 }
@@ -62,21 +61,14 @@ TEST(Cloud_DataBase, AStoredRecordIsShownAndNotWrittenBack) {
     EXPECT_TRUE(log.Contains("Server Data Found"));
     EXPECT_TRUE(log.Contains("Loading All Save Data"));
     EXPECT_EQ(s.memory().writesStored(), 0);
-    EXPECT_EQ(s.gold->amountTxt, "350");
-    EXPECT_EQ(s.balanceText->text, "350");
-    EXPECT_FALSE(s.gold->ifUPdateAmountTxt);  // shown directly, no pulse
     EXPECT_EQ(s.profile->Player_Name_Text->text, "Ann");
     EXPECT_EQ(s.profile->Player_Number_Text->text, "+44-1");
     EXPECT_EQ(s.profile->displayAvatar->sprite.path, "Avatars/2");
     EXPECT_EQ(s.players->totalGamesPlayedText->text, "4");
     EXPECT_EQ(s.players->bestDeadwoodText->text, "9.50");
-    // No e-mail stored: the default is shown, and reaches the record only with the next save.
-    EXPECT_EQ(s.profile->Player_Email_Text->text.rfind("Rummy", 0), 0u);
+    // No e-mail stored: none is shown.
+    EXPECT_EQ(s.profile->Player_Email_Text->text, "");
     EXPECT_FALSE(s.cloud->User_Server_Data.Email_ID.has_value());
-    s.cloud->Save_Data();
-    s.Frames(3);
-    EXPECT_NE(s.memory().Stored("Rummy_Data/u1")->find(s.cloud->Current_Email_ID),
-              std::string::npos);
 }
 
 TEST(Cloud_DataBase, TheLoadCompletesOnALaterFrameNotInTheCall) {
@@ -84,11 +76,11 @@ TEST(Cloud_DataBase, TheLoadCompletesOnALaterFrameNotInTheCall) {
     s.memory().Store("Rummy_Data/u1", kStoredRecord);
     s.SignIn("u1");
     s.cloud->Load_Data();
-    EXPECT_EQ(s.gold->amountTxt, "0");
+    EXPECT_EQ(s.profile->Player_Name_Text->text, "");
     s.Frames(1);
-    EXPECT_EQ(s.gold->amountTxt, "0");
+    EXPECT_EQ(s.profile->Player_Name_Text->text, "");
     s.Frames(2);
-    EXPECT_EQ(s.gold->amountTxt, "350");
+    EXPECT_EQ(s.profile->Player_Name_Text->text, "Ann");
 }
 
 // A failed read must never turn into a record made of defaults or of the scene's values.
@@ -109,15 +101,18 @@ TEST(Cloud_DataBase, AFailedOrDamagedLoadChangesNothingAndNothingIsWritten) {
         AccountScene s;
         s.memory().Store("Rummy_Data/u1", c.stored);
         if (c.failure) s.memory().FailWith(c.failure);
-        s.cloud->Current_Coin = "75";
+        s.cloud->Current_Player_Name = "Kept";
+        std::vector<bool> loads;
+        s.cloud->OnRecordLoadCB.Add([&loads](bool loaded) { loads.push_back(loaded); });
         engine::LogCapture log;
         s.SignIn("u1");
         s.Load();
         ASSERT_EQ(log.Count("Loading the player record failed"), 1);
         EXPECT_TRUE(log.Contains(c.logged));
         EXPECT_FALSE(log.Contains("No Data Available"));
-        EXPECT_EQ(s.cloud->Current_Coin, "75");
+        EXPECT_EQ(s.cloud->Current_Player_Name, "Kept");
         EXPECT_FALSE(s.cloud->recordLoaded());
+        EXPECT_EQ(loads, std::vector<bool>{false});
 
         // Later saves (an avatar choice, a match result) keep to memory until a load succeeds.
         s.memory().Recover();
@@ -126,23 +121,28 @@ TEST(Cloud_DataBase, AFailedOrDamagedLoadChangesNothingAndNothingIsWritten) {
         EXPECT_TRUE(log.Contains("not loaded, so it is not written"));
         EXPECT_EQ(s.memory().writesStored(), 0);
         EXPECT_EQ(s.memory().Stored("Rummy_Data/u1"), c.stored);
+
+        // The load is tried again: a store that works again loads the record, a damaged record
+        // stays a failure.
+        s.Frames(static_cast<int>(s.cloud->retrySeconds / AccountScene::kFrame) + 5);
+        EXPECT_EQ(s.cloud->recordLoaded(), c.failure != nullptr);
+        EXPECT_EQ(loads.back(), c.failure != nullptr);
     }
 }
 
 TEST(Cloud_DataBase, GuestsAndSignedOutPlayersStayInMemory) {
     AccountScene s;
-    s.cloud->Current_Coin = "120";
+    s.cloud->Current_Player_Name = "Nobody";
     s.cloud->Save_Data();  // nobody signed in
     s.SignIn("u1");
     s.Load();
     const int writesAfterLoad = s.memory().writesStored();
     s.players->EnableGuestBool();
-    s.cloud->Current_Coin = "999";
+    s.cloud->Current_Player_Name = "Guest Ann";
     s.cloud->Save_Data();
     s.Frames(3);
     EXPECT_EQ(s.memory().writesStored(), writesAfterLoad);
-    EXPECT_EQ(s.cloud->User_Server_Data.Player_Coins, "999");
-    EXPECT_EQ(s.balanceText->text, "999");
+    EXPECT_EQ(s.cloud->User_Server_Data.Player_Name, "Guest Ann");
 }
 
 TEST(Cloud_DataBase, ALoadForAnAccountThatIsNoLongerSignedInIsDropped) {
@@ -167,15 +167,24 @@ TEST(Cloud_DataBase, AUserIdThatIsNoSafeKeyIsRefused) {
     EXPECT_EQ(s.memory().writesStored(), 0);
 }
 
-TEST(Cloud_DataBase, AFailedWriteIsReported) {
+TEST(Cloud_DataBase, AFailedWriteIsShownAndWrittenAgainUntilItIsStored) {
     AccountScene s;
     s.SignIn("u1");
     s.Load();
+    std::vector<bool> trouble;
+    s.cloud->OnSaveTroubleCB.Add([&trouble](bool failing) { trouble.push_back(failing); });
     s.memory().FailWith("quota exceeded");
     engine::LogCapture log;
+    s.cloud->Current_Player_Name = "Renamed";
     s.cloud->Save_Data();
     s.Frames(3);
     EXPECT_TRUE(log.Contains("Saving the player record failed: quota exceeded"));
+    EXPECT_EQ(trouble, std::vector<bool>{true});
+    s.memory().Recover();
+    s.Frames(static_cast<int>(s.cloud->retrySeconds / AccountScene::kFrame) + 5);
+    EXPECT_NE(s.memory().Stored("Rummy_Data/u1")->find(R"("Player_Name":"Renamed")"),
+              std::string::npos);
+    EXPECT_EQ(trouble, (std::vector<bool>{true, false}));
 }
 
 TEST(Cloud_DataBase, TheRecordRoundTripsThroughTheFileStore) {
@@ -194,7 +203,6 @@ TEST(Cloud_DataBase, TheRecordRoundTripsThroughTheFileStore) {
         s.Load();
         finish(s);
         s.players->SaveGameStatsData(7.5f, 40);
-        s.cloud->Current_Coin = "240";
         s.cloud->Save_Data();
         finish(s);
     }
@@ -204,7 +212,7 @@ TEST(Cloud_DataBase, TheRecordRoundTripsThroughTheFileStore) {
     store->Poll();
     ASSERT_EQ(read->status(), CloudRequest::Status::Found) << read->error();
     EXPECT_EQ(read->json(),
-              R"({"Player_Coins":"240","Player_Name":"Zoë","Phone_Number":"+91-1",)"
+              R"({"Player_Coins":"200","Player_Name":"Zoë","Phone_Number":"+91-1",)"
               R"("Email_ID":"zoe@mail.test","Player_DP":0,"Total_Game_Played":1,)"
               R"("Total_Deadwood":7.5,"Best_Deadwood":7.5,"Total_Points":40,"Best_Points":40})");
 
@@ -213,7 +221,6 @@ TEST(Cloud_DataBase, TheRecordRoundTripsThroughTheFileStore) {
     next.SignIn("u1");
     next.Load();
     finish(next);
-    EXPECT_EQ(next.gold->amountTxt, "240");
     EXPECT_EQ(next.cloud->Current_Player_Name, "Zoë");
     EXPECT_EQ(next.players->totalPointsText->text, "40.00");
 }
@@ -261,7 +268,6 @@ TEST(Cloud_DataBase, ADamagedFileStoreIsAFailedLoadAndTheFileIsLeftAsItWas) {
         ASSERT_EQ(log.Count("Loading the player record failed"), 1);
         EXPECT_TRUE(log.Contains(c.logged));
         EXPECT_FALSE(log.Contains("No Data Available"));
-        EXPECT_NE(s.gold->amountTxt, "200");
         s.cloud->Save_Data();
         store->WaitUntilIdle();
         s.Frames(3);
@@ -289,7 +295,7 @@ TEST(Cloud_DataBase, ARecordWithValuesTheGameCannotTakeIsKeptAsideBeforeItIsWrit
     EXPECT_TRUE(log.Contains("\"Total_Deadwood\" holds a number out of range"));
     EXPECT_TRUE(log.Contains("kept at \"" + backups[0] + "\""));
     EXPECT_TRUE(s.cloud->recordLoaded());
-    EXPECT_EQ(s.cloud->Current_Coin, "200");
+    EXPECT_FALSE(s.cloud->User_Server_Data.Player_Coins.has_value());
     EXPECT_EQ(s.players->totalGamesPlayedText->text, "4");
 
     s.cloud->Save_Data();

@@ -86,7 +86,7 @@ TEST(PlayerManager, TwoDecimalsRoundHalvesAwayFromZero) {
     for (auto [value, text] : cases) EXPECT_EQ(PlayerManager::FormatF2(value), text) << value;
 }
 
-TEST(AvatarSelectionManager, EditsShowAtOnceAndReachTheCloudWithTheNextSave) {
+TEST(AvatarSelectionManager, EditsShowAtOnceAndAreSavedAtOnce) {
     AccountScene s;
     s.SignIn("u1", "Ann", "ann@mail.test", "+91-1");
     s.Load();
@@ -103,7 +103,8 @@ TEST(AvatarSelectionManager, EditsShowAtOnceAndReachTheCloudWithTheNextSave) {
     EXPECT_FALSE(s.profile->phoneInputField->gameObject().activeSelf());
     EXPECT_EQ(s.profile->Player_Name_Text->text, "Ann");  // the closed editors are not taken
     s.Frames(3);
-    EXPECT_EQ(s.memory().writesStored(), writesAfterLoad);
+    // Saved at once, not only with the next avatar choice or match result.
+    EXPECT_EQ(s.memory().writesStored(), writesAfterLoad + 1);
 
     s.profile->SelectAvatar(1);
     s.Frames(3);

@@ -17,6 +17,7 @@
 #include "server/GinServer.h"
 #include "services/HttpAuthService.h"
 #include "services/HttpCloudJsonDatabase.h"
+#include "services/HttpCoinLedger.h"
 #include "services/SecretStore.h"
 #include "tests/account/AuthScene.h"
 #include "tests/server/IdentityServerKit.h"
@@ -42,6 +43,11 @@ protected:
             return service ? service->IdToken() : std::string();
         });
         launch.scene = std::make_unique<SignInScene>(launch.service, database);
+        // The coins are the server's ledger, as in the game.
+        launch.scene->coins->ledger = std::make_shared<HttpCoinLedger>(BaseUrl(), [auth] {
+            auto service = auth.lock();
+            return service ? service->IdToken() : std::string();
+        });
         launch.scene->Start(true, 2);
         SignInScene& scene = *launch.scene;
         EXPECT_TRUE(FramesUntil(scene, [&scene] {

@@ -121,13 +121,18 @@ TEST_F(ServerSignIn, TheNextLaunchSignsInByItselfAndARestartKeepsTheRecord) {
                        ann.json["idToken"])
                       .Code(),
                   0);
-        first->cloud->Save_Data();
+        // A name edit goes to the record at once.
+        first->profile->EditName();
+        first->profile->nameInputField->SetText("Ann Renamed");
+        first->profile->SaveChanges();
         Settle(*first);
     }
     RestartServer();
     Launch second = StartGame();
     ASSERT_TRUE(PopupSays(*second, "Auto-login Successful\nWelcome: Ann")) << second->popup();
     ASSERT_TRUE(FramesUntil(*second, [&] { return second->cloud->recordLoaded(); }));
+    EXPECT_EQ(second->profile->Player_Name_Text->text, "Ann Renamed");
+    ASSERT_TRUE(FramesUntil(*second, [&] { return second->coins->balanceLoaded(); }));
     EXPECT_EQ(second->balanceText->text, "350");
     EXPECT_FALSE(second->signInRoot->activeSelf());
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "account/CoinText.h"
+#include "account/CoinAccount.h"
 #include "account/Game_Manager.h"
 #include "account/HintMsg.h"
 #include "account/TestCoinButton.h"
@@ -16,11 +17,11 @@
 #include "tests/account/AccountScene.h"
 #include "tests/support/LogLines.h"
 
-TEST(StatsGold, WritesInOneFrameGiveOneRefreshAndOnePulse) {
+TEST(StatsGold, ChangesInOneFrameGiveOneRefreshAndOnePulse) {
     AccountScene s;
     s.Frames(1);
-    s.gold->setAmount("120");
-    s.gold->addAmount("5");
+    s.gold->SetCoins(120);
+    EXPECT_TRUE(s.gold->AddCoins(5));
     EXPECT_EQ(s.balanceText->text, "");  // the display waits for the wallet's next frame
     s.Frames(1);
     EXPECT_EQ(s.balanceText->text, "125");
@@ -28,17 +29,16 @@ TEST(StatsGold, WritesInOneFrameGiveOneRefreshAndOnePulse) {
     EXPECT_EQ(s.gold->pulsesPlayed(), 1);
     s.Frames(5);
     EXPECT_EQ(s.gold->pulsesPlayed(), 1);
-    // Writers that do not raise the flag leave the display alone.
-    s.gold->SetAmountTxt("7");
-    s.gold->SetAmountTxtInt(8);
+    // A quiet change shows at once, without a pulse.
+    s.gold->SetCoinsQuietly(8);
+    EXPECT_EQ(s.balanceText->text, "8");
     s.Frames(1);
-    EXPECT_EQ(s.balanceText->text, "125");
-    EXPECT_EQ(s.gold->AmountTxt(), "8");
+    EXPECT_EQ(s.gold->pulsesPlayed(), 1);
 }
 
 TEST(StatsGold, ThePulseBlinksTheBalanceFourTimesAndEndsVisible) {
     AccountScene s;
-    s.gold->setAmount("300");
+    s.gold->SetCoins(300);
     s.Frames(1);
     EXPECT_LT(s.balanceText->GetAlpha(), 0.1f);
     s.Frames(static_cast<int>(0.5f / AccountScene::kFrame));  // half a blink: faded in
@@ -50,56 +50,40 @@ TEST(StatsGold, ThePulseBlinksTheBalanceFourTimesAndEndsVisible) {
     EXPECT_EQ(engine::Tweens::Kill(*s.balanceText), 0);
 }
 
-TEST(StatsGold, AmountsAddAsFloatTextOnTheScenesWallet) {
+// Whole coins add exactly where 32-bit floats did not (123,456,789 on 200; 1 on 16,777,216),
+// and a sum out of range is refused with the balance as it was.
+TEST(StatsGold, CoinsAddAsWholeNumbers) {
     AccountScene s;
-    StatsGold* other = s.scene.CreateGameObject("Other")->AddComponent<StatsGold>();
-    s.scene.Register(*s.gold);  // the scene's wallet stays the first one
-    struct Case {
-        const char* balance;
-        const char* amount;
-        const char* after;
-        bool added;
-    };
-    const Case cases[] = {
-        {"30", "-50", "-20", true},      {"200", "100.50", "300.5", true},
-        {"250", "0.5", "250.5", true},   {" 12 ", "+3", "15", true},
-        {"200", "abc", "200", false},    {"200", "1,5", "200", false},
-        {"200", "inf", "200", false},    {"12.5.1", "1", "12.5.1", false},
-        {"3e38", "3e38", "3e38", false}, {"200\n[error] forged", "1", "200\n[error] forged", false},
-        {"200", "1\x1b[2J", "200", false},
-    };
+    s.gold->SetCoins(200);
+    EXPECT_TRUE(s.gold->AddCoins(123456789));
+    EXPECT_EQ(s.gold->coins(), 123456989);
+    s.gold->SetCoins(16777216);
+    EXPECT_TRUE(s.gold->AddCoins(1));
+    EXPECT_EQ(s.gold->AmountTxt(), "16777217");
+    s.gold->SetCoins(INT64_MAX);
     engine::LogCapture log;
-    for (const Case& c : cases) {
-        s.gold->amountTxt = c.balance;
-        s.gold->ifUPdateAmountTxt = false;
-        // Called on another wallet: the scene's wallet is the one that changes.
-        EXPECT_EQ(other->addAmount(c.amount), c.added) << c.balance << " + " << c.amount;
-        EXPECT_EQ(s.gold->amountTxt, c.after) << c.balance << " + " << c.amount;
-        EXPECT_EQ(s.gold->ifUPdateAmountTxt, c.added);
-    }
-    EXPECT_EQ(other->amountTxt, "0");
-    EXPECT_EQ(FirstForgeableLine(log), "");
+    EXPECT_FALSE(s.gold->AddCoins(1));
+    EXPECT_EQ(s.gold->coins(), INT64_MAX);
+    EXPECT_TRUE(log.Contains("out of range"));
 }
 
-TEST(StatsGold, TheIntegerViewReadsWholeCoinsOnly) {
-    const std::pair<const char*, std::optional<int32_t>> cases[] = {
-        {"250", 250}, {"-20", -20},  {" 7 ", 7},         {"+4", 4},   {"250.5", {}},
-        {"", {}},     {"12abc", {}}, {"2147483648", {}}, {"1e3", {}}, {"-2147483648", INT32_MIN},
+TEST(CoinText, AStoredBalanceIsAWholeNumberInRangeOrNothing) {
+    const std::pair<const char*, std::optional<int64_t>> cases[] = {
+        {"250", 250},      {"-20", -20},           {" 7 ", 7},       {"+4", 4},
+        {"250.5", {}},     {"210.5", {}},          {"", {}},         {"12abc", {}},
+        {"abc", {}},       {"NaN", {}},            {"1e308", {}},    {"1e3", {}},
+        {"3000000000", {}}, {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+        {"+-4", {}},
     };
-    for (auto [text, value] : cases) EXPECT_EQ(CoinText::ParseInt(text), value) << text;
-    AccountScene s;
-    s.gold->amountTxt = "300.5";
-    EXPECT_FALSE(s.gold->AmountTxtInt().has_value());
+    for (auto [text, value] : cases) EXPECT_EQ(CoinText::ParseWhole(text), value) << text;
 }
 
 TEST(StatsGold, TestCoinButtonAddsToTheWallet) {
     AccountScene s;
-    s.gold->amountTxt = "10";
+    s.gold->SetCoins(10);
     TestCoinButton* button = s.scene.CreateGameObject("TestCoin")->AddComponent<TestCoinButton>();
-    EXPECT_TRUE(button->addCoin("1000"));
-    EXPECT_EQ(s.gold->amountTxt, "1010");
-    EXPECT_FALSE(button->addCoin("lots"));
-    EXPECT_EQ(s.gold->amountTxt, "1010");
+    EXPECT_TRUE(button->addCoin(1000));
+    EXPECT_EQ(s.gold->coins(), 1010);
 }
 
 TEST(HintMsg, ShowsItsTextAndBecomesVisible) {
@@ -187,56 +171,57 @@ TEST_F(GameManagerWallet, ShorterParallelArraysAreSkippedNotOverrun) {
     EXPECT_EQ(manager->Terms_Text[2]->text, "Close");
 }
 
-TEST_F(GameManagerWallet, DefaultCoinShowsTwoHundredAtOnceWithoutAPulse) {
-    manager->DefaultCoin();
-    EXPECT_EQ(s.gold->amountTxt, "200");
-    EXPECT_EQ(s.balanceText->text, "200");
-    s.Frames(2);
-    EXPECT_EQ(s.gold->pulsesPlayed(), 0);
+TEST_F(GameManagerWallet, FreeCoinsComeOnlyBelowOneHundred) {
+    s.players->EnableGuestBool();
+    std::vector<CoinAccount::Outcome> outcomes;
+    const auto note = [&outcomes](const CoinAccount::Answer& a) { outcomes.push_back(a.outcome); };
+    s.gold->SetCoins(100);
+    manager->DefaultCoin(note);
+    EXPECT_EQ(s.gold->coins(), 100);
+    s.gold->SetCoins(99);
+    manager->DefaultCoin(note);
+    EXPECT_EQ(s.gold->coins(), 200);
+    EXPECT_EQ(outcomes, (std::vector{CoinAccount::Outcome::Refused, CoinAccount::Outcome::Done}));
     EXPECT_EQ(s.memory().writesStored(), 0);
 }
 
-TEST_F(GameManagerWallet, StopGameChargesASignedInPlayerThroughTheRecord) {
+TEST_F(GameManagerWallet, StopGameChargesASignedInPlayerThroughTheLedger) {
     s.memory().Store("Rummy_Data/u1", R"({"Player_Coins":"300"})");
     s.SignIn("u1");
     s.Load();
+    s.Frames(3);
+    ASSERT_TRUE(s.coins->balanceLoaded());
+    EXPECT_EQ(s.balanceText->text, "200");  // the ledger's opening, not the record's text
     StartGame();
     manager->StopGame();
-    s.Frames(3);
-    EXPECT_EQ(s.balanceText->text, "250");
-    EXPECT_EQ(s.gold->amountTxt, "300");  // the next match result starts from 300
-    EXPECT_NE(s.memory().Stored("Rummy_Data/u1")->find(R"("Player_Coins":"250")"),
-              std::string::npos);
     EXPECT_TRUE(match->IsGameEnded());
-    EXPECT_EQ(s.players->totalGamesPlayedText->text, "1");
+    s.Frames(3);
+    EXPECT_EQ(s.gold->coins(), 150);
+    ASSERT_EQ(s.ledger->entries().size(), 2u);
+    EXPECT_EQ(s.ledger->entries()[1].kind, LedgerEntry::kStopPenalty);
+    EXPECT_EQ(s.ledger->entries()[1].amount, -50);
+    // The record follows the ledger with the next save.
+    s.cloud->Save_Data();
+    s.Frames(3);
+    EXPECT_NE(s.memory().Stored("Rummy_Data/u1")->find(R"("Player_Coins":"150")"),
+              std::string::npos);
 }
 
 TEST_F(GameManagerWallet, StopGameChargesAGuestsWallet) {
     s.players->EnableGuestBool();
-    s.gold->amountTxt = "30";
+    s.gold->SetCoins(30);
     StartGame();
     manager->StopGame();
-    EXPECT_EQ(s.gold->amountTxt, "-20");
+    EXPECT_EQ(s.gold->coins(), -20);
     EXPECT_TRUE(s.gold->ifUPdateAmountTxt);
     EXPECT_TRUE(match->IsGameEnded());
+    EXPECT_TRUE(s.ledger->entries().empty());
 }
 
-TEST_F(GameManagerWallet, StopGameIsRefusedWithoutAGameOrAWholeBalance) {
-    s.cloud->Current_Coin = "300";
+TEST_F(GameManagerWallet, StopGameWithoutAGameTakesNothing) {
+    s.gold->SetCoins(300);
     engine::LogCapture log;
-    manager->StopGame();  // no game running
-    EXPECT_EQ(s.cloud->Current_Coin, "300");
+    manager->StopGame();
+    EXPECT_EQ(s.gold->coins(), 300);
     EXPECT_TRUE(log.Contains("no game is running"));
-
-    StartGame();
-    s.cloud->Current_Coin = "300.5";
-    manager->StopGame();
-    EXPECT_EQ(s.cloud->Current_Coin, "300.5");
-    EXPECT_FALSE(match->IsGameEnded());
-    EXPECT_TRUE(log.Contains("not a whole number"));
-
-    s.cloud->Current_Coin = "300\n[error] forged";
-    manager->StopGame();
-    EXPECT_FALSE(match->IsGameEnded());
-    EXPECT_EQ(FirstForgeableLine(log), "");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "account/Cloud_DataBase.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -63,6 +65,9 @@ protected:
         engine::Settings& settings = engine::Settings::Instance();
         if (accepted) {
             settings.SetInt(Game_Manager::kAcceptKey, 1);
+            // A guest's name and picture are kept between sessions; each test starts without.
+            settings.DeleteKey(Cloud_DataBase::kGuestNameKey);
+            settings.DeleteKey(Cloud_DataBase::kGuestPictureKey);
         } else {
             settings.DeleteKey(Game_Manager::kAcceptKey);
         }
@@ -173,7 +178,7 @@ TEST_F(MainSceneTest, AGuestPlaysAGameAndLeavesItForTheLobby) {
     EXPECT_TRUE(On(*main.lobby));
     EXPECT_FALSE(On(*main.startScreen));
     EXPECT_FALSE(On(*main.gameArea));
-    EXPECT_EQ(main.balanceText->text, MainSceneBuilder::kGuestCoins);
+    EXPECT_EQ(main.balanceText->text, std::to_string(MainSceneBuilder::kGuestCoins));
 
     Tap(*main.playButton);
     EXPECT_TRUE(On(*main.gameArea));
@@ -194,13 +199,15 @@ TEST_F(MainSceneTest, AGuestPlaysAGameAndLeavesItForTheLobby) {
     EXPECT_TRUE(On(*main.lobby));
     EXPECT_FALSE(On(*main.gameArea));
     EXPECT_FALSE(question->gameObject().activeInHierarchy());
+    // The loss it announced: the stop-game penalty.
+    EXPECT_EQ(main.wallet->coins(), MainSceneBuilder::kGuestCoins - 50);
 }
 
 TEST_F(MainSceneTest, ALowBalanceIsExplainedAndFreeCoinsOnlyComeBelowTheMinimum) {
     EnterLobby();
     Tap(*main.freeCoinsButton);
     EXPECT_TRUE(main.hint->gameObject().activeInHierarchy());
-    EXPECT_EQ(main.wallet->amountTxt, MainSceneBuilder::kGuestCoins);
+    EXPECT_EQ(main.wallet->coins(), MainSceneBuilder::kGuestCoins);
     Tap(*main.hint->gameObject()
              .transform()
              .Find("CloseButton")
@@ -208,7 +215,7 @@ TEST_F(MainSceneTest, ALowBalanceIsExplainedAndFreeCoinsOnlyComeBelowTheMinimum)
              .GetComponent<engine::Button>());
     EXPECT_FALSE(main.hint->gameObject().activeInHierarchy());
 
-    main.wallet->setAmount("99");
+    main.wallet->SetCoins(99);
     Step();
     Tap(*main.playButton);
     EXPECT_TRUE(main.alertBox->activeInHierarchy());
@@ -220,19 +227,19 @@ TEST_F(MainSceneTest, ALowBalanceIsExplainedAndFreeCoinsOnlyComeBelowTheMinimum)
     EXPECT_FALSE(main.alertBox->activeInHierarchy());
 
     Tap(*main.freeCoinsButton);
-    EXPECT_EQ(main.wallet->amountTxt, "200");
+    EXPECT_EQ(main.wallet->coins(), 200);
     EXPECT_EQ(main.balanceText->text, "200");
 }
 
 TEST_F(MainSceneTest, TheRefusalOffersTheFreeCoinsAndThenTheGameStarts) {
     EnterLobby();
-    main.wallet->setAmount("40");
+    main.wallet->SetCoins(40);
     Step();
     Tap(*main.playButton);
     ASSERT_TRUE(main.alertBox->activeInHierarchy());
     Tap(*main.alertFreeCoinsButton);
     EXPECT_FALSE(main.alertBox->activeInHierarchy());
-    EXPECT_EQ(main.wallet->amountTxt, "200");
+    EXPECT_EQ(main.wallet->coins(), 200);
     EXPECT_TRUE(main.hint->gameObject().activeInHierarchy());
     Tap(*main.playButton);
     EXPECT_TRUE(On(*main.gameArea));
@@ -405,7 +412,7 @@ TEST_F(MainSceneTest, AFinishedRoundShowsTheRoundEndAndItsLobbyButtonReturnsSett
     EXPECT_TRUE(On(*main.lobby));
     EXPECT_FALSE(On(*roundEnd));
     EXPECT_FALSE(On(*main.gameArea));
-    EXPECT_EQ(main.wallet->amountTxt, std::to_string(expected));
+    EXPECT_EQ(main.wallet->coins(), expected);
     Step();
     EXPECT_EQ(main.balanceText->text, std::to_string(expected));
     Tap(*main.statsButton);

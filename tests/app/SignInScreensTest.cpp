@@ -15,11 +15,15 @@
 #include "engine/Settings.h"
 #include "engine/UrlOpener.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "services/DefaultAuthService.h"
 #include "services/DefaultCloudJsonDatabase.h"
 #include "services/InMemoryCloudJsonDatabase.h"
+#include "services/InMemoryCoinLedger.h"
+#include "account/AvatarSelectionManager.h"
+#include "account/Cloud_DataBase.h"
 #include "shell/GameAreaMainScreen.h"
 #include "shell/StartScreen.h"
 #include "tests/account/FakeAuthService.h"
@@ -37,6 +41,9 @@ class SignInScreensTest : public ::testing::Test {
 protected:
     SignInScreensTest() {
         engine::Settings::Instance().SetInt(Game_Manager::kAcceptKey, 1);
+        // A guest's name and picture are kept between sessions; each test starts without.
+        engine::Settings::Instance().DeleteKey(Cloud_DataBase::kGuestNameKey);
+        engine::Settings::Instance().DeleteKey(Cloud_DataBase::kGuestPictureKey);
         DefaultCloudJsonDatabase::Set(database);
         DefaultAuthService::Set(service);
         SignInScreensBuilder::mailFolder = mailFolder.path().string();
@@ -49,6 +56,7 @@ protected:
 
     void Launch() {
         main = MainSceneBuilder::Build(scene);
+        main.coins->ledger = ledger;
         Step(12);
     }
     void Step(int frames = 1) {
@@ -75,6 +83,7 @@ protected:
     std::shared_ptr<FakeAuthService> service = std::make_shared<FakeAuthService>();
     std::shared_ptr<InMemoryCloudJsonDatabase> database =
         std::make_shared<InMemoryCloudJsonDatabase>();
+    std::shared_ptr<InMemoryCoinLedger> ledger = std::make_shared<InMemoryCoinLedger>(730);
     TempFolder mailFolder;
     engine::Scene scene;
     MainScene main;
@@ -164,6 +173,46 @@ TEST_F(SignInScreensTest, SignOutInTheProfileGoesBackToTheStartScreen) {
     EXPECT_TRUE(StartScreen::InScene(scene)->gameObject().activeInHierarchy());
     EXPECT_TRUE(Visible(main.signInOverlay));
     EXPECT_TRUE(Visible(main.auth->Popup_Message));
+}
+
+// A phone sign-in leaves every panel of the sign-in overlay hidden; a sign-out must still end on
+// a start screen that answers, and the guest who comes next sees nothing of the account.
+TEST_F(SignInScreensTest, SignOutAfterAPhoneSignInLeavesAWorkingStartScreenAndACleanGuest) {
+    Launch();
+    Tap(main.signInButton);
+    Tap(main.toPhoneButton);
+    Type(main.auth->Mobile_No_Input_Field, "5550001");
+    Tap(main.sendCodeButton);
+    Step(2);
+    Type(main.auth->OTP_Input_Field, "123456");
+    Tap(main.verifyCodeButton);
+    Step(8);
+    Tap(main.popupCloseButton);
+    ASSERT_TRUE(LobbyShown());
+    main.profile->SelectAvatar(3);
+    Step(3);
+    ASSERT_EQ(main.record->Current_Number, "+915550001");
+
+    Tap(main.profileButton);
+    Tap(main.signOutButton);
+    EXPECT_EQ(Popup(), "You have signed out successfully");
+    Tap(main.popupCloseButton);
+    // The sign-in panel is there to use or to close.
+    ASSERT_TRUE(Visible(main.auth->Login_Panel));
+    Tap(main.signInCloseButton);
+    EXPECT_FALSE(Visible(main.signInOverlay));
+    ASSERT_TRUE(StartScreen::InScene(scene)->gameObject().activeInHierarchy());
+
+    Tap(main.guestButton);
+    ASSERT_TRUE(LobbyShown());
+    EXPECT_TRUE(main.playerManager->isGuest);
+    EXPECT_EQ(main.lobbyName->text, MainSceneBuilder::kGuestName);
+    EXPECT_EQ(main.balanceText->text, std::to_string(MainSceneBuilder::kGuestCoins));
+    Tap(main.profileButton);
+    EXPECT_EQ(main.profile->Player_Number_Text->text, "");
+    EXPECT_EQ(main.profile->Player_Email_Text->text, "");
+    EXPECT_EQ(main.profile->displayAvatar->sprite.path, main.profile->avatars.front().path);
+    EXPECT_EQ(main.record->User_Server_Data.Phone_Number, std::nullopt);
 }
 
 TEST(SignInScreensWithoutService, TheStartScreenOffersTheGuestWayInOnly) {

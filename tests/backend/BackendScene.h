@@ -82,7 +82,7 @@ public:
         balance = scene.CreateGameObject("Amount", &gold->transform())
                       ->AddComponent<engine::Text>();
         wallet = gold->AddComponent<StatsGold>();
-        wallet->amountTxt = "200";
+        wallet->SetCoinsQuietly(200);
     }
     ~BackendScene() { SecretStore::OpenInstance(SecretStore::DefaultFile()); }
 

@@ -86,7 +86,7 @@ public:
     static std::string PendingOrder(int status = 0, const std::string& amount = "100") {
         return R"({"code":0,"message":"ok","has_page":true,"page_url":"http://127.0.0.1/pay/)" +
                std::string(kOrderId) + R"(","data":{"Id":")" + kOrderId +
-               R"(","MerchantOrderId":"m1","Amount":")" + amount +
+               R"(","MerchantOrderId":"","Amount":")" + amount +
                R"(","Status":)" + std::to_string(status) + "}}";
     }
 

@@ -104,7 +104,7 @@ TEST(Deposit, APendingOrderIsAskedForEveryFiveSecondsUntilItIsPaid) {
     s.shop->payAction("150");
     s.Settle();
     ASSERT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId);
-    s.backend.AnswerJson(kCheck, BackendStub::PendingOrder(2));
+    s.backend.AnswerJson(kCheck, BackendStub::PendingOrder(0, "150"));
     s.RunSeconds(4.8f);
     EXPECT_EQ(s.StatusQueries(), 0u);  // the first round comes 5 s after the poller started
     EXPECT_TRUE(s.shop->gameObject().activeSelf());
@@ -113,7 +113,7 @@ TEST(Deposit, APendingOrderIsAskedForEveryFiveSecondsUntilItIsPaid) {
     EXPECT_FALSE(s.shop->gameObject().activeSelf());
     s.RunSeconds(5.0f);
     EXPECT_EQ(s.StatusQueries(), 2u);
-    EXPECT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId);  // status 2 keeps it pending
+    EXPECT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId);  // status 0 keeps it pending
     const auto query = s.backend.RequestsTo(kCheck).at(0);
     EXPECT_EQ(query.target, std::string(kCheck) + "?oid=" + BackendStub::kOrderId + "&sign=" +
                                 HmacSha256UpperHex(BackendScene::kAppKey,
@@ -124,7 +124,7 @@ TEST(Deposit, APendingOrderIsAskedForEveryFiveSecondsUntilItIsPaid) {
     s.RunSeconds(5.0f);
     EXPECT_EQ(s.StatusQueries(), 3u);
     EXPECT_EQ(s.pay->platform_order_id(), "");
-    EXPECT_EQ(s.wallet->amountTxt, "350");
+    EXPECT_EQ(s.wallet->coins(), 350);
     EXPECT_EQ(s.balance->text, "350");
     EXPECT_EQ(s.wallet->pulsesPlayed(), 1);
     s.RunSeconds(20.0f);
@@ -138,37 +138,83 @@ TEST(Deposit, WithNoOrderPendingNothingIsAskedAndTheShopStaysOpen) {
     EXPECT_TRUE(s.shop->gameObject().activeSelf());
 }
 
-TEST(Deposit, APaidAmountThatIsNoFiniteNumberEndsTheOrderWithoutACredit) {
-    for (const char* amount : {"abc", "NaN", "inf", "-5", "1e39", ""}) {
+// The backend's word is checked against the order placed: another amount or another order's Id
+// is refused and logged, nothing is credited, and the player is told.
+TEST(Deposit, APaidReplyThatIsNotTheOrderPlacedIsRefusedWithoutACredit) {
+    struct Case {
+        const char* id;
+        const char* amount;
+    };
+    for (const Case c : {Case{BackendStub::kOrderId, "abc"}, Case{BackendStub::kOrderId, "NaN"},
+                         Case{BackendStub::kOrderId, "1e30"}, Case{BackendStub::kOrderId, "-100"},
+                         Case{BackendStub::kOrderId, ""}, Case{BackendStub::kOrderId, "1000"},
+                         Case{"another-order", "100"}}) {
         DepositScene s;
-        s.pay->SetPlatform_order_id(BackendStub::kOrderId);
+        s.pay->SetPlatform_order_id(BackendStub::kOrderId, "100");
+        std::vector<std::string> told;
+        s.pay->OnShopMessageCB.Add([&told](const std::string& m) { told.push_back(m); });
         engine::LogCapture log;
-        GetPayInSearchInterface(BackendStub::kOrderId)
-            .Success(BackendStub::PendingOrder(1, amount));
+        std::string reply = BackendStub::PendingOrder(1, c.amount);
+        reply.replace(reply.find(R"("Id":")") + 6, std::string(BackendStub::kOrderId).size(), c.id);
+        GetPayInSearchInterface(BackendStub::kOrderId).Success(reply);
         s.Frame();
-        EXPECT_EQ(s.pay->platform_order_id(), "") << amount;
-        EXPECT_EQ(s.wallet->amountTxt, "200") << amount;
-        EXPECT_EQ(s.wallet->pulsesPlayed(), 0) << amount;
-        EXPECT_FALSE(log.Texts(engine::LogLevel::Error).empty()) << amount;
+        EXPECT_EQ(s.pay->platform_order_id(), "") << c.id << " " << c.amount;
+        EXPECT_EQ(s.wallet->coins(), 200) << c.amount;
+        EXPECT_EQ(s.wallet->pulsesPlayed(), 0) << c.amount;
+        EXPECT_TRUE(log.Contains("nothing is credited")) << c.amount;
+        EXPECT_EQ(told, std::vector<std::string>{PayManager::kMismatchText});
     }
 }
 
-TEST(Deposit, APaidOrderIsCreditedOnceEvenWhenTwoAnswersSayPaid) {
+TEST(Deposit, APaidOrderIsCreditedOnceInWholeCoinsEvenWhenTwoAnswersSayPaid) {
     DepositScene s;
-    s.pay->SetPlatform_order_id("o-1");
-    GetPayInSearchInterface first("o-1");
-    GetPayInSearchInterface second("o-1");
-    first.Success(BackendStub::PendingOrder(1, "50"));
-    second.Success(BackendStub::PendingOrder(1, "50"));
-    EXPECT_EQ(s.wallet->amountTxt, "250");
+    s.pay->SetPlatform_order_id(BackendStub::kOrderId, "50.75");
+    GetPayInSearchInterface first(BackendStub::kOrderId);
+    GetPayInSearchInterface second(BackendStub::kOrderId);
+    first.Success(BackendStub::PendingOrder(1, "50.750"));
+    second.Success(BackendStub::PendingOrder(1, "50.75"));
+    EXPECT_EQ(s.wallet->coins(), 250);
 }
 
-TEST(Deposit, ALateAnswerForAReplacedOrderCreditsItAndKeepsTheNewerPending) {
+TEST(Deposit, ACancelledOrderEndsThePollingAndSaysSo) {
     DepositScene s;
-    s.pay->SetPlatform_order_id("newer");
-    GetPayInSearchInterface("older").Success(BackendStub::PendingOrder(1, "25"));
-    EXPECT_EQ(s.wallet->amountTxt, "225");
-    EXPECT_EQ(s.pay->platform_order_id(), "newer");
+    std::vector<std::string> told;
+    s.pay->OnShopMessageCB.Add([&told](const std::string& m) { told.push_back(m); });
+    s.shop->payAction("100");
+    s.Settle();
+    ASSERT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId);
+    s.backend.AnswerJson(kCheck, BackendStub::PendingOrder(GetPayInSearchInterface::kStatusCancelled));
+    s.RunSeconds(5.2f);
+    EXPECT_EQ(s.pay->platform_order_id(), "");
+    EXPECT_EQ(told, (std::vector<std::string>{PayManager::kWaitingText, PayManager::kCancelledText}));
+    s.RunSeconds(10);
+    EXPECT_EQ(s.StatusQueries(), 1u);
+    EXPECT_EQ(s.wallet->coins(), 200);
+}
+
+TEST(Deposit, AnOrderUnpaidForFifteenMinutesIsNoLongerAskedFor) {
+    DepositScene s;
+    s.pay->payWindowSeconds = 12;  // the same rule, on a shorter clock
+    std::vector<std::string> told;
+    s.pay->OnShopMessageCB.Add([&told](const std::string& m) { told.push_back(m); });
+    s.shop->payAction("100");
+    s.Settle();
+    s.RunSeconds(11);
+    EXPECT_EQ(s.StatusQueries(), 2u);
+    s.RunSeconds(10);
+    EXPECT_EQ(s.StatusQueries(), 2u);
+    EXPECT_EQ(s.pay->platform_order_id(), "");
+    EXPECT_EQ(told.back(), PayManager::kExpiredText);
+    EXPECT_EQ(PayManager{}.payWindowSeconds, 15 * 60);
+}
+
+TEST(Deposit, ThePlayerCanStopWaiting) {
+    DepositScene s;
+    s.shop->payAction("100");
+    s.Settle();
+    s.pay->StopWaiting();
+    s.RunSeconds(11);
+    EXPECT_EQ(s.StatusQueries(), 0u);
 }
 
 TEST(Deposit, AStatusReplyWithoutDataOrWithAFailureChangesNothing) {
@@ -180,7 +226,7 @@ TEST(Deposit, AStatusReplyWithoutDataOrWithAFailureChangesNothing) {
         s.backend.AnswerJson(kCheck, body, status);
         s.RunSeconds(5);
         EXPECT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId) << body;
-        EXPECT_EQ(s.wallet->amountTxt, "200") << body;
+        EXPECT_EQ(s.wallet->coins(), 200) << body;
     }
     EXPECT_EQ(s.StatusQueries(), 4u);
 }

@@ -2,6 +2,9 @@
 // gin-server started in-process, and the payment page in Debian's chromium.
 
 #include <gtest/gtest.h>
+
+#include "account/Cloud_DataBase.h"
+#include "backend/UtilJsonHttp.h"
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -45,6 +48,8 @@ class ShopSceneTest : public ::testing::Test {
 protected:
     ShopSceneTest() {
         engine::Settings::Instance().SetInt(Game_Manager::kAcceptKey, 1);
+        engine::Settings::Instance().DeleteKey(Cloud_DataBase::kGuestNameKey);
+        engine::Settings::Instance().DeleteKey(Cloud_DataBase::kGuestPictureKey);
         DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
         BackendHost::SetMainDomain(server.url());
         engine::UrlOpener::ClearOpened();
@@ -131,9 +136,13 @@ TEST_F(ShopSceneTest, AnAmountInTheShopOpensItsPageAndThePaidCoinsArriveWithAPul
     EXPECT_FALSE(engine::Singleton<UserAuthor>::Instance()->authorizationValue().empty())
         << "the merchant token was not taken at start";
     Tap(*main.guestButton);
-    Tap(*main.shopButton);
-    ASSERT_TRUE(Shown(main.shopPopup));
+    // An order without a player, as the deposit tool makes: its coins go to the session wallet.
+    main.shopPopup->SetActive(true);
+    Step();
     Tap(*main.shopAmountButtons.at(0));  // 100 coins
+    EXPECT_TRUE(Shown(main.paymentNote));
+    EXPECT_EQ(main.paymentNoteText->text, "100 coins, price 100\nWaiting for payment\u2026");
+    EXPECT_TRUE(Shown(&main.stopWaitingButton->gameObject()));
     ASSERT_EQ(engine::UrlOpener::Opened().size(), 1u);
     const std::string page = engine::UrlOpener::Opened()[0];
     EXPECT_EQ(page, server.url() + "/pay/" + main.pay->platform_order_id());
@@ -150,27 +159,52 @@ TEST_F(ShopSceneTest, AnAmountInTheShopOpensItsPageAndThePaidCoinsArriveWithAPul
     const int pulses = main.wallet->pulsesPlayed();
     EXPECT_EQ(main.balanceText->text, "200");
     StepFor(5.5f);
-    EXPECT_EQ(main.wallet->amountTxt, "300");
+    EXPECT_EQ(main.wallet->coins(), 300);
     EXPECT_EQ(main.balanceText->text, "300");
     EXPECT_EQ(main.wallet->pulsesPlayed(), pulses + 1);
     EXPECT_FALSE(Shown(main.shopPopup));  // the status round hides the shop
+    EXPECT_EQ(main.paymentNoteText->text, "Payment received: 100 coins.");
+    EXPECT_FALSE(Shown(&main.stopWaitingButton->gameObject()));
     EXPECT_EQ(main.pay->platform_order_id(), "");
     const int queries = server.Count("GET /v1/payment/check/payin");
     StepFor(11);
     EXPECT_EQ(server.Count("GET /v1/payment/check/payin"), queries) << "polled after the credit";
 }
 
-TEST_F(ShopSceneTest, TheAlertOfARefusedStartLeadsToTheShop) {
+// Coins bought as a guest would end with the session: SHOP, from the lobby or from the alert of
+// a refused start, asks a guest to sign in first.
+TEST_F(ShopSceneTest, AGuestWhoOpensTheShopIsAskedToSignInFirst) {
     Tap(*main.guestButton);
-    main.wallet->setAmount("40");
+    Tap(*main.shopButton);
+    EXPECT_FALSE(Shown(main.shopPopup));
+    ASSERT_TRUE(Shown(&main.hint->gameObject()));
+    EXPECT_EQ(main.hint->alterText->text,
+              "Sign in to buy coins: a guest's coins end with the session.");
+    main.hint->gameObject().SetActive(false);
+
+    main.wallet->SetCoins(40);
     Step(2);
     Tap(*main.playButton);
     ASSERT_TRUE(Shown(main.alertBox));
     Tap(*main.alertShopButton);
     EXPECT_FALSE(Shown(main.alertBox));
-    EXPECT_TRUE(Shown(main.shopPopup));
-    Tap(*main.shopCloseButton);
     EXPECT_FALSE(Shown(main.shopPopup));
+    EXPECT_TRUE(Shown(&main.hint->gameObject()));
+}
+
+// A shop request that fails says so in the window, whatever the failure.
+TEST_F(ShopSceneTest, AShopRequestThatFailsSaysSoInTheWindow) {
+    Tap(*main.guestButton);
+    main.shopPopup->SetActive(true);
+    Step();
+    BackendHost::SetMainDomain("");
+    main.http->mainDomain = "http://127.0.0.1:1";  // nothing listens there
+    Tap(*main.shopAmountButtons.at(0));
+    Step(5);
+    EXPECT_TRUE(Shown(main.paymentNote));
+    EXPECT_EQ(main.paymentNoteText->text.rfind("The shop could not create your order: ", 0), 0u)
+        << main.paymentNoteText->text;
+    EXPECT_EQ(main.pay->platform_order_id(), "");
 }
 
 TEST_F(ShopSceneTest, TheWithdrawalFormLowersTheBalanceAndSendsNothing) {
@@ -180,11 +214,14 @@ TEST_F(ShopSceneTest, TheWithdrawalFormLowersTheBalanceAndSendsNothing) {
     Tap(*main.withdrawSubmitButton);
     EXPECT_EQ(main.hint->alterText->text, "amount Null!");
     EXPECT_TRUE(Shown(main.withdrawPanel));
-    const std::array<const char*, 4> texts = {"50.5", "A Player", "BANK0001", "12345678"};
+    const std::array<const char*, 4> texts = {"50", "A Player", "BANK0001", "12345678"};
     for (size_t i = 0; i < texts.size(); ++i) main.withdrawFields[i]->SetText(texts[i]);
     const int requests = server.Count("");
     Tap(*main.withdrawSubmitButton);
     EXPECT_FALSE(Shown(main.withdrawPanel));
-    EXPECT_EQ(main.balanceText->text, "149.5");
+    Step();
+    EXPECT_EQ(main.balanceText->text, "150");
+    EXPECT_EQ(main.hint->alterText->text,
+              "Withdrawal of 50 coins accepted. Your balance is now 150 coins.");
     EXPECT_EQ(server.Count(""), requests);
 }

@@ -92,7 +92,8 @@ TEST(UtilJsonHttp, AnHttpErrorStatusIsAnUnknownErrorWhateverTheBodySays) {
     }
 }
 
-TEST(UtilJsonHttp, AReplyThatIsNotAJsonObjectGetsNoCallbackAndALogLine) {
+// A redirect page, an error page or a cut reply still ends the request for its caller.
+TEST(UtilJsonHttp, AReplyThatIsNotAJsonObjectIsAnUnknownErrorAndALogLine) {
     for (const char* body : {"<html>oops</html>", "[1,2]", "", "{\"code\":0"}) {
         for (Rule rule : {Rule::A, Rule::B, Rule::C}) {
             BackendScene s;
@@ -101,7 +102,7 @@ TEST(UtilJsonHttp, AReplyThatIsNotAJsonObjectGetsNoCallbackAndALogLine) {
             auto receiver = std::make_shared<RecordingReceiver>();
             SendWithRule(s, rule, receiver);
             s.Settle();
-            EXPECT_TRUE(receiver->calls.empty()) << body;
+            EXPECT_EQ(receiver->calls, std::vector<std::string>{"UnknowError"}) << body;
             EXPECT_TRUE(log.Contains("is not a JSON object")) << body;
         }
     }
@@ -279,7 +280,8 @@ TEST(UtilJsonHttp, ParametersThatCannotBeSignedAreRefusedBeforeAnythingIsSent) {
                                                                       receiver);
     s.Settle();
     EXPECT_TRUE(s.backend.Requests().empty());
-    EXPECT_TRUE(receiver->calls.empty());
+    // The caller hears it, as of any request that ended.
+    EXPECT_EQ(receiver->calls, (std::vector<std::string>{"UnknowError", "UnknowError"}));
     EXPECT_TRUE(log.Contains("duplicate key"));
     EXPECT_TRUE(log.Contains("cannot be signed"));
 }

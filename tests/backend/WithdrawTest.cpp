@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "account/CoinAccount.h"
 #include "account/HintMsg.h"
 #include "account/StatsGold.h"
 #include "backend/WithdrawPellManager.h"
@@ -9,14 +10,18 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "services/HttpTransport.h"
+#include "services/InMemoryCoinLedger.h"
 
 namespace {
 
-// The form with its four inputs, the wallet and the hint, headless.
+// The form with its four inputs, the wallet, its coin account (a guest's until SignIn) and the
+// hint, headless.
 class WithdrawScene {
 public:
     engine::Scene scene;
     StatsGold* wallet = nullptr;
+    CoinAccount* coins = nullptr;
+    std::shared_ptr<InMemoryCoinLedger> ledger = std::make_shared<InMemoryCoinLedger>();
     HintMsg* hint = nullptr;
     engine::Text* hintText = nullptr;
     WithdrawPellManager* form = nullptr;
@@ -25,7 +30,9 @@ public:
         engine::GameObject* gold = scene.CreateGameObject("Gold");
         scene.CreateGameObject("Amount", &gold->transform())->AddComponent<engine::Text>();
         wallet = gold->AddComponent<StatsGold>();
-        wallet->amountTxt = "200";
+        wallet->SetCoinsQuietly(200);
+        coins = gold->AddComponent<CoinAccount>();
+        coins->ledger = ledger;
         engine::GameObject* hintObject = scene.CreateGameObject("HintMsg");
         hint = hintObject->AddComponent<HintMsg>();
         hintText = scene.CreateGameObject("Text", &hintObject->transform())
@@ -47,6 +54,9 @@ public:
         form->userName->SetText(name);
         form->ifsc->SetText(ifsc);
         form->bankCode->SetText(bank);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) scene.Step(1.0f / 60);
     }
     std::string Hint() const {
         return hint->gameObject().activeSelf() ? hintText->text : std::string("<no hint>");
@@ -84,7 +94,7 @@ TEST_P(WithdrawCases, CheckTheInputsAndLowerTheBalance) {
     s.form->clickWithdraw();
     s.scene.Step(1.0f / 60);
     EXPECT_EQ(s.Hint(), c.hint);
-    EXPECT_EQ(s.wallet->amountTxt, c.balance);
+    EXPECT_EQ(s.wallet->AmountTxt(), c.balance);
     EXPECT_EQ(s.form->gameObject().activeSelf(), c.formOpen);
     EXPECT_EQ(s.form->amount->text(), c.amount);  // the inputs keep their texts
     EXPECT_EQ(s.wallet->pulsesPlayed(), c.formOpen ? 0 : 1);
@@ -93,33 +103,59 @@ TEST_P(WithdrawCases, CheckTheInputsAndLowerTheBalance) {
 INSTANTIATE_TEST_SUITE_P(
     WorkedCases, WithdrawCases,
     ::testing::Values(
-        WithdrawCase{"AllOfTheBalance", "200", "A", "I", "B", "<no hint>", "0", false},
-        WithdrawCase{"MoreThanTheBalance", "200.5", "A", "I", "B", "Not enough amount!", "200",
+        WithdrawCase{"AllOfTheBalance", "200", "A", "I", "B",
+                     "Withdrawal of 200 coins accepted. Your balance is now 0 coins.", "0", false},
+        WithdrawCase{"MoreThanTheBalance", "201", "A", "I", "B", "Not enough amount!", "200",
                      true},
-        WithdrawCase{"AFraction", "50.5", "A", "I", "B", "<no hint>", "149.5", false},
+        WithdrawCase{"AFraction", "50.5", "A", "I", "B", WithdrawPellManager::kNotWholeHint,
+                     "200", true},
         WithdrawCase{"AmountAndBankCodeEmpty", "", "A", "I", "", "amount Null!", "200", true},
         WithdrawCase{"NameEmpty", "5", "", "I", "B", "UserName Null!", "200", true},
         WithdrawCase{"BranchEmpty", "5", "A", "", "B", "IFS Null!", "200", true},
         WithdrawCase{"BankCodeEmpty", "5", "A", "I", "", "BankCode Null!", "200", true},
-        WithdrawCase{"NotANumber", "ten", "A", "I", "B", "<no hint>", "200", true},
-        WithdrawCase{"Negative", "-50", "A", "I", "B", "Amount must not be negative!", "200",
-                     true},
-        WithdrawCase{"Zero", "0", "A", "I", "B", "<no hint>", "200", false}),
+        WithdrawCase{"NotANumber", "abc-5.5", "A", "I", "B", WithdrawPellManager::kNotWholeHint,
+                     "200", true},
+        WithdrawCase{"Negative", "-50", "A", "I", "B", WithdrawPellManager::kNotAboveZeroHint,
+                     "200", true},
+        WithdrawCase{"Zero", "0", "A", "I", "B", WithdrawPellManager::kNotAboveZeroHint, "200",
+                     true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Withdraw, ANumberThatIsNoAmountIsAFormatErrorInTheLog) {
-    WithdrawScene s;
-    s.Fill("ten", "A", "I", "B");
-    engine::LogCapture log;
-    s.form->clickWithdraw();
-    EXPECT_TRUE(log.Contains("format error"));
-}
-
-TEST(Withdraw, SendsNothing) {
+TEST(Withdraw, AGuestsWithdrawalChangesTheSessionWalletAndSendsNothing) {
     WithdrawScene s;
     s.Fill("20", "A", "I", "B");
     s.form->clickWithdraw();
-    s.scene.Step(1.0f / 60);
+    s.Frames(2);
     EXPECT_EQ(HttpTransport::Default()->InFlight(), 0u);
-    EXPECT_EQ(s.wallet->amountTxt, "180");
+    EXPECT_TRUE(s.ledger->entries().empty());
+    EXPECT_EQ(s.wallet->AmountTxt(), "180");
+}
+
+// A signed-in player's withdrawal is an entry of the ledger, without any bank detail, and the
+// balance shown is the ledger's answer.
+TEST(Withdraw, ASignedInPlayersWithdrawalIsALedgerEntry) {
+    WithdrawScene s;
+    s.coins->SignIn("u1");
+    s.Frames(3);
+    ASSERT_TRUE(s.coins->balanceLoaded());
+    s.Fill("150", "A Player", "BANK0001", "12345678");
+    s.form->clickWithdraw();
+    s.Frames(3);
+    EXPECT_EQ(s.Hint(), "Withdrawal of 150 coins accepted. Your balance is now 50 coins.");
+    EXPECT_FALSE(s.form->gameObject().activeSelf());
+    ASSERT_EQ(s.ledger->entries().size(), 2u);
+    const LedgerEntry& entry = s.ledger->entries()[1];
+    EXPECT_EQ(entry.kind, LedgerEntry::kWithdrawal);
+    EXPECT_EQ(entry.amount, -150);
+    const std::string sent = WriteJson(entry.ToJson());
+    for (const char* detail : {"A Player", "BANK0001", "12345678"})
+        EXPECT_EQ(sent.find(detail), std::string::npos) << sent;
+    EXPECT_EQ(s.wallet->coins(), 50);
+
+    s.form->gameObject().SetActive(true);
+    s.Fill("60", "A Player", "BANK0001", "12345678");
+    s.form->clickWithdraw();
+    s.Frames(3);
+    EXPECT_EQ(s.Hint(), "Not enough amount!");
+    EXPECT_EQ(s.ledger->entries().size(), 2u);
 }

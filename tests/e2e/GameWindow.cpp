@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <thread>
+
+#include <httplib.h>
 
 #include "engine/FrameFile.h"
 #include "engine/Letterbox.h"
@@ -68,13 +71,25 @@ void GameWindow::Start(const Launch& launch, const std::function<void()>& prepar
 
     std::string error;
     ASSERT_TRUE(display_.Start(out_ / "xvfb.log", error)) << error;
-    std::vector<std::string> args = {
-        GIN_RUMMY_PATH, "--size",
-        std::to_string(launch.width) + "x" + std::to_string(launch.height), "--frame-file",
-        (out_ / "frames.txt").string()};
-    args.insert(args.end(), launch.arguments.begin(), launch.arguments.end());
+    args_ = {GIN_RUMMY_PATH, "--size",
+             std::to_string(launch.width) + "x" + std::to_string(launch.height), "--frame-file",
+             (out_ / "frames.txt").string()};
+    args_.insert(args_.end(), launch.arguments.begin(), launch.arguments.end());
     // A first launch: fresh data and settings folders of the test's own.
-    ASSERT_TRUE(game_.Start(args,
+    LaunchGame();
+}
+
+void GameWindow::Restart() {
+    const std::optional<int> status = game_.Stop();
+    ASSERT_EQ(status, std::optional<int>(0)) << Log();
+    std::filesystem::rename(out_ / "game.log",
+                            out_ / ("game-" + std::to_string(++restarts_) + ".log"));
+    std::filesystem::remove(out_ / "frames.txt");
+    LaunchGame();
+}
+
+void GameWindow::LaunchGame() {
+    ASSERT_TRUE(game_.Start(args_,
                             {{"DISPLAY", display_.name()},
                              {"XDG_DATA_HOME", (out_ / "data").string()},
                              {"XDG_CONFIG_HOME", (out_ / "config").string()},
@@ -159,6 +174,52 @@ void GameWindow::AcceptTheTerms() {
     for (const float x : kGateX) Click({x, kGateToggleY});
     WaitFor("terms-ticked", [](const WindowPicture& p) { return Orange(At(p, kGateAcceptBody)); });
     Click(kGateAccept);
+}
+
+std::string GameWindow::WaitForMail() {
+    const auto deadline = After(stepSeconds_);
+    while (Clock::now() < deadline) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(Outbox(), error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find("-mail-") != std::string::npos && name.front() != '.')
+                return ReadFile(entry.path());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "no mail in " << Outbox() << " within " << stepSeconds_ << " s:\n" << Log();
+    return {};
+}
+
+void GameWindow::RegisterAndSignIn(const std::string& name, const std::string& email,
+                                   const std::string& password) {
+    Click(kSignInButton);
+    Click(kToRegister);
+    TypeInto(kRegisterName, name);
+    TypeInto(kRegisterEmail, email);
+    TypeInto(kRegisterPassword, password);
+    TypeInto(kRegisterConfirm, password);
+    Click(kRegisterSubmit);
+    const std::string mail = WaitForMail();
+    std::smatch link;
+    ASSERT_TRUE(std::regex_search(
+        mail, link,
+        std::regex(R"(http://127\.0\.0\.1:(\d+)(/v1/identity/verify-email\?token=\S+))")))
+        << mail;
+    httplib::Client server("127.0.0.1", std::stoi(link[1].str()));
+    server.set_connection_timeout(5);
+    server.set_read_timeout(5);
+    const httplib::Result verified = server.Get(link[2].str());
+    ASSERT_TRUE(verified && verified->status == 200) << "the verification link did not answer";
+    WaitForGame(10, 0.5);  // the sent-mail message pops up once the answer is in
+    Click(kPopupOk);
+    Click(kVerifiedButton);
+    TypeInto(kLoginEmail, email);
+    TypeInto(kLoginPassword, password);
+    Click(kLoginSubmit);
+    ASSERT_TRUE(WaitForLog("All Default"));  // the record is made; the greeting shows
+    WaitForGame(10, 0.3);
+    Click(kPopupOk);
 }
 
 void GameWindow::TypeInto(DesignPoint field, const std::string& text) {

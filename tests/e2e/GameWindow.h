@@ -26,6 +26,19 @@ constexpr DesignPoint kGateAccept{960, 120};
 constexpr DesignPoint kGateAcceptBody{960, 90};
 // The start screen's way in as a guest.
 constexpr DesignPoint kGuestButton{1270, 210};
+// The sign-in overlay's panels and the message popup, centred on the canvas (960, 540).
+constexpr DesignPoint kSignInButton{650, 210};
+constexpr DesignPoint kLoginEmail{960, 730};
+constexpr DesignPoint kLoginPassword{960, 620};
+constexpr DesignPoint kLoginSubmit{960, 490};
+constexpr DesignPoint kToRegister{745, 360};
+constexpr DesignPoint kRegisterName{960, 790};
+constexpr DesignPoint kRegisterEmail{960, 680};
+constexpr DesignPoint kRegisterPassword{960, 570};
+constexpr DesignPoint kRegisterConfirm{960, 460};
+constexpr DesignPoint kRegisterSubmit{745, 310};
+constexpr DesignPoint kPopupOk{960, 410};
+constexpr DesignPoint kVerifiedButton{960, 320};
 
 // The game's lit and greyed orange buttons as the window shows them.
 bool Orange(WindowPicture::Rgb p);
@@ -63,6 +76,9 @@ protected:
     void Start(const Launch& launch, const std::function<void()>& prepare = {});
     // The game ends with status 0; its frame time figures (--stats) are printed.
     void TearDown() override;
+    // The player quits (the game ends with status 0) and starts the game again on the same data
+    // and settings folders; the earlier run's log is kept as game-<n>.log.
+    void Restart();
 
     std::string Log() const;
     WindowPicture Picture();
@@ -83,6 +99,13 @@ protected:
     void AcceptTheTerms();
     // Clicks into the field and types `text`.
     void TypeInto(DesignPoint field, const std::string& text);
+    // The built-in server's outbox, and the text of the one mail it wrote there (waited for).
+    std::filesystem::path Outbox() const { return out_ / "data" / "gin-rummy" / "outbox"; }
+    std::string WaitForMail();
+    // A new player as the window has it: registers, follows the mailed link (an HTTP GET, as a
+    // browser would), signs in, and closes the greeting once the record is loaded.
+    void RegisterAndSignIn(const std::string& name, const std::string& email,
+                           const std::string& password);
 
     // Waits until the window shows what `shows` asks for; saves the picture as `name`.png.
     WindowPicture WaitFor(const std::string& name,
@@ -103,6 +126,9 @@ protected:
 
 private:
     void KeepStepPicture();
+    void LaunchGame();
 
     int steps_ = 0;
+    int restarts_ = 0;
+    std::vector<std::string> args_;
 };

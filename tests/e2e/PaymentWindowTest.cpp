@@ -1,8 +1,10 @@
 // A deposit as a player makes it: the real gin-rummy in a virtual X display with its built-in
-// gin-server, driven by the mouse through xdotool. The lobby's SHOP and an amount make the game
-// open the payment page with xdg-open; the player's browser is Debian's chromium (set up as the
-// handler of http addresses in the test's own desktop settings), which loads the page and
-// presses its Pay button; within the game's 5-second polling the coins arrive.
+// gin-server, driven by the mouse and keyboard through xdotool. A new player registers and signs
+// in; the lobby's SHOP and an amount make the game open the payment page with xdg-open; the
+// player's browser is Debian's chromium (set up as the handler of http addresses in the test's
+// own desktop settings), which loads the page and presses its Pay button; within the game's
+// 5-second polling the coins arrive, credited to the player's ledger. The player quits and comes
+// back: signed in by itself, the game shows the same balance.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,6 +21,10 @@ namespace {
 // Design canvas points (origin bottom-left) of the controls pressed.
 constexpr DesignPoint kShopButton{1750, 650};
 constexpr DesignPoint kFirstAmount{570, 545};  // 100 coins
+
+const std::string kName = "Paying Player";
+const std::string kEmail = "paying.player@example.com";
+const std::string kPassword = "Pay-me 100 coins";
 
 void WriteExecutable(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
@@ -79,12 +85,12 @@ protected:
 
 }  // namespace
 
-TEST_F(PaymentWindowTest, ThePageOpenedFromTheShopIsPaidInTheBrowserAndTheCoinsArrive) {
+TEST_F(PaymentWindowTest, ThePaidCoinsArriveAndAreStillThereAfterARestart) {
     ASSERT_TRUE(WaitForLog("Success GetauthorizationKey!"));
     WaitForGame(10, 0.5);
     AcceptTheTerms();
-    Click(kGuestButton);
-    ASSERT_TRUE(WaitForLog("guest Login"));
+    RegisterAndSignIn(kName, kEmail, kPassword);
+    ASSERT_TRUE(WaitForLog("Coin balance loaded: 200"));
     Click(kShopButton);
     Click(kFirstAmount);
 
@@ -94,7 +100,14 @@ TEST_F(PaymentWindowTest, ThePageOpenedFromTheShopIsPaidInTheBrowserAndTheCoinsA
     EXPECT_NE(ReadFile(out_ / "page.html").find("test payment: no money is charged"),
               std::string::npos);
     ASSERT_TRUE(WaitForLog("order success and add amont = \"100\""));
+    ASSERT_TRUE(WaitForLog(" credited: 100 coins; balance 300"));
     WaitForGame(5, 0.3);  // the balance shown follows a frame later
     Picture().SavePng(out_ / "credited.png");
     EXPECT_EQ(Log().find("UnknowError"), std::string::npos) << Log();
+
+    Restart();
+    ASSERT_TRUE(WaitForLog("Loading All Save Data"));  // signed in by itself, record loaded
+    ASSERT_TRUE(WaitForLog("Coin balance loaded: 300"));
+    WaitForGame(5, 0.3);
+    Picture().SavePng(out_ / "after-restart.png");
 }

@@ -16,21 +16,6 @@
 
 namespace {
 
-// Design canvas points (origin bottom-left) of the controls pressed. The sign-in panels and
-// the message popup are centred on the canvas (960, 540).
-constexpr DesignPoint kSignInButton{650, 210};
-constexpr DesignPoint kLoginEmail{960, 730};
-constexpr DesignPoint kLoginPassword{960, 620};
-constexpr DesignPoint kLoginSubmit{960, 490};
-constexpr DesignPoint kToRegister{745, 360};
-constexpr DesignPoint kRegisterName{960, 790};
-constexpr DesignPoint kRegisterEmail{960, 680};
-constexpr DesignPoint kRegisterPassword{960, 570};
-constexpr DesignPoint kRegisterConfirm{960, 460};
-constexpr DesignPoint kRegisterSubmit{745, 310};
-constexpr DesignPoint kPopupOk{960, 410};
-constexpr DesignPoint kVerifiedButton{960, 320};
-
 const std::string kName = "Window Tester";
 const std::string kEmail = "window.tester@example.com";
 const std::string kPassword = "Tr1cky-pass word";
@@ -41,27 +26,6 @@ protected:
         Launch launch;
         launch.folderSuffix = "-signin";
         Start(launch);
-    }
-
-    std::filesystem::path Outbox() const { return out_ / "data" / "gin-rummy" / "outbox"; }
-
-    // The text of the one mail file the server wrote to its outbox, waiting for it.
-    std::string WaitForMail() {
-        const auto deadline = std::chrono::steady_clock::now() +
-                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(stepSeconds_));
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::error_code error;
-            for (const auto& entry : std::filesystem::directory_iterator(Outbox(), error)) {
-                const std::string name = entry.path().filename().string();
-                if (name.find("-mail-") != std::string::npos && name.front() != '.')
-                    return ReadFile(entry.path());
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ADD_FAILURE() << "no mail in " << Outbox() << " within " << stepSeconds_ << " s:\n"
-                      << Log();
-        return {};
     }
 };
 

@@ -98,7 +98,7 @@ TEST(RoundEndButtonsTest, ANewGameIsDealtAndItsRoundEndWorksAgain) {
     EXPECT_EQ(TableHarness::ChildCodes(t.screen->playerCardsAreas[0].meldArea->transform()).size(),
               9u);
     EXPECT_EQ(t.screen->playerCardsAreas[0].playerScore->text, "12");
-    EXPECT_EQ(t.gold->amountTxt, "224");
+    EXPECT_EQ(t.gold->coins(), 224);
     EXPECT_EQ(t.log.Count("Current Coin Saved : "), 2);
 }
 
@@ -119,7 +119,7 @@ TEST(RoundEndButtonsTest, ANewGameGoesThroughTheLobbysBalanceCheck) {
     for (const bool enough : {false, true}) {
         SCOPED_TRACE(enough ? "enough coins" : "too few coins");
         // The knock wins 12: 50 becomes 62, still too little; 200 becomes 212.
-        TableHarness t({.roundEnd = true, .balance = enough ? "200" : "50"});
+        TableHarness t({.roundEnd = true, .balance = enough ? 200 : 50});
         WithLobby shell(t.scene);
         PlayToTheButtons(t);
         if (::testing::Test::HasFatalFailure()) return;

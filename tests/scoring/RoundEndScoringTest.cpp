@@ -105,8 +105,7 @@ TEST(RoundEndScoringTest, ScoresEachWayOfEndingTheRoundAndSettlesTheCoins) {
         const std::string balance = std::to_string(200 + human - opponent);
         EXPECT_EQ(r.coinsBefore, 200);
         EXPECT_EQ(r.coinsAfter, 200 + human - opponent);
-        EXPECT_EQ(t.gold->amountTxt, balance);
-        EXPECT_EQ(t.cloud->Current_Coin, balance);
+        EXPECT_EQ(t.gold->AmountTxt(), balance);
         EXPECT_EQ(t.log.Count("Current Coin Saved : "), 1);
         EXPECT_FALSE(t.log.Contains("calculateResult error!"));
     }

@@ -1,7 +1,8 @@
 // The coin settlement at the end of a game: the balance moves by the human's final score less
-// the opponent's, as the round's outcome gives it, and is written to the wallet (with its
-// refresh flag) and to the player record, which is saved once. A balance that cannot be read or
-// would leave the whole-coin range changes nothing and saves nothing.
+// the opponent's, as the round's outcome gives it: a guest's wallet at once (with its refresh
+// flag), a signed-in player's ledger as one entry of the game, with its seed and moves; the
+// player record is saved once. A balance that is not known or would leave the whole-coin range
+// changes nothing and saves nothing.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "services/InMemoryCoinLedger.h"
 #include "tests/support/TableHarness.h"
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 struct SettlementCase {
     const char* name;
     int64_t coinChange;
-    const char* balance;
+    int64_t balance;
     const char* balanceAfter;
     bool saved;
     bool error;
@@ -26,23 +28,20 @@ struct SettlementCase {
 
 TEST(RoundEndSettlementTest, MovesTheBalanceByTheScoreDifference) {
     const SettlementCase cases[] = {
-        {"the human wins by 40", 40, "200", "240", true, false},
-        {"the opponent wins by 40", -40, "200", "160", true, false},
-        {"the balance may fall below zero", -40, "20", "-20", true, false},
-        {"a tie changes nothing", 0, "200", "200", false, false},
-        {"a balance with a fraction", 40, "250.5", "250.5", false, true},
-        {"a balance that is no number", 40, "lots", "lots", false, true},
-        {"a balance past the whole-coin range", 40, "2147483640", "2147483640", false, true},
+        {"the human wins by 40", 40, 200, "240", true, false},
+        {"the opponent wins by 40", -40, 200, "160", true, false},
+        {"the balance may fall below zero", -40, 20, "-20", true, false},
+        {"a tie changes nothing", 0, 200, "200", false, false},
+        {"a balance past the whole-coin range", 40, 2147483640, "2147483640", false, true},
+        {"a balance beyond 32 bits", 40, 3000000000, "3000000000", false, true},
     };
     for (const SettlementCase& c : cases) {
         SCOPED_TRACE(c.name);
         TableHarness t({.roundEnd = true, .balance = c.balance});
-        t.cloud->Current_Coin = "untouched";
 
         t.screen->SettleCoins(c.coinChange);
-        EXPECT_EQ(t.gold->amountTxt, c.balanceAfter);
+        EXPECT_EQ(t.gold->AmountTxt(), c.balanceAfter);
         EXPECT_EQ(t.gold->ifUPdateAmountTxt, c.saved);
-        EXPECT_EQ(t.cloud->Current_Coin, c.saved ? c.balanceAfter : "untouched");
         EXPECT_EQ(t.log.Count("Current Coin Saved : "), c.saved ? 1 : 0);
         EXPECT_EQ(t.log.Contains("calculateResult error!"), c.error);
         // The display catches up on the next frame, once.
@@ -51,8 +50,44 @@ TEST(RoundEndSettlementTest, MovesTheBalanceByTheScoreDifference) {
     }
 }
 
-TEST(RoundEndSettlementTest, AnUnreadableBalanceAtTheEndOfAGameIsLeftAlone) {
-    TableHarness t({.roundEnd = true, .balance = "250.5"});
+// A signed-in player's game is one ledger entry with a key of its own, the change and what a
+// replay needs (seed, game type, the moves); the wallet shows the ledger's answer.
+TEST(RoundEndSettlementTest, ASignedInPlayersGameIsALedgerEntryWithItsSeedAndMoves) {
+    TableHarness t({.roundEnd = true});
+    auto ledger = std::make_shared<InMemoryCoinLedger>(300);
+    t.coins->ledger = ledger;
+    t.coins->SignIn("u1");
+    t.Step();
+    t.Step();
+    ASSERT_TRUE(t.coins->balanceLoaded());
+    t.Arrange({"2H", "3H", "4H", "7S", "8S", "9S", "QD", "QC", "QH", "8C", "KD"},
+              {"4C", "5C", "6C", "7C", "JS", "JH", "JC", "9D", "8H", "3S"});
+    if (::testing::Test::HasFatalFailure()) return;
+    t.DeclareAs(Declare::Knock);
+    ASSERT_TRUE(t.PlayRoundEnd());
+    t.Step();
+    t.Step();
+
+    ASSERT_EQ(ledger->entries().size(), 2u);
+    const LedgerEntry& game = ledger->entries()[1];
+    EXPECT_EQ(game.kind, LedgerEntry::kRound);
+    EXPECT_EQ(game.amount, t.results.front().humanScore - t.results.front().opponentScore);
+    EXPECT_EQ(game.key.rfind("round-", 0), 0u);
+    ASSERT_TRUE(game.round.has_value());
+    EXPECT_EQ((*game.round)["gameId"], game.key);
+    EXPECT_EQ((*game.round)["seed"], t.table.gameManager->GameSeed());
+    EXPECT_EQ((*game.round)["gameType"], "Quick");
+    ASSERT_TRUE((*game.round)["moves"].is_array());
+    EXPECT_EQ((*game.round)["moves"].front()["action"], "deal");
+    EXPECT_EQ((*game.round)["moves"].back()["action"], "knock");
+    EXPECT_EQ(t.gold->coins(), 300 + game.amount);
+}
+
+// Before the ledger answered, a signed-in player's balance is not known: nothing is settled on
+// a stand-in.
+TEST(RoundEndSettlementTest, ABalanceNotLoadedYetIsLeftAlone) {
+    TableHarness t({.roundEnd = true});
+    t.coins->SignIn("u1");  // no ledger answers
     t.Arrange({"2H", "3H", "4H", "7S", "8S", "9S", "QD", "QC", "QH", "8C", "KD"},
               {"4C", "5C", "6C", "7C", "JS", "JH", "JC", "9D", "8H", "3S"});
     if (::testing::Test::HasFatalFailure()) return;
@@ -60,7 +95,6 @@ TEST(RoundEndSettlementTest, AnUnreadableBalanceAtTheEndOfAGameIsLeftAlone) {
     ASSERT_TRUE(t.PlayRoundEnd());
 
     EXPECT_TRUE(t.log.Contains("calculateResult error!"));
-    EXPECT_EQ(t.gold->amountTxt, "250.5");
     EXPECT_EQ(t.log.Count("Current Coin Saved : "), 0);
     EXPECT_FALSE(t.results.front().coinsBefore.has_value());
     // The game still ends as usual.
@@ -136,7 +170,7 @@ TEST(RoundEndSettlementTest, SettlesIntoTheWalletAndRecordItIsGiven) {
         }
         EXPECT_EQ(t.log.Contains("Coins settled: 300 -> text 340"), !c.written.empty());
         // The scene's own wallet and record are not the ones this screen was given.
-        EXPECT_EQ(t.gold->amountTxt, "200");
+        EXPECT_EQ(t.gold->coins(), 200);
         EXPECT_EQ(t.log.Count("Current Coin Saved : "), 0);
     }
 }

@@ -100,7 +100,7 @@ TEST(RoundResultPanelTest, TheResultSaysWhoWonHowWithBothDeadwoodsThePointsAndTh
 
         // The coins fly and the balance ends on the settled amount.
         t.StepFor(2);
-        EXPECT_EQ(Text(result.balanceText), t.gold->amountTxt);
+        EXPECT_EQ(Text(result.balanceText), t.gold->AmountTxt());
     }
 }
 
@@ -159,7 +159,7 @@ PlayedRoundEnd PlayKnock(bool tap) {
     // In seconds as the player lives them, whatever the clock's speed.
     played.seconds = t.scene.clock().unscaledTime() - start;
     played.result = t.results.empty() ? RoundResult{} : t.results.back();
-    played.balance = t.gold->amountTxt;
+    played.balance = t.gold->AmountTxt();
     played.humanMelds =
         TableHarness::ChildCodes(t.screen->playerCardsAreas[0].meldArea->transform());
     played.botDeadwood =

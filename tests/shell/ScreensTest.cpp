@@ -141,23 +141,21 @@ TEST_F(ScreensTest, TurnOffAllScreensPutsBackWhatWasOffAtLaunch) {
 }
 
 struct BalanceCase {
-    const char* balance;
+    int64_t balance;
     bool starts;
 };
 
 TEST_F(ScreensTest, TheLobbyStartsAGameOnlyFromABalanceOf100) {
     const BalanceCase cases[] = {
-        {"100", true},   {"99", false},    {"0", false},      {"-250", false},
-        {" 150 ", true}, {"300.5", true},  {"99.9", false},   {"5000000000", true},
-        {"", false},     {"a lot", false}, {"100abc", false}, {"100\n[error] forged", false},
+        {100, true}, {99, false}, {0, false}, {-250, false}, {150, true}, {5000000000, true},
     };
     for (const BalanceCase& c : cases) {
-        SCOPED_TRACE(c.balance);
+        SCOPED_TRACE(std::to_string(c.balance));
         if (GameRunning()) table.table.gameManager->CloseThisGame();
         manager->GoToGameAreaMainScreenAndLogout();
         alertBox->SetActive(false);
         alertText->text.clear();
-        wallet->amountTxt = c.balance;
+        wallet->SetCoins(c.balance);
         LogCapture log;
 
         lobby->OnStart();
@@ -170,13 +168,13 @@ TEST_F(ScreensTest, TheLobbyStartsAGameOnlyFromABalanceOf100) {
         EXPECT_EQ(alertText->text,
                   c.starts ? "" : "The amount is not allowed for the game if it is less than 100");
         // The balance is only read, never rewritten.
-        EXPECT_EQ(wallet->amountTxt, c.balance);
+        EXPECT_EQ(wallet->coins(), c.balance);
         EXPECT_EQ(FirstForgeableLine(log), "");
     }
 }
 
 TEST_F(ScreensTest, TheLobbyGameIsAQuickGameAgainstTheBotWithAnEmptyStake) {
-    wallet->amountTxt = "100";
+    wallet->SetCoins(100);
     manager->GoToGameAreaMainScreenAndLogout();
     lobby->OnStart();
     ASSERT_TRUE(table.table.gameManager->gameData().has_value());
@@ -190,14 +188,14 @@ TEST_F(ScreensTest, TheLobbyGameIsAQuickGameAgainstTheBotWithAnEmptyStake) {
 
 TEST_F(ScreensTest, TheNextRoundButtonChecksTheBalanceAndDealsNothingWithoutAGame) {
     manager->GoToGameAreaMainScreenAndLogout();
-    wallet->amountTxt = "20";
+    wallet->SetCoins(20);
     LogCapture refused;
     lobby->OnStartNewGame();
     EXPECT_TRUE(alertBox->activeSelf());
     EXPECT_FALSE(refused.Contains("Less that 100 Rs"));
     EXPECT_TRUE(lobby->gameObject().activeSelf());
 
-    wallet->amountTxt = "500";
+    wallet->SetCoins(500);
     LogCapture log;
     lobby->OnStartNewGame();
     EXPECT_TRUE(log.Contains("Game already ended"));
@@ -207,7 +205,7 @@ TEST_F(ScreensTest, TheNextRoundButtonChecksTheBalanceAndDealsNothingWithoutAGam
 }
 
 TEST_F(ScreensTest, TheStartScreenPlaysWithoutABalanceAndTheGuestGoesToTheLobby) {
-    wallet->amountTxt = "0";
+    wallet->SetCoins(0);
     start->OnStart();
     EXPECT_TRUE(GameRunning());
     EXPECT_TRUE(area->gameObject().activeSelf());
@@ -222,7 +220,7 @@ TEST_F(ScreensTest, TheStartScreenPlaysWithoutABalanceAndTheGuestGoesToTheLobby)
 }
 
 TEST_F(ScreensTest, LeavingAGameReturnsToTheLobbyAlone) {
-    wallet->amountTxt = "100";
+    wallet->SetCoins(100);
     lobby->OnStart();
     table.StepFor(1.0);
     settingsPanel->SetActive(true);
@@ -235,7 +233,7 @@ TEST_F(ScreensTest, LeavingAGameReturnsToTheLobbyAlone) {
 }
 
 TEST_F(ScreensTest, TheBackKeyChangesNothingOnAnyScreen) {
-    wallet->amountTxt = "100";
+    wallet->SetCoins(100);
     const std::vector<std::function<void()>> states = {
         [&] { manager->gotoHomePage(); },
         [&] { manager->GoToGameAreaMainScreenAndLogout(); },

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "account/Cloud_DataBase.h"
+#include "account/CoinAccount.h"
+#include "app/RoundJournal.h"
 #include "account/StatsGold.h"
 #include "app/sim/MeldProbe.h"
 #include "app/sim/SmartTouchHuman.h"
@@ -89,12 +91,14 @@ TableHarness::TableHarness(Options options)
 
 TableHarness::~TableHarness() = default;
 
-void TableHarness::BuildRoundEnd(const std::string& balance) {
+void TableHarness::BuildRoundEnd(int64_t balance) {
     scene.MakeCurrent();
     engine::GameObject* wallet = scene.CreateGameObject("Gold");
     scene.CreateGameObject("Amount", &wallet->transform())->AddComponent<engine::Text>();
     gold = wallet->AddComponent<StatsGold>();
-    gold->amountTxt = balance;
+    gold->SetCoinsQuietly(balance);
+    coins = wallet->AddComponent<CoinAccount>();
+    wallet->AddComponent<RoundJournal>()->gameManager = table.gameManager;
     cloud = scene.CreateGameObject("CloudDataBase")->AddComponent<Cloud_DataBase>();
     roundEnd = RoundEndScreenBuilder::Build(scene, table.gameArea->transform().parent());
     screen = roundEnd.screen;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "account/Cloud_DataBase.h"
+#include "account/CoinAccount.h"
 #include "account/StatsGold.h"
 #include "app/RoundEndScreenBuilder.h"
 #include "app/TableSceneBuilder.h"
@@ -56,10 +57,10 @@ public:
 
     struct Options {
         float frameTime = kFrame;
-        // The round end screen built beside the table, with a wallet of `balance` coins and a
-        // player record.
+        // The round end screen built beside the table, with a wallet of `balance` coins, a
+        // guest's coin account, the game's journal and a player record.
         bool roundEnd = false;
-        std::string balance = "200";
+        int64_t balance = 200;
     };
 
     // A move of the match controller and the game time it was reported at.
@@ -189,6 +190,7 @@ public:
 
     StatsGold* gold = nullptr;
     Cloud_DataBase* cloud = nullptr;
+    CoinAccount* coins = nullptr;
     RoundEndScreenObjects roundEnd;
     RoundEndScreen* screen = nullptr;
     // Every round the screen settled, in order.
@@ -208,7 +210,7 @@ public:
     bool PlayRoundEnd(double maxSeconds = 30);
 
 private:
-    void BuildRoundEnd(const std::string& balance);
+    void BuildRoundEnd(int64_t balance);
     void NoteBanner();
 
     engine::Vector2 lastPointer_{};
