@@ -9,14 +9,15 @@
 #include "engine/Scene.h"
 #include "engine/SettingsFile.h"
 #include "engine/Time.h"
+#include "rules/CoinRules.h"
 #include "services/Json.h"
 
 namespace {
 
 // The ledger's rules, which a guest's wallet follows too.
-constexpr int64_t kStopPenalty = -50;
-constexpr int64_t kFreeCoinsBelow = 100;
-constexpr int64_t kFreeCoinsTop = 200;
+constexpr int64_t kStopPenalty = -CoinRules::kStopGamePenalty;
+constexpr int64_t kFreeCoinsBelow = CoinRules::kMinimumBalanceToPlay;
+constexpr int64_t kFreeCoinsTop = CoinRules::kFreeCoinsBalance;
 // A file of unsent changes holds a few entries; a bound keeps a wrong file out of memory.
 constexpr size_t kMaxUnsentBytes = size_t{4} << 20;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "account/CoinAccount.h"
+#include "rules/CoinRules.h"
 #include "engine/Component.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class Text;
 class Game_Manager : public engine::Cloneable<Game_Manager> {
 public:
     static constexpr const char* kAcceptKey = "Accept";
-    static constexpr int kStopGamePenalty = 50;
+    static constexpr int64_t kStopGamePenalty = CoinRules::kStopGamePenalty;
 
     // Hidden on creation.
     engine::GameObject* Round_Screen = nullptr;

@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "rules/CoinRules.h"
+
 namespace {
 
-constexpr int64_t kStopPenalty = -50;
-constexpr int64_t kFreeCoinsTop = 200;
-constexpr int64_t kFreeCoinsBelow = 100;
+constexpr int64_t kStopPenalty = -CoinRules::kStopGamePenalty;
+constexpr int64_t kFreeCoinsTop = CoinRules::kFreeCoinsBalance;
+constexpr int64_t kFreeCoinsBelow = CoinRules::kMinimumBalanceToPlay;
 
 }  // namespace
 
@@ -74,7 +76,13 @@ void InMemoryCoinLedger::Apply(LedgerRequest& request, const LedgerEntry& entry)
             return;
         }
         applied.amount = kFreeCoinsTop - balance_;
-    } else if (entry.kind != LedgerEntry::kRound && entry.kind != LedgerEntry::kStopPenalty) {
+    } else if (entry.kind == LedgerEntry::kRound) {
+        if (entry.amount > CoinRules::kMaxRoundCoinChange ||
+            entry.amount < -CoinRules::kMaxRoundCoinChange) {
+            request.Refuse(LedgerRequest::kAmountOutOfRange, "more than one round can move");
+            return;
+        }
+    } else if (entry.kind != LedgerEntry::kStopPenalty) {
         request.Refuse(LedgerRequest::kInvalidRequest, "unknown kind");
         return;
     }

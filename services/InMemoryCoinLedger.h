@@ -8,9 +8,10 @@
 
 #include "services/ICoinLedger.h"
 
-// A coin ledger in memory, for one player, with the backend's rules: an opening entry of
-// `opening` coins on first use, one entry per key, the stop penalty of exactly -50, withdrawals
-// only of positive coins the balance covers, free coins up to 200 only below 100. Answers come
+// A coin ledger in memory, for one player, with the backend's rules (CoinRules): an opening
+// entry of `opening` coins on first use, one entry per key, a round within what one round can
+// move, the stop penalty exactly, withdrawals only of positive coins the balance covers, free
+// coins up to 200 only below 100. Answers come
 // in the next Poll(). `reachable` = false answers every request as unreachable (and keeps
 // nothing), as a backend that is down.
 class InMemoryCoinLedger : public ICoinLedger {

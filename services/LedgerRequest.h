@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "services/AuthError.h"
+
 // One call of the coin ledger: the balance read, or an entry posted. It is handed out pending
 // and completes on a later frame, in the ledger's Poll(); step routines simply
 //   auto request = ledger.Post(entry);
@@ -15,11 +17,12 @@ public:
     enum class Status { Pending, Done, Refused, Unreachable };
 
     // Codes of the ledger's refusals.
-    static constexpr int kInvalidSession = 103;
-    static constexpr int kInvalidRequest = 109;
-    static constexpr int kInsufficientBalance = 120;
-    static constexpr int kAmountOutOfRange = 121;
-    static constexpr int kNotEligible = 122;
+    static constexpr int kInvalidSession = static_cast<int>(AuthErrorCode::InvalidSession);
+    static constexpr int kInvalidRequest = static_cast<int>(AuthErrorCode::InvalidRequest);
+    static constexpr int kInsufficientBalance =
+        static_cast<int>(AuthErrorCode::InsufficientBalance);
+    static constexpr int kAmountOutOfRange = static_cast<int>(AuthErrorCode::AmountOutOfRange);
+    static constexpr int kNotEligible = static_cast<int>(AuthErrorCode::NotEligible);
 
     Status status() const { return status_; }
     bool IsDone() const { return status_ != Status::Pending; }

@@ -133,6 +133,7 @@ TEST_F(ServerSignIn, TheNextLaunchSignsInByItselfAndARestartKeepsTheRecord) {
     ASSERT_TRUE(FramesUntil(*second, [&] { return second->cloud->recordLoaded(); }));
     EXPECT_EQ(second->profile->Player_Name_Text->text, "Ann Renamed");
     ASSERT_TRUE(FramesUntil(*second, [&] { return second->coins->balanceLoaded(); }));
+    second->Frames(1);  // the wallet's display follows in its next frame
     EXPECT_EQ(second->balanceText->text, "350");
     EXPECT_FALSE(second->signInRoot->activeSelf());
 
