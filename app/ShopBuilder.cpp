@@ -94,7 +94,7 @@ void BuildAmounts(const UiFactory& ui, Transform* window, MainScene& main) {
 }
 
 void BuildPaymentNote(const UiFactory& ui, Transform* screens, MainScene& main) {
-    GameObject* panel = ui.Rect("PaymentNote", screens, {960, 900}, {1240, 230});
+    GameObject* panel = ui.Rect("PaymentNote", screens, {960, 850}, {1240, 230});
     ui.Frame(panel, Palette::kWindow);
     Transform* frame = &panel->transform();
     main.paymentNoteText = ui.Label("Text", frame, {-150, 0}, {900, 200}, "", 32, Palette::kText,
