@@ -31,7 +31,7 @@ per_kind=$(( (games + 2) / 3 ))
 seed=1
 for human in smart-touch random-touch timeout; do
   "$asan_dir/gin-tool" sim --games "$per_kind" --seed "$seed" --human "$human" --dt 0.05 \
-    --check > "$asan_dir/sim-$human.jsonl"
+    --check --table > "$asan_dir/sim-$human.jsonl"
   tail -n 1 "$asan_dir/sim-$human.jsonl"
   seed=$((seed + per_kind))
 done

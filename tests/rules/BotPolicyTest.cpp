@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 
 #include "rules/BotPolicy.h"
@@ -52,6 +54,123 @@ struct Table {
         view.stockCount = 20;
     }
 };
+
+// Every card `choose` discards over many draws.
+std::set<std::string> DiscardsDrawn(const std::function<Move(rules::Rng&)>& choose) {
+    std::set<std::string> codes;
+    for (uint64_t seed = 0; seed < 300; ++seed) {
+        rules::Rng rng(seed);
+        const Move move = choose(rng);
+        codes.insert(move.kind == MoveKind::Discard ? rules::FaceCode(move.card) : "none");
+    }
+    return codes;
+}
+
+std::set<std::string> CodeSet(const std::string& codes) {
+    std::set<std::string> out;
+    for (const CardFace& face : Faces(codes)) out.insert(rules::FaceCode(face));
+    return out;
+}
+
+TEST(BotPolicyTest, TheMediumBotJudgesAPileCardByMeldsAndFreePairs) {
+    struct Case {
+        const char* hand;
+        const char* top;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"5H 6H 2C 9D KS 4S JC 3D 8C QH", "7H", true},   // completes a run
+        {"9C 2D 5H JS KD 4C 7S QH 3S 8D", "9S", true},   // pairs for a set
+        {"5S 2D 9C JH KD 4C 7H QH 3H TD", "6S", true},   // next in suit
+        {"5H 2D 9C JS KD 4C 2S QH 3S TD", "7H", false},  // a gap of two is no pair
+        {"4C 5C 6C 9D KS 2H JD 8S QH TS", "4D", false},  // pairs only with a melded card
+    };
+    rules::Rng rng(11);
+    for (const Case& c : cases) {
+        const Table table(GamePhase::PassTakeDiscard, c.hand, c.top);
+        EXPECT_EQ(rules::ChooseMedium(table.view, rng).kind,
+                  c.takes ? MoveKind::TakeDiscard : MoveKind::Pass)
+            << c.hand << " + " << c.top;
+    }
+}
+
+TEST(BotPolicyTest, TheMediumBotsWasteCardsPairWithNothingAndNeverIncludeTheCardJustTaken) {
+    struct Case {
+        const char* hand;
+        const char* taken;
+        const char* allowed;
+    };
+    const Case cases[] = {
+        {"7H 8H 9H 2C 2D 2S KS QS 4C 8D JH", "", "4C 8D JH"},
+        // Every free card pairs: any of them.
+        {"7H 8H 9H 2C 2D 2S KS QS 4C 4D 5D", "", "KS QS 4C 4D 5D"},
+        {"7H 8H 9H 2C 2D 2S KS QS 4C 8D JH", "8D", "4C JH"},
+        // The taken card is the only unpaired one: any other free card.
+        {"7H 8H 9H 2C 2D 2S KS QS 4C 4D JC", "JC", "KS QS 4C 4D"},
+    };
+    for (const Case& c : cases) {
+        Table table(GamePhase::Discard, c.hand, "");
+        if (*c.taken != 0) table.view.justTaken = Faces(c.taken).front();
+        EXPECT_EQ(DiscardsDrawn([&](rules::Rng& rng) { return rules::ChooseMedium(table.view, rng); }),
+                  CodeSet(c.allowed))
+            << c.hand;
+    }
+}
+
+TEST(BotPolicyTest, TheHardBotsWasteCardsKeepBackWhatTheOtherHandWants) {
+    // The other hand holds the run TD JD QD and the set 4H 4C 4D: KD and 4S would extend them.
+    const std::string human = "TD JD QD 4H 4C 4D AS 6C 7S KH";
+    struct Case {
+        const char* why;
+        const char* hand;
+        const char* taken;
+        const char* allowed;
+    };
+    const Case cases[] = {
+        {"free cards that help nobody go first", "7H 8H 9H 5C 5D 5S KD 4S 8C JS 2H", "",
+         "8C JS 2H"},
+        {"every free card pairs or helps: the pairs go before a helper",
+         "7H 8H 9H 5C 5D 5S KD 8C 8S 2H 3H", "", "8C 8S 2H 3H"},
+        {"every free card helps: any of them", "6H 7H 8H 9H TH 5C 5D 5S KD 4S 9D", "",
+         "KD 4S 9D"},
+        {"never the card just taken", "7H 8H 9H 5C 5D 5S KD 4S 8C JS 2H", "JS", "8C 2H"},
+        {"the only harmless card was just taken: a helper goes",
+         "6H 7H 8H 9H TH 5C 5D 5S KD 9D 8C", "8C", "KD 9D"},
+    };
+    for (const Case& c : cases) {
+        Table table(GamePhase::Discard, c.hand, "", human);
+        if (*c.taken != 0) table.view.justTaken = Faces(c.taken).front();
+        EXPECT_EQ(DiscardsDrawn([&](rules::Rng& rng) { return rules::ChooseHard(table.view, rng); }),
+                  CodeSet(c.allowed))
+            << c.why;
+    }
+}
+
+TEST(BotPolicyTest, TheHardBotsPileChoiceWeighsBothTopsThenItsTieBreaks) {
+    // The bot's free pair 5H 6H is its only prospect; the human holds TD JD QD and 4H 4C 4D.
+    const std::string bot = "5H 6H 2C 9D KS 4S JC 3D 8C QH";
+    const std::string human = "TD JD QD 4H 4C 4D AS 6C 7S KH";
+    struct Case {
+        const char* why;
+        const char* discardTop;
+        const char* stockTop;
+        MoveKind takes;
+    };
+    const Case cases[] = {
+        {"the discard top melds, the stock's does not", "7H", "2S", MoveKind::TakeDiscard},
+        {"the stock top melds, the discard's does not", "2S", "7H", MoveKind::TakeStock},
+        {"equal: the stock top would help the human", "9H", "KD", MoveKind::TakeStock},
+        {"equal, both pair, the stock's helps nobody: the pile", "4H", "KC",
+         MoveKind::TakeDiscard},
+        {"equal, nothing pairs: the lower card", "AH", "TH", MoveKind::TakeDiscard},
+        {"equal, nothing pairs: the lower card", "TH", "AD", MoveKind::TakeStock},
+    };
+    rules::Rng rng(13);
+    for (const Case& c : cases) {
+        const Table table(GamePhase::TakeCard, bot, c.discardTop, human, c.stockTop);
+        EXPECT_EQ(rules::ChooseHard(table.view, rng).kind, c.takes) << c.why;
+    }
+}
 
 TEST(BotPolicyTest, EveryAnswerIsLegalAndGamesBetweenThePoliciesEnd) {
     const Player players[] = {Player::Easy, Player::Medium, Player::Hard, Player::TimedOut};
