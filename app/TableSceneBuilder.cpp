@@ -239,7 +239,7 @@ void BuildButtons(const UiFactory& ui, Transform* area, TableScene& table) {
         MakeButton(ui, "PassBtn", area, Flat(TableLayout::kPassButtonPosition), "PASS");
     table.passButton = &pass->gameObject();
     GameManager* manager = table.gameManager;
-    pass->onClick.Add([manager] { manager->OnPass(); }, {manager, "OnPass"});
+    pass->onClick.Add([manager] { manager->OnPassPressed(); }, {manager, "OnPass"});
 
     // The knock button wires its own tap to its Click on creation.
     engine::Button* knock =

@@ -22,6 +22,7 @@
 #include "table/Card.h"
 #include "table/CardsExtensions.h"
 #include "table/Constants.h"
+#include "table/DeadwoodCounter.h"
 #include "table/Hand.h"
 
 namespace {
@@ -298,11 +299,9 @@ void GameManager::TakeOrPassGamePhase() {
 }
 
 void GameManager::OnPass() {
-    // The pass belongs to the upcard offer; a late press or a stale move has nothing to pass.
-    if (_gamePhase != GamePhase::PassTakeDiscard || currentPlayer_ == nullptr) {
-        engine::Log::Error("OnPass: there is no upcard offer to pass on");
-        return;
-    }
+    // A late press, a stale move, or a pass while the seat's take of the upcard is still in the
+    // air has nothing to pass on.
+    if (!IsLegalMove(currentPlayer_, SeatMove::Pass)) return;
     SetPassButtonVisible(false);
     ++playersPassed;
     if (IsThisGamePlayer()) OnPlayerPassedCB.Invoke();
@@ -310,6 +309,16 @@ void GameManager::OnPass() {
     currentPlayer_->UnlockHand();
     IncreasePlayerIndex();
     TakeOrPassGamePhase();
+}
+
+void GameManager::OnPassPressed() {
+    // The button is the human's: a press that arrives when the offer has gone to the bot (or
+    // the human's time is up) must not pass for the seat on turn.
+    if (!IsThisGamePlayerAndTimeIsNotOver()) {
+        engine::Log::Error("OnPass: the upcard is not offered to the player now");
+        return;
+    }
+    OnPass();
 }
 
 void GameManager::OnSeatMoveFinished(Player* seat) {
@@ -359,6 +368,11 @@ void GameManager::StartNextPhase() {
         SetGamePhase(turnPhases.front());
         turnPhases.pop_front();
     }
+    // The hand counted its cards when the draw landed, a frame before the draw finished and
+    // ending the round became legal: the human is offered it now.
+    if (_gamePhase == GamePhase::Discard && IsThisGamePlayer() && thisPlayerHand != nullptr &&
+        thisPlayerHand->deadwood != nullptr)
+        thisPlayerHand->deadwood->RefreshDeadwoodPoints();
     CheckIfNextPlayerIsBot();
 }
 
@@ -430,26 +444,91 @@ void GameManager::DelayedBotAction() {
 }
 
 std::function<void()> GameManager::GetCurrentTurnProperAction(Player* player) {
-    if (player == nullptr) return nullptr;
-    switch (_gamePhase) {
+    const GamePhase phase = _gamePhase;
+    const std::optional<SeatMove> move = MoveOfPhase(phase);
+    if (player == nullptr || !move) return nullptr;
+    if (phase == GamePhase::PassTakeDiscard) SetPassButtonVisible(false);
+    // Run later (after a bot's thinking delay or the automatic move's pause): by then the phase
+    // or the seat's own move may have moved on, so the move is checked when it is made.
+    return lifetime_.Guard([this, player, phase, move = *move] {
+        if (_gamePhase != phase) {
+            engine::Log::Error("A move planned in phase " + ToString(phase) +
+                               " came too late: the phase is " + ToString(_gamePhase));
+            return;
+        }
+        if (!IsLegalMove(player, move)) return;
+        switch (phase) {
+            case GamePhase::PassTakeDiscard:
+                player->PassOrTake();
+                return;
+            case GamePhase::TakeStockPile:
+                player->TakeStockPile();
+                return;
+            case GamePhase::TakeCard:
+                player->TakeCard();
+                return;
+            default:
+                player->Discard();
+                return;
+        }
+    });
+}
+
+std::optional<GameManager::SeatMove> GameManager::MoveOfPhase(GamePhase phase) {
+    switch (phase) {
         case GamePhase::PassTakeDiscard:
-            SetPassButtonVisible(false);
-            return [player] { player->PassOrTake(); };
+            // Passing or taking the upcard: both are asked for exactly then.
+            return SeatMove::Pass;
         case GamePhase::TakeStockPile:
-            return [player] { player->TakeStockPile(); };
         case GamePhase::TakeCard:
-            return [player] { player->TakeCard(); };
+            return SeatMove::TakeFromStock;
         case GamePhase::Discard:
-            return [player] { player->Discard(); };
+            return SeatMove::Discard;
         default:
-            return nullptr;
+            return std::nullopt;
     }
+}
+
+// --- The legality of a move -------------------------------------------------------------------
+
+bool GameManager::PhaseAsksFor(GamePhase phase, SeatMove move) {
+    switch (move) {
+        case SeatMove::Pass:
+            return phase == GamePhase::PassTakeDiscard;
+        case SeatMove::TakeFromDiscardPile:
+            return phase == GamePhase::PassTakeDiscard || phase == GamePhase::TakeCard;
+        case SeatMove::TakeFromStock:
+            return phase == GamePhase::TakeStockPile || phase == GamePhase::TakeCard;
+        case SeatMove::Discard:
+        case SeatMove::EndRound:
+            return phase == GamePhase::Discard;
+    }
+    return false;
+}
+
+bool GameManager::IsLegalMove(const Player* seat, SeatMove move) const {
+    const std::optional<std::string> why = WhyMoveIsRefused(seat, move);
+    if (!why) return true;
+    static const char* const kNames[] = {"pass", "take from the discard pile",
+                                         "take from the stock", "discard", "end the round"};
+    engine::Log::Info(std::string("Move refused (") + kNames[static_cast<int>(move)] + "): " + *why);
+    return false;
+}
+
+std::optional<std::string> GameManager::WhyMoveIsRefused(const Player* seat, SeatMove move) const {
+    if (seat == nullptr || seat != currentPlayer_) return "not on turn";
+    // The phase moves on only when a move has finished: until then the phase still asks for
+    // the move under way, and a second one (a pass after a take, a second discard, a knock
+    // while the discard flies) would be played on a table the seat no longer sees.
+    if (seat->inAction) return "its last move is still under way";
+    if (!PhaseAsksFor(_gamePhase, move)) return "not asked for in phase " + ToString(_gamePhase);
+    return std::nullopt;
 }
 
 // --- Moves and round end --------------------------------------------------------------------
 
 void GameManager::TryDiscardCard(Card* card) {
-    if (IsValidTimeToDiscard()) currentPlayer_->Discard(card);
+    if (IsHumansDiscardTurn()) currentPlayer_->Discard(card);
 }
 
 void GameManager::TryAddThisCardAsThisPlayerZoomedCard(Card* card) {
@@ -506,6 +585,7 @@ bool GameManager::CanEndRound(const char* operation) const {
                            ToString(_gamePhase));
         return false;
     }
+    if (!IsLegalMove(currentPlayer_, SeatMove::EndRound)) return false;
     if (IsThisGamePlayer() && currentPlayer_->TimeIsOver()) {
         engine::Log::Error(std::string(operation) + ": the turn time is over");
         return false;
@@ -648,7 +728,7 @@ bool GameManager::IsValidTimeToDiscard() const {
 }
 
 bool GameManager::IsHumansDiscardTurn() const {
-    return IsValidTimeToDiscard();
+    return IsValidTimeToDiscard() && IsLegalMove(currentPlayer_, SeatMove::Discard);
 }
 
 void GameManager::RegisterDroppedCard(Card* card) {
@@ -659,24 +739,30 @@ bool GameManager::IsValidCardToDiscard(Card* card) const {
     return currentPlayer_ != nullptr && currentPlayer_->IsValidCardToDiscard(card);
 }
 
-bool GameManager::IsHumansOwnTurnWithTimeLeft(const Player* owner) const {
-    return IsThisGamePlayerAndTimeIsNotOver() && IsThisGamePlayer(owner);
+bool GameManager::HumanMayEndTheRound(const Player* owner) const {
+    return IsThisGamePlayerAndTimeIsNotOver() && IsThisGamePlayer(owner) &&
+           !WhyMoveIsRefused(owner, SeatMove::EndRound);
 }
 
 bool GameManager::DrawFromStockOnTap(ITakeCard& stock) {
-    // Either phase means the human's seat is to play.
-    if (!IsValidTimeToTakeCard() && !IsTakeFromStockPilePhase()) return false;
+    if (!IsThisGamePlayerAndTimeIsNotOver()) return false;
+    if (!IsLegalMove(currentPlayer_, SeatMove::TakeFromStock)) return false;
     currentPlayer_->TakeCard(&stock);
-    return true;
+    return currentPlayer_->inAction;
 }
 
 PileReferee::DiscardPileTap GameManager::TapDiscardPile(ITakeCard& pile) {
     if (!IsThisGamePlayerAndTimeIsNotOver()) return DiscardPileTap::Nothing;
-    if (_gamePhase == GamePhase::TakeCard || _gamePhase == GamePhase::PassTakeDiscard) {
+    if (PhaseAsksFor(_gamePhase, SeatMove::TakeFromDiscardPile)) {
+        if (!IsLegalMove(currentPlayer_, SeatMove::TakeFromDiscardPile))
+            return DiscardPileTap::Nothing;
+        // Once the upcard is taken the offer is over: PASS goes at once, not when it lands.
+        SetPassButtonVisible(false);
         currentPlayer_->TakeCard(&pile);
-        return DiscardPileTap::Took;
+        return currentPlayer_->inAction ? DiscardPileTap::Took : DiscardPileTap::Nothing;
     }
     if (_gamePhase == GamePhase::Discard) {
+        if (!IsLegalMove(currentPlayer_, SeatMove::Discard)) return DiscardPileTap::Nothing;
         currentPlayer_->DiscardZoomedCard();
         return DiscardPileTap::Discarded;
     }

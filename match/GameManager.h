@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/CallbackList.h"
@@ -158,10 +159,25 @@ public:
     // No duplicates; none is ignored.
     void RegisterResettable(IResettable* resettable);
 
+    // --- The legality of a move -------------------------------------------------------------
+
+    // The moves a seat makes at the table.
+    enum class SeatMove { Pass, TakeFromDiscardPile, TakeFromStock, Discard, EndRound };
+    // Whether `seat` may make `move` now: a game is running, `seat` is on turn, no move of its
+    // own is still under way (its card in the air, or a discard it has begun), and the phase
+    // asks for the move. Every move of the human (touches and buttons) and of the seat played
+    // for it or by a bot asks this before it starts; a refusal is logged.
+    bool IsLegalMove(const Player* seat, SeatMove move) const;
+    // Why `seat` may not make `move` now; none when it may. Asks without logging.
+    std::optional<std::string> WhyMoveIsRefused(const Player* seat, SeatMove move) const;
+
     // --- Moves and round end -----------------------------------------------------------------
 
-    // Only while the upcard is offered (PassTakeDiscard); otherwise logged and ignored.
+    // The seat on turn passes on the upcard, when that is legal now; otherwise logged and
+    // ignored.
     void OnPass();
+    // The PASS button: the human passes, while it is offered the upcard with time left.
+    void OnPassPressed();
     // The seat on turn ends the round; only in its Discard phase, once (otherwise logged and
     // ignored). Knock and gin discard the highest free card first; big gin ends at once.
     void OnKnock();
@@ -177,7 +193,7 @@ public:
     void RefuseDiscard() override { OnDiscardRefusedCB.Invoke(); }
     void RegisterDroppedCard(Card* card) override;
     engine::CallbackList<>& GameFinishedList() override { return OnGameFinishedCB; }
-    bool IsHumansOwnTurnWithTimeLeft(const Player* owner) const override;
+    bool HumanMayEndTheRound(const Player* owner) const override;
     // PileReferee: the taps on the piles, and the game's seed for the stock's refill.
     bool DrawFromStockOnTap(ITakeCard& stock) override;
     DiscardPileTap TapDiscardPile(ITakeCard& pile) override;
@@ -246,6 +262,10 @@ private:
     void EndThisGame();
     void ConfirmLeaveGame();
     void SetPassButtonVisible(bool visible);
+    // The phases in which `move` is asked for.
+    static bool PhaseAsksFor(GamePhase phase, SeatMove move);
+    // The move a phase's automatic or bot move makes; none for phases without one.
+    static std::optional<SeatMove> MoveOfPhase(GamePhase phase);
     void FindSceneObjects();
     void OnSeatMoveFinished(Player* seat);
     void RecordMove(MoveRecord::Action action, Player* seat, Card* card,

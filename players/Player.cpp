@@ -193,6 +193,9 @@ void Player::DiscardSelectedCard() {
     }
     RegisterFinishMove(card);
     zoomedCard = nullptr;
+    // The card has left the hand: the offer to end the round goes with it at once, not when
+    // the card lands.
+    if (myHand != nullptr && myHand->deadwood != nullptr) myHand->deadwood->RefreshDeadwoodPoints();
 }
 
 void Player::DiscardBiggestCard() {

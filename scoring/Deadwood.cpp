@@ -57,6 +57,8 @@ void Deadwood::Start() {
 
 void Deadwood::OnDestroy() {
     if (hand) hand->OnCardsPositionRefreshCB.Remove({this, "RefreshDeadwoodPoints"});
+    // The hand and its seat reach the counter through this; they outlive it.
+    if (hand && hand->deadwood == this) hand->deadwood = nullptr;
     // The labels may outlive this counter; they must not call back into it.
     for (ScoreAnimation* label : scoreAnimations)
         label->OnScoreAnimationDestroyedCB.Remove({this, "ForgetScoreAnimation"});
@@ -100,9 +102,10 @@ bool Deadwood::CheckIfKnockIsAvailable() {
     // type whatever the button shows since.
     if (WinGameButton* button = KnockButton()) button->SetWinType(offer.winType, offer.knockScore);
     canWin = offer.canDeclare;
-    // Offered to the human only, on its own hand, while its turn time lasts.
+    // Offered to the human only, on its own hand, while its turn time lasts and from the moment
+    // its draw has finished (the controller offers again then).
     MatchReferee* match = Referee();
-    return canWin && match && match->IsHumansOwnTurnWithTimeLeft(player);
+    return canWin && match && match->HumanMayEndTheRound(player);
 }
 
 bool Deadwood::PlayerCanWinNow() {

@@ -38,8 +38,9 @@ public:
     virtual void Declare(WinType type) = 0;
     // The points the game is played to, once its stake is known.
     virtual std::optional<int32_t> PointsToWin() const = 0;
-    // The human is on turn with time left, and `owner` is the human (false for none).
-    virtual bool IsHumansOwnTurnWithTimeLeft(const Player* owner) const = 0;
+    // `owner` is the human, on turn with time left, and may end the round now: it has drawn
+    // and that draw has finished (false for none).
+    virtual bool HumanMayEndTheRound(const Player* owner) const = 0;
     // Raised when a round ends and when a game is closed.
     virtual engine::CallbackList<>& GameFinishedList() = 0;
 

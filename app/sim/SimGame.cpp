@@ -230,6 +230,7 @@ SimGame::Outcome SimGame::PlayOn(SimTable& sim, int index, int32_t seed) {
     TableTouch touch(scene);
     MoveLog log(table);
     const RoundWatch watch(sim);
+    const MoveTurnWatch turns(table);
     const std::unique_ptr<HumanDriver> driver =
         MakeDriver(options_.human, table, touch, probe_, static_cast<uint32_t>(seed));
 
@@ -250,7 +251,9 @@ SimGame::Outcome SimGame::PlayOn(SimTable& sim, int index, int32_t seed) {
         touch.Feed();
         scene.Step(options_.dt);
         if (options_.check) {
-            if (const auto violation = FindTableViolation(sim)) {
+            std::optional<std::string> violation = turns.violation();
+            if (!violation) violation = FindTableViolation(sim);
+            if (violation) {
                 return {std::nullopt,
                         where + " at " + std::to_string(scene.clock().time()) + " s (frame " +
                             std::to_string(scene.clock().frameCount()) + "): " + *violation};

@@ -13,6 +13,9 @@
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
+#include "match/MoveRecord.h"
+#include "players/Player.h"
+#include "scoring/WinGameButton.h"
 #include "scoring/DeadwoodArea.h"
 #include "scoring/Layoff.h"
 #include "scoring/MeldArea.h"
@@ -95,15 +98,50 @@ std::optional<std::string> CheckMelds(const TableScene& table) {
     return std::nullopt;
 }
 
+std::string SeatName(const TableScene& table, const Player* seat) {
+    return seat != nullptr && seat == table.playerHand->playerOfThisHand() ? "the player"
+                                                                           : "the bot";
+}
+
+// With no card in the air: the seat not on turn holds 10 cards; the seat on turn holds 10 while
+// it is to draw and 11 while it is to discard, either while a move of its own is still
+// finishing (a landed card's finish runs a frame later; a bot shows its discard raised first).
 std::optional<std::string> CheckHandSizes(const TableScene& table) {
+    const GameManager& manager = *table.gameManager;
     for (const Hand* hand : {static_cast<const Hand*>(table.playerHand),
                              static_cast<const Hand*>(table.opponentHand)}) {
         const size_t size = hand->GetCardsFromZone().size();
-        if (size != 10 && size != 11)
+        const Player* owner = hand->playerOfThisHand();
+        const bool onTurn = owner != nullptr && owner == manager.currentPlayer();
+        const size_t due = onTurn && manager.gamePhase() == GamePhase::Discard ? 11 : 10;
+        const bool finishing = onTurn && owner->inAction && (size == 10 || size == 11);
+        if (size != due && !finishing)
             return "\"" + hand->gameObject().name() + "\" holds " + std::to_string(size) +
-                   " cards with none in flight";
+                   " cards with none in flight, " + (onTurn ? "on turn" : "not on turn") +
+                   " in phase " + ToString(manager.gamePhase());
     }
     return std::nullopt;
+}
+
+// PASS shows only while the upcard is offered to the player, with time left and nothing taken.
+std::optional<std::string> CheckPassButton(const TableScene& table) {
+    if (!table.passButton->activeInHierarchy()) return std::nullopt;
+    const GameManager& manager = *table.gameManager;
+    const Player* seat = manager.currentPlayer();
+    if (manager.IsPassOrTakePhase() && !seat->inAction) return std::nullopt;
+    return "PASS shows in phase " + ToString(manager.gamePhase()) + " with " +
+           SeatName(table, seat) + " on turn" + (seat && seat->inAction ? ", in a move" : "");
+}
+
+// The knock button shows only while the player may end the round: its draw has finished and
+// no discard has begun.
+std::optional<std::string> CheckKnockButton(const TableScene& table) {
+    if (!table.knockButton->gameObject().activeInHierarchy()) return std::nullopt;
+    const GameManager& manager = *table.gameManager;
+    const Player* seat = manager.currentPlayer();
+    if (manager.IsValidTimeToDiscard() && !seat->inAction) return std::nullopt;
+    return "the knock button shows in phase " + ToString(manager.gamePhase()) + " with " +
+           SeatName(table, seat) + " on turn" + (seat && seat->inAction ? ", in a move" : "");
 }
 
 std::optional<std::string> Check(const TableScene& table,
@@ -111,6 +149,8 @@ std::optional<std::string> Check(const TableScene& table,
     bool anyInFlight = false;
     if (auto violation = CheckContainers(table, containers, anyInFlight)) return violation;
     if (auto violation = CheckMelds(table)) return violation;
+    if (auto violation = CheckPassButton(table)) return violation;
+    if (auto violation = CheckKnockButton(table)) return violation;
     if (!anyInFlight && HandsInPlay(table.gameManager->gamePhase())) return CheckHandSizes(table);
     return std::nullopt;
 }
@@ -123,4 +163,17 @@ std::optional<std::string> FindTableViolation(const TableScene& table) {
 
 std::optional<std::string> FindTableViolation(const SimTable& table) {
     return Check(table.table, RoundEndContainers(table));
+}
+
+MoveTurnWatch::MoveTurnWatch(const TableScene& table) : table_(table) {
+    moves_ =
+        table.gameManager->OnMoveCB.Subscribe([this](const MoveRecord& move) { OnMove(move); });
+}
+
+void MoveTurnWatch::OnMove(const MoveRecord& move) {
+    if (violation_ || move.action == MoveRecord::Action::Deal) return;
+    const Player* onTurn = table_.gameManager->currentPlayer();
+    if (move.seat == onTurn) return;
+    violation_ = MoveRecord::ActionName(move.action) + " of " + SeatName(table_, move.seat) +
+                 " took effect with " + SeatName(table_, onTurn) + " on turn";
 }

@@ -21,26 +21,6 @@
 
 namespace {
 
-// Seed 3 with the human first: the human passes, the bot takes the upcard and discards, and
-// the human's first turn starts with a free choice of pile.
-void ReachHumanTakeCard(TableHarness& table) {
-    table.StartAndDeal(3, true);
-    ASSERT_TRUE(table.Settle());
-    ASSERT_TRUE(table.Tap(*table.table.passButton));
-    ASSERT_TRUE(table.StepUntil(
-        [&] { return table.HumanOnTurn() && table.phase() == GamePhase::TakeCard; }, 15));
-    ASSERT_TRUE(table.Settle());
-}
-
-// The human draws from the stock and waits out the pile cool-down.
-void ReachHumanDiscardAfterStockDraw(TableHarness& table) {
-    ReachHumanTakeCard(table);
-    ASSERT_TRUE(table.Tap(table.table.deck->gameObject()));
-    ASSERT_TRUE(table.Settle());
-    table.StepFor(0.5);
-    ASSERT_EQ(table.phase(), GamePhase::Discard);
-}
-
 enum class DiscardBy { Drag, TwoTaps, TapAndPile };
 
 // Discards `card` by the gesture; true when the gesture could be made.
@@ -66,7 +46,7 @@ TEST(TableDrawTest, ATapOnEitherPileDrawsItsTopCard) {
     for (const bool fromStock : {true, false}) {
         SCOPED_TRACE(fromStock ? "stock" : "discard pile");
         TableHarness table;
-        ReachHumanTakeCard(table);
+        table.ReachHumansFreeDraw();
         Card* expected = fromStock ? table.StockCards().back() : table.TopOfDiscard();
         const size_t stock = table.StockCards().size();
         ASSERT_TRUE(table.Tap(fromStock ? table.table.deck->gameObject()
@@ -87,7 +67,7 @@ TEST(TableDiscardTest, DragTwoTapsOrTapAndPileDiscardTheCardAndPassTheTurn) {
     for (const DiscardBy gesture : {DiscardBy::Drag, DiscardBy::TwoTaps, DiscardBy::TapAndPile}) {
         SCOPED_TRACE(static_cast<int>(gesture));
         TableHarness table;
-        ReachHumanDiscardAfterStockDraw(table);
+        table.ReachHumansDiscardAfterStockDraw();
         Card* card = table.HighestAllowedDiscard();
         ASSERT_NE(card, nullptr);
         ASSERT_TRUE(DiscardByTouch(table, *card, gesture));
@@ -107,7 +87,7 @@ TEST(TableDiscardTest, TheCardJustTakenFromThePileCannotGoBackByAnyGesture) {
     for (const DiscardBy gesture : {DiscardBy::Drag, DiscardBy::TwoTaps, DiscardBy::TapAndPile}) {
         SCOPED_TRACE(static_cast<int>(gesture));
         TableHarness table;
-        ReachHumanTakeCard(table);
+        table.ReachHumansFreeDraw();
         Card* taken = table.TopOfDiscard();
         ASSERT_TRUE(table.Tap(table.table.discardPile->gameObject()));
         ASSERT_TRUE(table.Settle());
@@ -125,7 +105,7 @@ TEST(TableDiscardTest, TheCardJustTakenFromThePileCannotGoBackByAnyGesture) {
 
 TEST(TablePileCooldownTest, ThePilesIgnorePressesForHalfASecondAfterADraw) {
     TableHarness table;
-    ReachHumanTakeCard(table);
+    table.ReachHumansFreeDraw();
     const double drawnAt = table.now();
     ASSERT_TRUE(table.Tap(table.table.deck->gameObject()));
     // A second quick tap on the stock (where the drawn card is taking off) draws nothing more.

@@ -126,6 +126,22 @@ void TableHarness::StartAndDeal(int32_t seed, bool playerStarts) {
         << "the deal did not end";
 }
 
+void TableHarness::ReachHumansFreeDraw() {
+    StartAndDeal(3, true);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Tap(*table.passButton));
+    ASSERT_TRUE(StepUntil([&] { return HumanOnTurn() && phase() == GamePhase::TakeCard; }, 15));
+    ASSERT_TRUE(Settle());
+}
+
+void TableHarness::ReachHumansDiscardAfterStockDraw() {
+    ReachHumansFreeDraw();
+    ASSERT_TRUE(Tap(table.deck->gameObject()));
+    ASSERT_TRUE(Settle());
+    StepFor(0.5);
+    ASSERT_EQ(phase(), GamePhase::Discard);
+}
+
 GamePhase TableHarness::phase() const {
     return table.gameManager->gamePhase();
 }

@@ -91,6 +91,11 @@ public:
     void StartGame(int32_t seed, bool playerStarts = true, const Bid& stake = Bid());
     // StartGame, then the frames until the upcard is offered (the deal has ended).
     void StartAndDeal(int32_t seed, bool playerStarts = true);
+    // A deal of seed 3 with the human first, played by touch until the human is to draw from
+    // either pile (the human passes, the bot takes the upcard and discards).
+    void ReachHumansFreeDraw();
+    // Then the human draws from the stock, and the piles' cool-down is waited out.
+    void ReachHumansDiscardAfterStockDraw();
     GamePhase phase() const;
     // Seats act only while a game runs; for seats of the test's own the phase stands in for one.
     void SetPhase(GamePhase phase);

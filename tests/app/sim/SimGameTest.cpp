@@ -146,3 +146,20 @@ TEST(SimGameTest, AGameAfterAStuckOnePlaysAsOnAFreshTable) {
     ASSERT_TRUE(fresh.record.has_value()) << fresh.error;
     EXPECT_EQ(next.record->ToJson(), fresh.record->ToJson());
 }
+
+// A finger that touches anything at the window's longest frame: the first two seeds once
+// took the upcard and passed in the same offer (a hand of 12 and a round that never ended).
+TEST(SimGameTest, RandomTouchesAtTheLongestFrameBreakNoInvariant) {
+    engine::LogCapture log;
+    SimOptions options;
+    options.human = SimOptions::Human::RandomTouch;
+    options.dt = 0.1f;
+    options.check = true;
+    MeldProbe probe;
+    SimGame game(options, probe);
+    const std::vector<int32_t> seeds = {363459, 347736, 363400, 1000, 2002, 3001};
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        const SimGame::Outcome outcome = game.Play(static_cast<int>(i), seeds[i]);
+        EXPECT_TRUE(outcome.record.has_value()) << outcome.error;
+    }
+}

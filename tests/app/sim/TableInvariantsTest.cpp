@@ -11,6 +11,10 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "match/Deck.h"
+#include "match/DiscardPile.h"
+#include "match/GameManager.h"
+#include "match/MoveRecord.h"
+#include "scoring/WinGameButton.h"
 #include "scoring/DeadwoodArea.h"
 #include "scoring/MeldArea.h"
 #include "scoring/RoundEndScreen.h"
@@ -92,4 +96,48 @@ TEST(TableInvariantsTest, TheRoundEndScreenMayHoldTheCardsButNothingElse) {
     ASSERT_FALSE(shown.empty());
     shown.front()->transform().SetParent(&table.table.gameArea->transform());
     EXPECT_TRUE(Mentions(FindTableViolation(sim), "lies in \"GameArea\""));
+}
+
+// The traces a move accepted on a table that had moved on leaves: PASS or the knock button
+// offered while the player takes the upcard, a hand out of step with the phase, a move that
+// lands for the seat whose turn has gone.
+TEST(TableInvariantsTest, AMoveOutOfTurnShowsAsABrokenInvariant) {
+    TableHarness table;
+    const MoveTurnWatch turns(table.table);
+    table.StartAndDeal(1, true);
+    ASSERT_TRUE(table.Settle());
+    ASSERT_EQ(FindTableViolation(table.table), std::nullopt) << "PASS offered to the player";
+
+    ASSERT_TRUE(table.Tap(table.table.discardPile->gameObject()));
+    table.table.passButton->SetActive(true);
+    EXPECT_TRUE(Mentions(FindTableViolation(table.table), "PASS shows in phase PassTakeDiscard"));
+    table.table.passButton->SetActive(false);
+    table.table.knockButton->gameObject().SetActive(true);
+    EXPECT_TRUE(Mentions(FindTableViolation(table.table),
+                         "the knock button shows in phase PassTakeDiscard with the player on "
+                         "turn, in a move"));
+    table.table.knockButton->gameObject().SetActive(false);
+    ASSERT_TRUE(table.Settle());
+    ASSERT_EQ(table.phase(), GamePhase::Discard);
+    ASSERT_EQ(FindTableViolation(table.table), std::nullopt);
+
+    // On turn to discard, the player's hand must hold 11; the bot's 10.
+    Card* card = table.PlayerCards().front();
+    card->transform().SetParent(&table.table.deck->transform());
+    EXPECT_TRUE(
+        Mentions(FindTableViolation(table.table), "holds 10 cards with none in flight, on turn"));
+    card->transform().SetParent(&table.table.playerHand->transform());
+    EXPECT_EQ(FindTableViolation(table.table), std::nullopt);
+    Card* stockTop = table.StockCards().back();
+    stockTop->transform().SetParent(&table.table.opponentHand->transform());
+    EXPECT_TRUE(Mentions(FindTableViolation(table.table),
+                         "holds 11 cards with none in flight, not on turn"));
+    stockTop->transform().SetParent(&table.table.deck->transform());
+    EXPECT_EQ(FindTableViolation(table.table), std::nullopt);
+
+    EXPECT_EQ(turns.violation(), std::nullopt);
+    table.table.gameManager->OnMoveCB.Invoke(
+        MoveRecord{table.bot(), MoveRecord::Action::Discard, card, {}});
+    ASSERT_TRUE(turns.violation().has_value());
+    EXPECT_EQ(*turns.violation(), "discard of the bot took effect with the player on turn");
 }
