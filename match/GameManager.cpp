@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -170,6 +171,10 @@ void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData) {
     gameType_ = gameType;
     bid_ = std::move(bid);
     gameData_ = std::move(gameData);
+    choices_ = Randomizer::freeDrawsSeeded()
+                   ? rules::Rng::ForGame(gameData_->gameRandomSeed)
+                   : rules::Rng(static_cast<uint64_t>(Randomizer::GetRandomNumber(
+                         0, std::numeric_limits<int32_t>::max())));
     InitPlayers();
     StartNewMatch();
 }

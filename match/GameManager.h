@@ -18,6 +18,7 @@
 #include "match/MoveRecord.h"
 #include "rules/Bid.h"
 #include "rules/Enumerations.h"
+#include "rules/Rng.h"
 #include "match/PileReferee.h"
 #include "table/MatchReferee.h"
 
@@ -100,6 +101,11 @@ public:
     // round a table's time to whole seconds after a few months of play.
     double opponentFinishSwapTime = 0;
     double playerFinishSwapTime = 0;
+    // The draws of every choice a seat makes in this game (the bots' coin flips and picks, the
+    // turn played for a timed-out human), apart from the draws of the presentation (delays,
+    // tilts, shakes). Seeded from the game's seed when the free draws follow a seed, so a game
+    // on the match alone (rules::Match and its policies) makes the same choices.
+    rules::Rng& choices() { return choices_; }
     // The human's deadwood at the end of each round of this game.
     std::vector<int32_t> deadwoodValues;
     // The bot's next move, waiting for its thinking delay.
@@ -274,6 +280,7 @@ private:
     bool CanEndRound(const char* operation) const;
 
     GamePhase _gamePhase = GamePhase::GameEnded;
+    rules::Rng choices_{0};
     Player* currentPlayer_ = nullptr;
     std::optional<Bid> bid_;
     std::optional<GameData> gameData_;

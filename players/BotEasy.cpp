@@ -3,14 +3,13 @@
 #include "engine/Log.h"
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
-#include "match/Randomizer.h"
 
 BotEasy::BotEasy(Deck* deck) : AIPlayer(deck) {
     engine::Log::Info("Play with Bot - Easy");
 }
 
 void BotEasy::PassOrTake() {
-    if (Randomizer::GetRandomDecision()) {
+    if (Choices().Coin()) {
         TakeCard(discardPile);
         return;
     }

@@ -135,8 +135,8 @@ bool BotMedium::NothingToChooseAmong(const std::vector<Card*>& cards) const {
     return cards.empty() || !CheckIfItIsNotLastNotSequencedButDrawFromDiscardPileCard(cards);
 }
 
-Card* BotMedium::RandomValidCard(const std::vector<Card*>& cards) const {
+Card* BotMedium::RandomValidCard(const std::vector<Card*>& cards) {
     std::vector<Card*> allowed = cards;
     std::erase_if(allowed, [this](const Card* card) { return !IsValidCardToDiscard(card); });
-    return CardsExtensions::GetRandomElementFromList(allowed);
+    return PickAtRandom(allowed);
 }

@@ -52,7 +52,7 @@ protected:
     // pile: there is nothing to choose among.
     bool NothingToChooseAmong(const std::vector<Card*>& cards) const;
     // A random card of `cards` that passes the discard rule.
-    Card* RandomValidCard(const std::vector<Card*>& cards) const;
+    Card* RandomValidCard(const std::vector<Card*>& cards);
     // What GetWasteCardToDiscard may choose among when RemovePossibleWorthCards left nothing:
     // here any unmatched card.
     virtual std::vector<Card*> WasteCardsWhenEveryCardIsWorthKeeping(

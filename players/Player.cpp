@@ -1,5 +1,6 @@
 #include "players/Player.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -85,7 +86,7 @@ void Player::PerformAction() {
 }
 
 void Player::PassOrTake() {
-    if (Randomizer::GetRandomDecision()) {
+    if (Choices().Coin()) {
         if (gameManager != nullptr) gameManager->OnPass();
     } else {
         TakeCard(discardPile);
@@ -99,7 +100,7 @@ void Player::Discard() {
 }
 
 ITakeCard* Player::GetPile() {
-    if (Randomizer::GetRandomDecision()) return deck;
+    if (Choices().Coin()) return deck;
     return discardPile;
 }
 
@@ -215,23 +216,35 @@ bool Player::IsValidCardToDiscard(const Card* card) const {
     return card != _cardOnAction || lastCardIsTakenFromDeck;
 }
 
-Card* Player::GetRandomCardFromHand() const {
-    if (myHand == nullptr) return nullptr;
-    // Drawing among the allowed cards only is the same uniform choice as drawing again until
-    // one passes, and it cannot spin when no card passes.
-    std::vector<Card*> allowed = myHand->GetCardsFromZone();
-    std::erase_if(allowed, [this](const Card* card) { return !IsValidCardToDiscard(card); });
-    return CardsExtensions::GetRandomElementFromList(allowed);
+Card* Player::PickAtRandom(const std::vector<Card*>& cards) {
+    if (cards.empty()) return nullptr;
+    return cards[static_cast<size_t>(Choices().Below(static_cast<int32_t>(cards.size())))];
 }
 
-Card* Player::GetRandomNotSequencedCard() const {
+rules::Rng& Player::Choices() {
+    return gameManager != nullptr ? gameManager->choices() : ownChoices_;
+}
+
+Card* Player::GetRandomCardFromHand() {
+    if (myHand == nullptr) return nullptr;
+    // Drawing among the allowed cards only is the same uniform choice as drawing again until
+    // one passes, and it cannot spin when no card passes. Card number order, not the fan's:
+    // the choice depends on the cards alone.
+    std::vector<Card*> allowed = myHand->GetCardsFromZone();
+    std::erase_if(allowed, [this](const Card* card) { return !IsValidCardToDiscard(card); });
+    std::sort(allowed.begin(), allowed.end(),
+              [](const Card* a, const Card* b) { return a->cardID() < b->cardID(); });
+    return PickAtRandom(allowed);
+}
+
+Card* Player::GetRandomNotSequencedCard() {
     if (myHand == nullptr) return nullptr;
     std::vector<Card*> cards = myHand->GetNotSequencedCards();
     if (cards.empty() || !CheckIfItIsNotLastNotSequencedButDrawFromDiscardPileCard(cards)) {
         return GetRandomCardFromHand();
     }
     std::erase_if(cards, [this](const Card* card) { return !IsValidCardToDiscard(card); });
-    return CardsExtensions::GetRandomElementFromList(cards);
+    return PickAtRandom(cards);
 }
 
 bool Player::CheckIfItIsNotLastNotSequencedButDrawFromDiscardPileCard(

@@ -9,6 +9,7 @@
 #include "engine/CallbackList.h"
 #include "engine/Lifetime.h"
 #include "engine/ui/Sprite.h"
+#include "rules/Rng.h"
 
 class Card;
 class Deck;
@@ -124,11 +125,14 @@ public:
 
     // The card just taken from the discard pile may not be discarded in the same turn.
     bool IsValidCardToDiscard(const Card* card) const;
-    // Any card of the hand that passes the discard rule, at random; none for an empty hand.
-    Card* GetRandomCardFromHand() const;
+    // Any card of the hand that passes the discard rule, at random (among them in card number
+    // order); none for an empty hand.
+    Card* GetRandomCardFromHand();
+    // One card of `cards` drawn from the game's choices; none for an empty list.
+    Card* PickAtRandom(const std::vector<Card*>& cards);
     // A random unmatched card that passes the discard rule, or, when the only unmatched card
     // is the one just taken from the discard pile, GetRandomCardFromHand.
-    Card* GetRandomNotSequencedCard() const;
+    Card* GetRandomNotSequencedCard();
     // False only for a list of exactly one card that fails the discard rule.
     bool CheckIfItIsNotLastNotSequencedButDrawFromDiscardPileCard(
         const std::vector<Card*>& cards) const;
@@ -175,6 +179,9 @@ protected:
     // The game is not over (none, or not GameEnded).
     bool GameIsRunning() const;
 
+    // The game's choices (GameManager::choices), or the seat's own without a controller.
+    rules::Rng& Choices();
+
     // Ends with the seat: its delayed work and the callbacks it leaves with panels and cards
     // (which outlive the seats) do nothing then.
     engine::Lifetime lifetime_;
@@ -185,4 +192,5 @@ private:
     std::string _name;
     int32_t avatarID_ = 0;
     Card* _cardOnAction = nullptr;
+    rules::Rng ownChoices_{0};
 };
