@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <thread>
 
 #include "server/RequestSignature.h"
 #include "server/UtcTime.h"
@@ -99,7 +100,8 @@ LoadPlayer::Answer LoadPlayer::Call(const std::string& endpoint, const Send& sen
     if (!reply.delivered) {
         // As a load balancer would: the next request goes to the next instance.
         backend_ = (backend_ + 1) % settings_.backends.size();
-        stats_.Failure(endpoint, ms, "no reply (" + reply.transportError + ")");
+        lastOutcome_ = "no reply (" + reply.transportError + ")";
+        stats_.Failure(endpoint, ms, lastOutcome_);
         return answer;
     }
     if (html) {
@@ -119,6 +121,8 @@ LoadPlayer::Answer LoadPlayer::Call(const std::string& endpoint, const Send& sen
     }
     answer.body = std::move(*parsed.value);
     answer.code = static_cast<int>(IntegerOr(answer.body, "code", reply.status == 200 ? 0 : -1));
+    lastOutcome_ = "HTTP " + std::to_string(reply.status) + ", code " + std::to_string(answer.code) +
+                   " " + TextOr(answer.body, "message");
     if (reply.status != 200) {
         stats_.Failure(endpoint, ms, "HTTP " + std::to_string(reply.status));
     } else if (answer.code == 0) {
@@ -162,11 +166,30 @@ bool LoadPlayer::TakeSession(const Answer& answer) {
     return true;
 }
 
-bool LoadPlayer::SignIn(const std::string& endpoint) {
+LoadPlayer::Answer LoadPlayer::SendCredentials(const std::string& endpoint) {
     const std::string body = Json{{"email", email_}, {"password", password_}}.dump();
-    return TakeSession(Call("POST " + endpoint, [&](const std::string& base) {
+    return Call("POST " + endpoint, [&](const std::string& base) {
         return http_.Post(base + endpoint, body, kJson);
-    }));
+    });
+}
+
+bool LoadPlayer::SignIn(const std::string& endpoint) {
+    return TakeSession(SendCredentials(endpoint));
+}
+
+// Sign-ups from one address are spaced out by the server (102 says when to try again), and a
+// reply may be lost; both are tried again for a while.
+bool LoadPlayer::Register() {
+    for (int attempt = 0; attempt < kSignUpAttempts; ++attempt) {
+        const Answer answer = SendCredentials("/v1/identity/accounts");
+        if (TakeSession(answer)) return true;
+        // Made by an earlier try whose reply was lost.
+        if (answer.kind == Answer::Kind::Refused && answer.code == 8)
+            return SignIn("/v1/identity/sign-in");
+        if (answer.kind == Answer::Kind::Refused && answer.code != 102) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 + random_() % 200));
+    }
+    return false;
 }
 
 bool LoadPlayer::Refresh() {
@@ -226,13 +249,13 @@ bool LoadPlayer::TakeMerchantToken() {
 }
 
 bool LoadPlayer::Join(std::string& problem) {
-    if (!SignIn("/v1/identity/accounts")) {
-        problem = "the account " + email_ + " could not be made";
+    if (!Register()) {
+        problem = "the account " + email_ + " could not be made: " + lastOutcome_;
         return false;
     }
     if (!settings_.outbox.empty() && !Verify(problem)) return false;
     if (!TakeMerchantToken()) {
-        problem = "no merchant token";
+        problem = "no merchant token: " + lastOutcome_;
         return false;
     }
     if (settings_.ledger) {
@@ -240,7 +263,7 @@ bool LoadPlayer::Join(std::string& problem) {
             return http_.Get(base + "/v1/ledger", Bearer());
         });
         if (ledger.kind != Answer::Kind::Ok || !ledger.body.contains("balance")) {
-            problem = "no opening balance";
+            problem = "no opening balance: " + lastOutcome_;
             return false;
         }
         openingBalance_ = IntegerOr(ledger.body, "balance", 0);

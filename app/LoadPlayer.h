@@ -61,13 +61,17 @@ private:
     };
     // Acknowledged entries sent again at the end, whose keys the ledger must know.
     static constexpr int kEntriesResent = 3;
+    // Tries of a sign-up refused for the pace of sign-ups or left without a reply.
+    static constexpr int kSignUpAttempts = 100;
     using Send = std::function<LoadHttp::Reply(const std::string& base)>;
 
     Answer Call(const std::string& endpoint, const Send& send, bool html = false);
     void Problem(const std::string& what);
     std::vector<std::string> Bearer() const;
 
+    Answer SendCredentials(const std::string& endpoint);
     bool SignIn(const std::string& endpoint);
+    bool Register();
     bool TakeSession(const Answer& answer);
     bool Refresh();
     bool Verify(std::string& problem);
@@ -114,4 +118,5 @@ private:
     std::vector<Entry> entries_;
     int entryCounter_ = 0;
     std::vector<std::string> problems_;
+    std::string lastOutcome_;  // of the last request that had no usable answer, for messages
 };

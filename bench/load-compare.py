@@ -7,9 +7,11 @@ fairly) under the same load, and one line per run is printed, then the ratio of 
 to the first. PostgreSQL runs in a throwaway cluster in a temporary folder, reached over a Unix
 socket only.
 
-usage: bench/load-compare.py --tool build/gin-tool --server NAME=PATH [--server NAME=PATH ...]
+usage: bench/load-compare.py --tool build/gin-tool --server "NAME=PATH [ARGS]" [--server ...]
        [--stores sqlite,pg1,pg2] [--clients 50,200] [--seconds 5] [--mix round=1]
        [--repeat 1]
+A server's ARGS are added to its command line (--sign-ups-per-address 100000: every simulated
+player signs up from 127.0.0.1).
 """
 import argparse
 import glob
@@ -28,7 +30,7 @@ def free_port_server(binary, arguments, folder, name):
     """Starts gin-server on a free loopback port; returns (process, url)."""
     out = open(os.path.join(folder, name + ".out"), "w+")
     err = open(os.path.join(folder, name + ".err"), "w")
-    process = subprocess.Popen([binary, "--listen", "127.0.0.1:0"] + arguments,
+    process = subprocess.Popen(binary + ["--listen", "127.0.0.1:0"] + arguments,
                                stdout=out, stderr=err, cwd=folder)
     deadline = time.time() + 20
     while time.time() < deadline:
@@ -133,7 +135,8 @@ def main():
     parser.add_argument("--mix", default="round=1")
     parser.add_argument("--repeat", type=int, default=1)
     args = parser.parse_args()
-    servers = [entry.split("=", 1) for entry in args.server]
+    servers = [(label, command.split()) for label, command in
+               (entry.split("=", 1) for entry in args.server)]
     folder = tempfile.mkdtemp(prefix="gin-load-compare-")
     postgres = None
     try:

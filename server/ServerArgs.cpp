@@ -92,6 +92,7 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
                                 arg == "--app-key-file" || arg == "--public-url" ||
                                 arg == "--postgres" || arg == "--smtp" || arg == "--smtp-user" ||
                                 arg == "--mail-from" || arg == "--outbox" ||
+                                arg == "--sign-ups-per-address" ||
                                 CountOptionNamed(arg) != nullptr;
         if (!takesValue) {
             result.error = "unknown argument " + engine::LogQuote(arg);
@@ -116,6 +117,15 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
                 return result;
             }
             options.*(count->field) = *number * count->scale;
+        }
+        if (arg == "--sign-ups-per-address") {
+            const auto number = ParseCount(value, 1, 1000000);
+            if (!number) {
+                result.error = arg + " takes a whole number from 1 to 1000000, not " +
+                               engine::LogQuote(value);
+                return result;
+            }
+            options.auth.signUpsPerAddressPerHour = *number;
         }
         if (arg == "--db") {
             options.databasePath = value;
@@ -160,7 +170,7 @@ std::string ServerArgs::Usage() {
     return "usage: gin-server [--listen HOST:PORT] [--db FILE] [--app-id ID] "
            "[--app-key-file FILE] [--public-url URL] [--postgres CONNINFO] "
            "[--smtp URL [--smtp-user USER]] [--mail-from ADDRESS] [--outbox DIR] "
-           "[--threads N] [--store-connections N] [--max-connections N] [--max-connections-per-address N] "
+           "[--sign-ups-per-address N] [--threads N] [--store-connections N] [--max-connections N] [--max-connections-per-address N] "
            "[--request-timeout SECONDS] [--keep-alive SECONDS]\n"
            "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a "
            "free one)\n"
@@ -179,6 +189,8 @@ std::string ServerArgs::Usage() {
            "  --mail-from ADDRESS  sender of the mails (default gin-rummy@localhost)\n"
            "  --outbox DIR         folder of the mails and text messages written as files "
            "(default outbox/ beside the database; needed with --postgres)\n"
+           "  --sign-ups-per-address N  new e-mail accounts one address may make in an hour "
+           "(default 20; more for a load test from one machine)\n"
            "  --threads N          threads running requests (default 8)\n"
            "  --store-connections N  PostgreSQL connections, or SQLite reader connections "
            "beside the one writer (default 8)\n"

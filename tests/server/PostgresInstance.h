@@ -62,7 +62,10 @@ public:
 
     // Stops the server at once (as a crash would) and starts it again: every connection made
     // before is lost. True when it is serving again.
-    bool Restart() { return Run(stop_) && Run(start_); }
+    bool Restart() { return Stop() && Start(); }
+    // The two halves of a restart, for a test that works while the database is down.
+    bool Stop() { return Run(stop_); }
+    bool Start() { return Run(start_); }
 
     const std::string& SkipReason() const { return skipReason_; }
     const std::string& Conninfo() const { return conninfo_; }

@@ -132,9 +132,12 @@ TEST(ServerArgsTest, RefusesWhatItCannotUse) {
 TEST(ServerArgsTest, ConnectionLimitsAndTimesAreReadInTheirRanges) {
     const auto result =
         ParseArgs({"--threads", "3", "--max-connections", "100", "--max-connections-per-address",
-                   "7", "--request-timeout", "4", "--keep-alive", "0"});
+                   "7", "--request-timeout", "4", "--keep-alive", "0", "--store-connections",
+                   "5", "--sign-ups-per-address", "500"});
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_EQ(result.options.threads, 3);
+    EXPECT_EQ(result.options.storeConnections, 5);
+    EXPECT_EQ(result.options.auth.signUpsPerAddressPerHour, 500);
     EXPECT_EQ(result.options.maxConnections, 100);
     EXPECT_EQ(result.options.maxConnectionsPerAddress, 7);
     EXPECT_EQ(result.options.requestTimeoutMs, 4000);
@@ -143,6 +146,8 @@ TEST(ServerArgsTest, ConnectionLimitsAndTimesAreReadInTheirRanges) {
                                                                   {"--threads", "2x"},
                                                                   {"--max-connections", "-5"},
                                                                   {"--request-timeout", "0"},
+                                                                  {"--store-connections", "0"},
+                                                                  {"--sign-ups-per-address", "0"},
                                                                   {"--keep-alive", "1.5"}})
         EXPECT_FALSE(ParseArgs(args).error.empty()) << args[0] << " " << args[1];
 }
