@@ -154,6 +154,8 @@ std::string ToString(GameType value) {
     switch (value) {
         case GameType::Quick:
             return "Quick";
+        case GameType::Classic:
+            return "Classic";
     }
     return "";
 }

@@ -58,7 +58,9 @@ enum class WinType : int32_t { Knock = 0, Gin = 1, BigGin = 2, Undercut = 3 };
 
 enum class SortingMethod : int32_t { None = 0, Values = 1, Colors = 2 };
 
-enum class GameType : int32_t { Quick = 0 };
+// Quick: one round. Classic: rounds until a seat reaches the points to win, with the game,
+// box and shutout bonuses at the end (rules/GameScore).
+enum class GameType : int32_t { Quick = 0, Classic = 1 };
 
 enum class MultipassEventType : int32_t { Win2 = 0, Win3 = 1, WinGold = 2 };
 

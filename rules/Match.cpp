@@ -105,11 +105,16 @@ void ScoreTheRound(Match& match, MatchEvents& events) {
     match.scores = end.outcome.scores;
     ++match.roundsPlayed;
     const Seat winner = end.outcome.winner;
+    ++match.roundsWon[Slot(winner)];
     events.Add({MatchEventKind::RoundScored, winner, {}, end.outcome.points});
-    const bool over = GameIsOver(match.setup.gameType, match.scores[Slot(winner)],
-                                 match.setup.pointsToWin);
+    const GameType gameType = match.setup.gameType;
+    const bool over = GameIsOver(gameType, match.scores[Slot(winner)],
+                                 TargetPoints(gameType, match.setup.pointsToWin));
     match.phase = over ? GamePhase::GameEnded : GamePhase::RoundEnded;
-    if (over) events.Add({MatchEventKind::GameOver, winner, {}, match.scores[Slot(winner)]});
+    if (!over) return;
+    match.result = SettleGame(gameType, winner, match.scores, match.roundsWon);
+    end.outcome.coinChange = match.result.coinChange;
+    events.Add({MatchEventKind::GameOver, winner, {}, match.scores[Slot(winner)]});
 }
 
 void TakeFromDiscard(Match& match, MatchEvents& events) {

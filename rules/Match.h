@@ -6,6 +6,7 @@
 #include "rules/CardRow.h"
 #include "rules/EndOffer.h"
 #include "rules/Enumerations.h"
+#include "rules/GameScore.h"
 #include "rules/Layoffs.h"
 #include "rules/MatchEvent.h"
 #include "rules/Move.h"
@@ -22,6 +23,7 @@ struct MatchSetup {
     // The human is dealt first and is offered the upcard first.
     bool humanStarts = true;
     GameType gameType = GameType::Quick;
+    // A Classic game's target; zero or less plays to GameScoreRules::DEFAULT_POINTS_TO_WIN.
     int32_t pointsToWin = 0;
     int32_t bonusPoints = 0;
 };
@@ -68,8 +70,13 @@ struct Match {
     CardFace justTaken;
     std::array<int32_t, 2> scores{};
     int32_t roundsPlayed = 0;
+    // By Seat.
+    std::array<int32_t, 2> roundsWon{};
     // Set when a round ends.
     RoundEnd roundEnd;
+    // Set when the game ends: its bonuses and the coins it settles (also in the last round's
+    // outcome.coinChange).
+    GameResult result;
 };
 
 // A new game with its first round dealt (its Dealt event in `events`).

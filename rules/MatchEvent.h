@@ -31,7 +31,8 @@ enum class MatchEventKind : uint8_t {
     LaidOff,
     // The round is scored (Match::outcome); `seat` is its winner, `value` its points.
     RoundScored,
-    // The game is over; `seat` won the last round.
+    // The game is over; `seat` won the last round, `value` is its points before the end-of-game
+    // bonuses (Match::result).
     GameOver,
 };
 
