@@ -1,6 +1,7 @@
 // gin-tool sim: whole games played headless on the match alone, or with --table through the
 // real match controller and round end screen, one JSON line per game and a summary line.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +29,8 @@ constexpr int32_t kMaxCoins = 1000000000;
 constexpr double kMinDt = 0.001;
 constexpr double kMaxDt = 1;
 constexpr int kFailedStatus = 1;
+// A target far beyond any game's, yet one whose rounds end in reasonable time.
+constexpr int32_t kMaxMatchPoints = 10000;
 
 // Reads one option's value into `options`; an error message when it cannot be used.
 using OptionReader = std::optional<std::string> (*)(const std::string& value, SimOptions& options);
@@ -52,6 +55,15 @@ const std::map<std::string, OptionReader>& OptionReaders() {
                  return "sim: --games must be a whole number from 1 to " +
                         std::to_string(kMaxGames) + ", got " + Quoted(value);
              options.games = *games;
+             return std::nullopt;
+         }},
+        {"--match",
+         [](const std::string& value, SimOptions& options) -> std::optional<std::string> {
+             const auto points = ParseInt32(value);
+             if (!points || *points < 1 || *points > kMaxMatchPoints)
+                 return "sim: --match must be the points to win, a whole number from 1 to " +
+                        std::to_string(kMaxMatchPoints) + ", got " + Quoted(value);
+             options.matchTo = *points;
              return std::nullopt;
          }},
         {"--seed",
@@ -150,6 +162,30 @@ std::optional<std::string> ParseOptions(const ToolArgs& args, SimOptions& option
     return std::nullopt;
 }
 
+std::string BySeat(const std::array<int32_t, 2>& values) {
+    return "{\"human\":" + std::to_string(values[0]) + ",\"bot\":" + std::to_string(values[1]) +
+           "}";
+}
+
+// The line that closes a Classic game: its account and the coins it moved.
+std::string SettlementJson(int index, int32_t seed, const MatchGame::WholeGame& game) {
+    const rules::GameResult& result = game.result;
+    const GameRecord& last = game.rounds.back();
+    return "{\"game\":" + std::to_string(index) + ",\"seed\":" + std::to_string(seed) +
+           ",\"settlement\":{\"winner\":" +
+           (result.winner == rules::Seat::Human ? "\"human\"" : "\"bot\"") +
+           ",\"rounds\":" + std::to_string(game.rounds.size()) +
+           ",\"rounds_won\":" + BySeat(result.roundsWon) + ",\"points\":" +
+           BySeat(result.points) + ",\"game_bonus\":" + std::to_string(result.gameBonus) +
+           ",\"box_bonus\":" + BySeat(result.boxBonus) +
+           ",\"shutout_bonus\":" + std::to_string(result.shutoutBonus) +
+           ",\"totals\":" + BySeat(result.totals) +
+           ",\"coin_change\":" + std::to_string(result.coinChange) +
+           ",\"coins_before\":" + (last.coinsBefore ? std::to_string(*last.coinsBefore) : "null") +
+           ",\"coins_after\":" + (last.coinsAfter ? std::to_string(*last.coinsAfter) : "null") +
+           "}}";
+}
+
 std::string Number(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.3f", value);
@@ -166,6 +202,9 @@ struct Summary {
     long long turns = 0;
     // What the human's wallet gained over all games (each game starts from the same balance).
     long long coinChange = 0;
+    // Whole Classic games (--match), by the winner of their last round.
+    int matches = 0;
+    int humanMatchWins = 0;
 
     void Add(const GameRecord& record) {
         ++games;
@@ -180,7 +219,11 @@ struct Summary {
     std::string ToJson(double wallSeconds) const {
         const double meanTurns = games > 0 ? static_cast<double>(turns) / games : 0;
         const double perSecond = wallSeconds > 0 ? games / wallSeconds : 0;
-        return "{\"summary\":{\"games\":" + std::to_string(games) +
+        const std::string matchCounts =
+            matches > 0 ? ",\"matches\":" + std::to_string(matches) +
+                              ",\"human_match_wins\":" + std::to_string(humanMatchWins)
+                        : std::string();
+        return "{\"summary\":{\"games\":" + std::to_string(games) + matchCounts +
                ",\"human_round_wins\":" + std::to_string(humanWins) +
                ",\"bot_round_wins\":" + std::to_string(botWins) +
                ",\"win_types\":{\"Knock\":" + std::to_string(winTypes.at(WinType::Knock)) +
@@ -194,11 +237,21 @@ struct Summary {
     }
 };
 
+// A game that broke off: its error as the last line and on standard error.
+int Failed(const std::string& error) {
+    std::printf("{\"error\":%s}\n", JsonString(error).c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "gin-tool: sim: %s\n", error.c_str());
+    return kFailedStatus;
+}
+
 }  // namespace
 
 int RunSimCommand(const ToolArgs& args) {
     SimOptions options;
     if (const auto error = ParseOptions(args, options)) return BadArguments(*error);
+    if (options.matchTo > 0 && options.table)
+        return BadArguments("sim: --match plays on the match alone; it cannot go with --table");
     // The guest's player record lives in memory; nothing the sim plays may reach the stored
     // records of this machine.
     DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
@@ -212,14 +265,21 @@ int RunSimCommand(const ToolArgs& args) {
         // Seeds run on past the top of the range the way the game's own seed does.
         const auto seed =
             static_cast<int32_t>(static_cast<uint32_t>(options.seed) + static_cast<uint32_t>(i));
+        if (options.matchTo > 0) {
+            const MatchGame::WholeGame game = match.PlayToTarget(i, seed);
+            for (const GameRecord& round : game.rounds) {
+                std::printf("%s\n", round.ToJson().c_str());
+                summary.Add(round);
+            }
+            if (!game.error.empty()) return Failed(game.error);
+            std::printf("%s\n", SettlementJson(i, seed, game).c_str());
+            ++summary.matches;
+            summary.humanMatchWins += game.result.winner == rules::Seat::Human ? 1 : 0;
+            continue;
+        }
         const SimGame::Outcome outcome =
             options.table ? table.Play(i, seed) : match.Play(i, seed);
-        if (!outcome.record) {
-            std::printf("{\"error\":%s}\n", JsonString(outcome.error).c_str());
-            std::fflush(stdout);
-            std::fprintf(stderr, "gin-tool: sim: %s\n", outcome.error.c_str());
-            return kFailedStatus;
-        }
+        if (!outcome.record) return Failed(outcome.error);
         std::printf("%s\n", outcome.record->ToJson().c_str());
         summary.Add(*outcome.record);
     }

@@ -67,7 +67,9 @@ std::string GameRecord::ToJson() const {
         moveList += moves[i];
     }
     moveList += ']';
-    return "{\"game\":" + std::to_string(game) + ",\"seed\":" + std::to_string(seed) +
+    return "{\"game\":" + std::to_string(game) +
+           (round ? ",\"round\":" + std::to_string(*round) : std::string()) +
+           ",\"seed\":" + std::to_string(seed) +
            ",\"deal_seed\":" + std::to_string(dealSeed) + ",\"opponent\":" + JsonString(opponent) +
            ",\"human\":" + JsonString(human) + ",\"player_starts\":" + Bool(playerStarts) +
            ",\"human_hand\":" + JsonStrings(humanHand) + ",\"bot_hand\":" + JsonStrings(botHand) +

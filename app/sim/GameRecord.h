@@ -10,6 +10,8 @@
 // What `gin-tool sim` reports about one game, and its JSON line.
 struct GameRecord {
     int game = 0;
+    // The round's number within a Classic game, from 1; none for a Quick game's one round.
+    std::optional<int> round;
     int32_t seed = 0;
     int32_t dealSeed = 0;
     std::string opponent;

@@ -49,6 +49,8 @@ std::vector<std::string> CodesOf(std::span<const CardFace> cards) {
     return codes;
 }
 
+}  // namespace
+
 // The game's record as the table's move log writes it: each move when it takes effect, a
 // refill right after the draw that emptied the stock.
 class MatchLog {
@@ -151,6 +153,8 @@ private:
     std::mt19937 random_;
 };
 
+namespace {
+
 int CardsInPlay(const rules::Match& match) {
     return static_cast<int>(match.hands[0].size() + match.hands[1].size() + match.stock.size() +
                             match.discardPile.size());
@@ -158,25 +162,25 @@ int CardsInPlay(const rules::Match& match) {
 
 }  // namespace
 
-SimGame::Outcome MatchGame::Play(int index, int32_t seed) {
-    const std::string where =
-        "game " + std::to_string(index) + " (seed " + std::to_string(seed) + ")";
+rules::MatchSetup MatchGame::SetupFor(int32_t seed) const {
     rules::MatchSetup setup;
     setup.seed = seed;
     setup.humanStarts = options_.playerStarts;
-    rules::MatchEvents events;
-    rules::Match match = rules::StartMatch(setup, events);
-    MatchLog log;
-    log.Record(match, events);
+    if (options_.matchTo > 0) {
+        setup.gameType = GameType::Classic;
+        setup.pointsToWin = options_.matchTo;
+    }
+    return setup;
+}
 
-    rules::Rng choices = options_.seededDraws ? rules::Rng::ForGame(seed)
-                                              : rules::Rng(std::random_device{}());
-    HumanSeat human(options_.human, static_cast<uint32_t>(seed));
+std::string MatchGame::PlayRound(rules::Match& match, MatchLog& log, rules::Rng& choices,
+                                 HumanSeat& human, const std::string& where) const {
     const rules::BotLevel level = LevelOf(options_.opponent);
-    for (int moves = 0; match.phase != GamePhase::GameEnded; ++moves) {
+    for (int moves = 0;
+         match.phase != GamePhase::GameEnded && match.phase != GamePhase::RoundEnded; ++moves) {
         if (moves >= kMaxMoves)
-            return {std::nullopt, where + " did not end within " + std::to_string(kMaxMoves) +
-                                      " moves; phase " + ToString(match.phase)};
+            return where + " did not end within " + std::to_string(kMaxMoves) +
+                   " moves; phase " + ToString(match.phase);
         const rules::Move move =
             match.turn == Seat::Human
                 ? human.Choose(match, choices)
@@ -184,16 +188,21 @@ SimGame::Outcome MatchGame::Play(int index, int32_t seed) {
                                 rules::ViewOf(match, Seat::Opponent,
                                               rules::PlaysWithOpenInformation(level)),
                                 choices);
+        rules::MatchEvents events;
         if (!rules::Apply(match, move, events))
-            return {std::nullopt, where + ": the " + SeatName(move.seat) + "'s move " +
-                                      rules::MoveName(move.kind) + " is not legal in phase " +
-                                      ToString(match.phase)};
+            return where + ": the " + SeatName(move.seat) + "'s move " +
+                   rules::MoveName(move.kind) + " is not legal in phase " +
+                   ToString(match.phase);
         log.Record(match, events);
         if (options_.check && CardsInPlay(match) != RuleConstants::DECK_SIZE)
-            return {std::nullopt, where + ": " + std::to_string(CardsInPlay(match)) +
-                                      " cards in play after a move"};
+            return where + ": " + std::to_string(CardsInPlay(match)) +
+                   " cards in play after a move";
     }
+    return "";
+}
 
+GameRecord MatchGame::RecordOf(const rules::Match& match, const MatchLog& log, int index,
+                               int32_t seed) const {
     const rules::RoundEnd& end = match.roundEnd;
     const rules::RoundOutcome& outcome = end.outcome;
     GameRecord record;
@@ -223,9 +232,55 @@ SimGame::Outcome MatchGame::Play(int index, int32_t seed) {
     record.humanScore = outcome.scores[0];
     record.botScore = outcome.scores[1];
     record.coinsBefore = options_.coins;
-    record.coinsAfter =
-        rules::SettleCoins(options_.coins, outcome.coinChange).value_or(options_.coins);
+    // The coins move once, with the round that ends the game.
+    record.coinsAfter = options_.coins;
+    if (match.phase == GamePhase::GameEnded)
+        record.coinsAfter =
+            rules::SettleCoins(options_.coins, outcome.coinChange).value_or(options_.coins);
     record.timed = false;
     record.turns = log.draws;
-    return {record, ""};
+    return record;
+}
+
+SimGame::Outcome MatchGame::Play(int index, int32_t seed) {
+    const std::string where =
+        "game " + std::to_string(index) + " (seed " + std::to_string(seed) + ")";
+    rules::MatchEvents events;
+    rules::Match match = rules::StartMatch(SetupFor(seed), events);
+    MatchLog log;
+    log.Record(match, events);
+    rules::Rng choices = options_.seededDraws ? rules::Rng::ForGame(seed)
+                                              : rules::Rng(std::random_device{}());
+    HumanSeat human(options_.human, static_cast<uint32_t>(seed));
+    if (std::string error = PlayRound(match, log, choices, human, where); !error.empty())
+        return {std::nullopt, error};
+    return {RecordOf(match, log, index, seed), ""};
+}
+
+MatchGame::WholeGame MatchGame::PlayToTarget(int index, int32_t seed) {
+    const std::string where =
+        "game " + std::to_string(index) + " (seed " + std::to_string(seed) + ")";
+    WholeGame game;
+    rules::MatchEvents events;
+    rules::Match match = rules::StartMatch(SetupFor(seed), events);
+    rules::Rng choices = options_.seededDraws ? rules::Rng::ForGame(seed)
+                                              : rules::Rng(std::random_device{}());
+    HumanSeat human(options_.human, static_cast<uint32_t>(seed));
+    while (true) {
+        MatchLog log;
+        log.Record(match, events);
+        const std::string roundWhere =
+            where + " round " + std::to_string(match.roundsPlayed + 1);
+        if (std::string error = PlayRound(match, log, choices, human, roundWhere);
+            !error.empty()) {
+            game.error = error;
+            return game;
+        }
+        game.rounds.push_back(RecordOf(match, log, index, seed));
+        game.rounds.back().round = match.roundsPlayed;
+        if (match.phase == GamePhase::GameEnded) break;
+        rules::DealNextRound(match, events);
+    }
+    game.result = match.result;
+    return game;
 }

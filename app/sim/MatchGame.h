@@ -1,9 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/sim/SimGame.h"
 #include "app/sim/SimOptions.h"
+#include "rules/GameScore.h"
+#include "rules/Match.h"
+#include "rules/Rng.h"
+
+class MatchLog;
+class HumanSeat;
 
 // Plays one game of `gin-tool sim` on the match alone (rules::Match): no scene, no clock, each
 // seat's move chosen by its policy over its own view and applied at once. The same seed plays
@@ -19,8 +27,25 @@ public:
 
     explicit MatchGame(const SimOptions& options) : options_(options) {}
 
+    // One round of a Quick game (or the first of a Classic one).
     SimGame::Outcome Play(int index, int32_t seed);
 
+    // A whole Classic game to options.matchTo: each round's record (the coins moving with the
+    // last) and the game's account; `error` says where it broke off.
+    struct WholeGame {
+        std::vector<GameRecord> rounds;
+        rules::GameResult result;
+        std::string error;
+    };
+    WholeGame PlayToTarget(int index, int32_t seed);
+
 private:
+    rules::MatchSetup SetupFor(int32_t seed) const;
+    // Plays on until the round or the game has ended; an error when it cannot.
+    std::string PlayRound(rules::Match& match, MatchLog& log, rules::Rng& choices,
+                          HumanSeat& human, const std::string& where) const;
+    GameRecord RecordOf(const rules::Match& match, const MatchLog& log, int index,
+                        int32_t seed) const;
+
     const SimOptions& options_;
 };

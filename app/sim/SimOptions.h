@@ -8,6 +8,9 @@ struct SimOptions {
     enum class Opponent { Easy, Medium, Hard };
 
     int games = 1;
+    // Above 0: every game is a Classic one played to this many points, round after round, on
+    // the match alone; 0: one Quick round.
+    int32_t matchTo = 0;
     // Play on the table the app builds (SimGame: the scene, its clock, touches and timers)
     // instead of on the match alone (MatchGame); both play the same games.
     bool table = false;

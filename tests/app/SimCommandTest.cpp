@@ -156,7 +156,8 @@ TEST(SimCommandTest, RejectsBadArgumentsWithOneLineAndStatusTwo) {
          {"sim --games 0", "sim --games x", "sim --games", "sim --seed 2147483648",
           "sim --opponent strong", "sim --human robot", "sim --player-starts yes", "sim --dt 0",
           "sim --dt -0.1", "sim --dt 2", "sim --dt fast", "sim --frobnicate", "sim --coins",
-          "sim --coins many", "sim --coins 2147483648", "sim --coins 12.5", "sim --table=yes"}) {
+          "sim --coins many", "sim --coins 2147483648", "sim --coins 12.5", "sim --table=yes",
+          "sim --match 0", "sim --match many", "sim --match 10001", "sim --match 100 --table"}) {
         const ToolRun run = ToolStderr(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         ASSERT_FALSE(run.output.empty()) << arguments;
@@ -207,4 +208,98 @@ TEST(SimCommandTest, TheSameCommandPlaysTheSameGamesAndEachGameStandsAlone) {
     // Unpredictable draws are still there for who asks.
     EXPECT_EQ(ToolStdout("sim --games 1 --seed 73 --free-draws --table").status, 0);
     EXPECT_EQ(ToolStdout("sim --games 1 --seed 73 --free-draws").status, 0);
+}
+
+namespace {
+
+// A round's points as classic gin scores them, from the line's own deadwoods and type.
+int64_t RoundPoints(const Json& round) {
+    const int64_t difference = Member(round, "loser_deadwood").get<int64_t>() -
+                               Member(round, "winner_deadwood").get<int64_t>();
+    if (Member(round, "undercut").get<bool>()) return 25 + difference;
+    const std::string type = Member(round, "win_type").get<std::string>();
+    if (type == "BigGin") return difference + 50;
+    if (type == "Gin") return difference + 25;
+    return difference;
+}
+
+int64_t Seat(const Json& bySeat, const char* seat) {
+    return Member(bySeat, seat).get<int64_t>();
+}
+
+}  // namespace
+
+// Whole games to 100, refereed round by round from the lines alone: every round replays on
+// its deal, its points and the running totals follow from its deadwoods, only the last round
+// reaches the target, and the settlement adds the game, box and shutout bonuses once.
+TEST(SimCommandTest, MatchPlaysWholeGamesToTheTargetAndSettlesOnceAtTheEnd) {
+    const ToolRun run = ToolStdout("sim --match 100 --games 3 --seed 11 --opponent hard");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<Json> lines = JsonLines(run.output);
+    size_t next = 0;
+    int64_t settledCoins = 0;
+    for (int game = 0; game < 3; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        int64_t totals[2] = {0, 0};
+        int64_t won[2] = {0, 0};
+        std::string lastWinner;
+        for (int round = 1;; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            ASSERT_LT(next, lines.size());
+            const Json& line = lines[next++];
+            if (line.contains("settlement")) {
+                ASSERT_GT(round, 1);
+                const Json& settlement = Member(line, "settlement");
+                EXPECT_EQ(Member(line, "game").get<int64_t>(), game);
+                EXPECT_EQ(Member(settlement, "rounds").get<int64_t>(), round - 1);
+                const std::string winner = Member(settlement, "winner").get<std::string>();
+                EXPECT_EQ(winner, lastWinner);
+                const int w = winner == "human" ? 0 : 1;
+                EXPECT_GE(totals[w], 100);
+                EXPECT_LT(totals[1 - w], 100);
+                EXPECT_EQ(Seat(Member(settlement, "points"), "human"), totals[0]);
+                EXPECT_EQ(Seat(Member(settlement, "points"), "bot"), totals[1]);
+                EXPECT_EQ(Seat(Member(settlement, "rounds_won"), "human"), won[0]);
+                EXPECT_EQ(Member(settlement, "game_bonus").get<int64_t>(), 100);
+                EXPECT_EQ(Member(settlement, "shutout_bonus").get<int64_t>(),
+                          totals[1 - w] == 0 ? 100 : 0);
+                int64_t final[2] = {totals[0] + 25 * won[0], totals[1] + 25 * won[1]};
+                final[w] += 100 + (totals[1 - w] == 0 ? 100 : 0);
+                EXPECT_EQ(Seat(Member(settlement, "box_bonus"), "bot"), 25 * won[1]);
+                EXPECT_EQ(Seat(Member(settlement, "totals"), "human"), final[0]);
+                EXPECT_EQ(Seat(Member(settlement, "totals"), "bot"), final[1]);
+                EXPECT_EQ(Member(settlement, "coin_change").get<int64_t>(), final[0] - final[1]);
+                EXPECT_EQ(Member(settlement, "coins_after").get<int64_t>() -
+                              Member(settlement, "coins_before").get<int64_t>(),
+                          final[0] - final[1]);
+                settledCoins += final[0] - final[1];
+                break;
+            }
+            EXPECT_EQ(Member(line, "game").get<int64_t>(), game);
+            EXPECT_EQ(Member(line, "round").get<int64_t>(), round);
+            // A round only begins while both are short of the target.
+            EXPECT_LT(totals[0], 100);
+            EXPECT_LT(totals[1], 100);
+            ReplayGame(line);
+            lastWinner = Member(line, "winner").get<std::string>();
+            const int w = lastWinner == "human" ? 0 : 1;
+            const int64_t points = RoundPoints(line);
+            EXPECT_GT(points, 0);
+            EXPECT_EQ(Member(line, "points").get<int64_t>(), points);
+            totals[w] += points + Member(line, "bonus").get<int64_t>();
+            ++won[w];
+            EXPECT_EQ(Member(line, "human_score").get<int64_t>(), totals[0]);
+            EXPECT_EQ(Member(line, "bot_score").get<int64_t>(), totals[1]);
+            const bool last = totals[w] >= 100;
+            // The coins move once, with the last round.
+            if (!last) {
+                EXPECT_EQ(Member(line, "coins_after").get<int64_t>(),
+                          Member(line, "coins_before").get<int64_t>());
+            }
+        }
+    }
+    ASSERT_EQ(next + 1, lines.size());
+    const Json& summary = Member(lines[next], "summary");
+    EXPECT_EQ(Member(summary, "matches").get<int64_t>(), 3);
+    EXPECT_EQ(Member(summary, "human_coin_change").get<int64_t>(), settledCoins);
 }
