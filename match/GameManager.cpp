@@ -21,6 +21,7 @@
 #include "players/BotPlayer.h"
 #include "players/Player.h"
 #include "table/Card.h"
+#include "table/CardCode.h"
 #include "table/CardsExtensions.h"
 #include "table/Constants.h"
 #include "table/DeadwoodCounter.h"
@@ -218,12 +219,42 @@ void GameManager::StartNewMatch() {
     botAction = nullptr;
     roundEndStarted_ = false;
     InitPhasesQueue();
+    DealIntoMatch();
     gameData_->IncreaseSeed();
     deck->ResetState(gameData_->gameRandomSeed);
     ResetResettables(false);
     ResetPlayers();
     RecordMove(MoveRecord::Action::Deal, nullptr, nullptr, deck->cardsPool);
     deck->DealCards(CreateHandDealOrder());
+}
+
+void GameManager::DealIntoMatch() {
+    rules::MatchEvents events;
+    if (matchFollowsTable_ && match_.phase == GamePhase::RoundEnded) {
+        rules::DealNextRound(match_, events);
+        return;
+    }
+    rules::MatchSetup setup;
+    // The match advances the seed itself, as the table does just after this.
+    setup.seed = gameData_->gameRandomSeed;
+    setup.humanStarts = gameData_->playerStarts;
+    setup.gameType = gameType_;
+    setup.pointsToWin = bid_ ? bid_->pointsToWin() : 0;
+    setup.bonusPoints = bid_ ? bid_->bonusPoints() : 0;
+    match_ = rules::StartMatch(setup, events);
+    matchFollowsTable_ = true;
+}
+
+void GameManager::ApplyToMatch(const Player* seat, rules::MoveKind kind, const Card* card) {
+    if (!matchFollowsTable_ || seat == nullptr) return;
+    rules::Move move{IsThisGamePlayer(seat) ? rules::Seat::Human : rules::Seat::Opponent, kind,
+                     card != nullptr ? card->face() : CardFace{}};
+    rules::MatchEvents events;
+    if (rules::Apply(match_, move, events)) return;
+    matchFollowsTable_ = false;
+    engine::Log::Info(std::string("The match does not follow the table from here: it refuses ") +
+                      rules::MoveName(kind) + (card != nullptr ? " " + CardCode::Format(*card) : "") +
+                      " in phase " + ToString(match_.phase));
 }
 
 void GameManager::ResetPlayers() {
@@ -307,6 +338,7 @@ void GameManager::OnPass() {
     // A late press, a stale move, or a pass while the seat's take of the upcard is still in the
     // air has nothing to pass on.
     if (!IsLegalMove(currentPlayer_, SeatMove::Pass)) return;
+    ApplyToMatch(currentPlayer_, rules::MoveKind::Pass);
     SetPassButtonVisible(false);
     ++playersPassed;
     if (IsThisGamePlayer()) OnPlayerPassedCB.Invoke();
@@ -542,6 +574,7 @@ void GameManager::TryAddThisCardAsThisPlayerZoomedCard(Card* card) {
 
 void GameManager::OnKnock() {
     if (!CanEndRound("OnKnock")) return;
+    ApplyToMatch(currentPlayer_, rules::MoveKind::Knock);
     winType_ = WinType::Knock;
     roundWinner = currentPlayer_;
     SetGamePhase(GamePhase::RoundEnded);
@@ -550,6 +583,7 @@ void GameManager::OnKnock() {
 
 void GameManager::OnGin() {
     if (!CanEndRound("OnGin")) return;
+    ApplyToMatch(currentPlayer_, rules::MoveKind::Gin);
     winType_ = WinType::Gin;
     roundWinner = currentPlayer_;
     SetGamePhase(GamePhase::RoundEnded);
@@ -558,6 +592,7 @@ void GameManager::OnGin() {
 
 void GameManager::OnBigGin() {
     if (!CanEndRound("OnBigGin")) return;
+    ApplyToMatch(currentPlayer_, rules::MoveKind::BigGin);
     winType_ = WinType::BigGin;
     roundWinner = currentPlayer_;
     SetGamePhase(GamePhase::RoundEnded);
@@ -675,6 +710,7 @@ void GameManager::PerformCardsRedraw(bool playerAgreed, bool opponentAgreed) {
     if (!opponentAgreed) opponentFinishSwapTime = 0;
     // A bot's move scheduled for the old hands must not run on the new ones.
     ++playEpoch_;
+    matchFollowsTable_ = false;
     botAction = nullptr;
     if (discardPile != nullptr) discardPile->ReturnCardsToDeck();
     gameData_->IncreaseSeed();

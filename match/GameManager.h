@@ -18,6 +18,7 @@
 #include "match/MoveRecord.h"
 #include "rules/Bid.h"
 #include "rules/Enumerations.h"
+#include "rules/Match.h"
 #include "rules/Rng.h"
 #include "match/PileReferee.h"
 #include "table/MatchReferee.h"
@@ -106,6 +107,16 @@ public:
     // tilts, shakes). Seeded from the game's seed when the free draws follow a seed, so a game
     // on the match alone (rules::Match and its policies) makes the same choices.
     rules::Rng& choices() { return choices_; }
+    // The game as the rules see it (rules::Match): each round is dealt into it when the table
+    // deals, and each seat's move is applied to it the moment the move starts, while its card
+    // is still in the air. It answers what the table's rules would answer; should it refuse a
+    // move the table made (a table whose cards were set by hand), that is logged and it stops
+    // following this round.
+    const rules::Match& match() const { return match_; }
+    bool matchFollowsTable() const { return matchFollowsTable_; }
+    // A move of `seat` has started on the table: the match plays it; `card` is the card a
+    // discard sends.
+    void ApplyToMatch(const Player* seat, rules::MoveKind kind, const Card* card = nullptr);
     // The human's deadwood at the end of each round of this game.
     std::vector<int32_t> deadwoodValues;
     // The bot's next move, waiting for its thinking delay.
@@ -251,6 +262,8 @@ private:
     void ResetPlayers();
     std::vector<Hand*> CreateHandDealOrder() const;
     void InitPhasesQueue();
+    // The round the table is about to deal, dealt into the match from the same seed.
+    void DealIntoMatch();
     void RecreatePhasesQueue();
     void StartGame();
     void TakeOrPassGamePhase();
@@ -281,6 +294,8 @@ private:
 
     GamePhase _gamePhase = GamePhase::GameEnded;
     rules::Rng choices_{0};
+    rules::Match match_;
+    bool matchFollowsTable_ = false;
     Player* currentPlayer_ = nullptr;
     std::optional<Bid> bid_;
     std::optional<GameData> gameData_;

@@ -144,6 +144,9 @@ void Player::TakeCard(ITakeCard* cardPile) {
         return;
     }
     if (IsThisGamePlayerSeat() && !lastCardIsTakenFromDeck) card->DisableColorCard();
+    if (gameManager != nullptr)
+        gameManager->ApplyToMatch(this, lastCardIsTakenFromDeck ? rules::MoveKind::TakeStock
+                                                                : rules::MoveKind::TakeDiscard);
     RegisterFinishMove(card);
 }
 
@@ -183,6 +186,7 @@ void Player::DiscardSelectedCard() {
         return;
     }
     if (myHand != nullptr) myHand->LockZone();
+    ApplyDiscardToMatch(card);
     engine::Tweens::Kill(card->gameObject());
     discardPile->OnDrop(card);
     card->MoveCard(Constants::MOVE_ANIM_TIME);
@@ -207,7 +211,15 @@ void Player::DiscardBiggestCard() {
 void Player::RegisterNewCardMove(Card* card) {
     RestoreCardColor();
     SetCardOnAction(card);
-    if (card != nullptr) RegisterFinishMove(card);
+    if (card == nullptr) return;
+    ApplyDiscardToMatch(card);
+    RegisterFinishMove(card);
+}
+
+void Player::ApplyDiscardToMatch(const Card* card) {
+    // The discard a knock or a gin makes is the declaration's own, which the match has made.
+    if (gameManager != nullptr && gameManager->gamePhase() == GamePhase::Discard)
+        gameManager->ApplyToMatch(this, rules::MoveKind::Discard, card);
 }
 
 // --- Choosing cards --------------------------------------------------------------------------

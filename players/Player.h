@@ -172,6 +172,8 @@ protected:
     void RestoreCardColor();
     // Locks the hand, then runs `action` after AUTOTURN_DELAY unless the game has ended.
     void RunTimerWithAction(std::function<void()> action);
+    // A discard of `card` has started: the match plays it (in the discard phase only).
+    void ApplyDiscardToMatch(const Card* card);
     // Runs `action` after `seconds` of game time while this seat still exists.
     void RunLater(float seconds, std::function<void()> action);
     // Adds this seat's FinishMove to the card's finish callbacks.

@@ -180,7 +180,7 @@ void RoundEndScreen::FinishRound(const RoundEndTimeline& timeline) {
     }
     gameManager->CloseThisGame();
     calculateResult();
-    StartCoroutine(endSHowButtonIEnumerator(timeline));
+    StartCoroutine(ShowButtonsAfterPause(timeline));
     winner->player->WinGame();
     loser->player->LoseGame();
     RecordScores();
@@ -249,7 +249,20 @@ void RoundEndScreen::DecideRound(const std::array<std::vector<Card*>, 2>& melded
     input.bonusPoints =
         gameManager != nullptr && gameManager->bid() ? gameManager->bid()->bonusPoints() : 0;
     outcome_ = rules::ScoreRound(input);
+    CompareWithTheMatch();
     OnRoundDecidedCB.Invoke(outcome_);
+}
+
+void RoundEndScreen::CompareWithTheMatch() const {
+    if (gameManager == nullptr || !gameManager->matchFollowsTable()) return;
+    const rules::RoundOutcome& match = gameManager->match().roundEnd.outcome;
+    if (match.winner == outcome_.winner && match.winType == outcome_.winType &&
+        match.points == outcome_.points && match.scores == outcome_.scores)
+        return;
+    engine::Log::Error("The round end and the match score the round differently: " +
+                       std::to_string(outcome_.points) + " " + ToString(outcome_.winType) +
+                       " here, " + std::to_string(match.points) + " " +
+                       ToString(match.winType) + " in the match");
 }
 
 void RoundEndScreen::CalculatePoints() {
@@ -348,11 +361,7 @@ void RoundEndScreen::SettleCoins(int64_t coinChange) {
         engine::Log::Error("calculateResult: there is no player record to save the balance in");
 }
 
-void RoundEndScreen::endSHowButton() {
-    StartCoroutine(endSHowButtonIEnumerator(RoundEndTimeline(scene().clock())));
-}
-
-engine::Routine RoundEndScreen::endSHowButtonIEnumerator(RoundEndTimeline timeline) {
+engine::Routine RoundEndScreen::ShowButtonsAfterPause(RoundEndTimeline timeline) {
     co_await timeline.Wait(Constants::delayBetweenDeadwoodCardAnim);
     ShowButtons(true);
 }

@@ -99,8 +99,6 @@ public:
     // opponent's) and is saved with the player record. "calculateResult error!" and no change
     // when the balance cannot be read or would leave the range of a whole-coin balance.
     void SettleCoins(int64_t coinChange);
-    // The two buttons, 0.5 s from now.
-    void endSHowButton();
 
     // --- The two buttons -------------------------------------------------------------------
 
@@ -120,7 +118,8 @@ protected:
 
 private:
     engine::Routine EndRoundAnimation(std::array<Hand*, 2> playersHand);
-    engine::Routine endSHowButtonIEnumerator(RoundEndTimeline timeline);
+    // The two buttons, 0.5 s after the timeline's now.
+    engine::Routine ShowButtonsAfterPause(RoundEndTimeline timeline);
     void ShowPlayers(const std::array<Hand*, 2>& playersHand);
     // The layoffs and the score of the round from the hands' melded and unmatched cards, by
     // slot; the match controller's round winner is the declarer.
@@ -128,6 +127,8 @@ private:
                      const std::array<std::vector<Card*>, 2>& unmatched);
     // Logs a fault when the rows' deadwood differs from what the round was decided on.
     void CheckRowsAgree(int32_t winnerRow, int32_t loserRow) const;
+    // Logs a fault when the match the controller keeps scored the round otherwise.
+    void CompareWithTheMatch() const;
     void FinishRound(const RoundEndTimeline& timeline);
     void ShowButtons(bool visible);
     void ResetBalls();

@@ -50,6 +50,10 @@ TEST_P(EngineAgreementTest, TheTableAndTheMatchPlayTheSameGamesMoveForMove) {
             // Only the table has a clock to report.
             onTable.record->timed = false;
             ASSERT_EQ(onTable.record->ToJson(), onMatch.record->ToJson());
+            // The match the table's controller keeps took every move the table made and
+            // scored the round as the round end screen did.
+            ASSERT_FALSE(log.Contains("The match does not follow the table"));
+            ASSERT_FALSE(log.Contains("score the round differently"));
         }
     }
 }
@@ -70,3 +74,23 @@ INSTANTIATE_TEST_SUITE_P(
         AgreementCase{"TimeoutHard", SimOptions::Human::Timeout, SimOptions::Opponent::Hard, 0.2f,
                       40}),
     [](const ::testing::TestParamInfo<AgreementCase>& info) { return std::string(info.param.name); });
+
+// A careless finger's games are the table's own (its touches mean nothing on the match), but
+// the match the controller keeps still takes each of its moves and scores each round alike.
+TEST(EngineAgreementTest, TheControllersMatchFollowsEveryGameOfACarelessFinger) {
+    engine::LogCapture log;
+    SimOptions options;
+    options.human = SimOptions::Human::RandomTouch;
+    options.opponent = SimOptions::Opponent::Hard;
+    options.dt = 0.05f;
+    MeldProbe probe;
+    SimGame table(options, probe);
+    for (int i = 0; i < 12; ++i) {
+        const SimGame::Outcome outcome = table.Play(i, 500 + i);
+        ASSERT_TRUE(outcome.record.has_value()) << outcome.error;
+    }
+    EXPECT_FALSE(log.Contains("The match does not follow the table"));
+    EXPECT_FALSE(log.Contains("score the round differently"));
+    // The finger did try moves out of place.
+    EXPECT_TRUE(log.Contains("Move refused"));
+}
