@@ -8,6 +8,7 @@
 #include "engine/Settings.h"
 #include "engine/UrlOpener.h"
 #include "server/GinServer.h"
+#include "server/SqliteServerStore.h"
 
 namespace {
 std::string& Address() {
@@ -47,6 +48,14 @@ bool BackendHost::Start(const std::optional<std::string>& backendOption) {
     }
     server::GinServerOptions options;
     options.databasePath = engine::Settings::DefaultFolder() / "gin-server.sqlite";
+    // Looked at first, so that the player is told when it is the store that cannot be used;
+    // such a file is left as it is and the game runs without its built-in backend.
+    if (const auto problem = server::SqliteServerStore::PrepareFile(options.databasePath)) {
+        storeProblem_ = "Your saved games could not be opened: " + *problem + ". The file is " +
+                        options.databasePath.string() + "; it is left as it is.";
+        engine::Log::Error("BackendHost: the built-in backend did not start: " + storeProblem_);
+        return false;
+    }
     options.appId = deployment::kAppId;
     options.appKey = deployment::kAppKey;
     options.threads = 4;

@@ -28,6 +28,10 @@ public:
     void Stop();
     // Where the built-in server writes the mails it does not send; empty for another backend.
     std::filesystem::path MailFolder() const;
+    // Why the built-in server's store (the player's saved games) could not be opened, for the
+    // start screen: "Your saved games could not be opened: ..." with the reason and the file;
+    // empty when it was opened or not wanted.
+    const std::string& StoreProblem() const { return storeProblem_; }
 
     // The address the main scene's HTTP client uses; empty before Start and without a backend.
     static const std::string& MainDomain();
@@ -38,4 +42,5 @@ public:
 
 private:
     std::unique_ptr<server::GinServer> server_;
+    std::string storeProblem_;
 };

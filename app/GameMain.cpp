@@ -17,8 +17,10 @@
 #include "app/GameIdentity.h"
 #include "app/MainSceneBuilder.h"
 #include "app/SceneLoadBridge.h"
+#include "app/SignInScreensBuilder.h"
 #include "app/SignInServices.h"
 #include "app/SplashSceneBuilder.h"
+#include "app/StartScreenBuilder.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -92,8 +94,16 @@ int main(int argc, char** argv) {
     }
     BackendHost backend;
     // Sign-in and the players' records live on the same backend; without one, guests only.
-    if (backend.Start(backendOption))
+    if (backend.Start(backendOption)) {
         SignInServices::Install(BackendHost::MainDomain(), backend.MailFolder());
+    } else if (!backend.StoreProblem().empty()) {
+        StartScreenBuilder::notice = backend.StoreProblem();
+        SignInScreensBuilder::unavailableReason =
+            "Sign-in is unavailable: your saved games could not be opened (see below).";
+    } else {
+        SignInScreensBuilder::unavailableReason =
+            "Sign-in is unavailable: the game's backend did not start.";
+    }
     engine::UrlOpener::UseSystemBrowser(true);
     args.push_back(nullptr);
     argc = static_cast<int>(args.size()) - 1;

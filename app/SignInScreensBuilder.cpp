@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/UrlOpener.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "services/DefaultAuthService.h"
 #include "shell/GameArea.h"
@@ -190,12 +191,28 @@ void WireSignInAndOut(MainScene& main) {
         [signOut, players, auth] { signOut->SetActive(!players->isGuest && auth->user); });
 }
 
+// Without a sign-in service SIGN IN goes; when the game knows why, it stays, greyed, and says so.
+void ShowSignInUnavailable(const UiFactory& ui, MainScene& main) {
+    engine::Button* button = main.signInButton;
+    const std::string& reason = SignInScreensBuilder::unavailableReason;
+    if (reason.empty()) {
+        button->gameObject().SetActive(false);
+        return;
+    }
+    button->interactable = false;
+    button->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0.45f;
+    const engine::Vector3 at = button->transform().localPosition();
+    ui.Label("SignInUnavailable", button->transform().parent(), {at.x, at.y + 100}, {600, 70},
+             reason, 24, UiFactory::Palette::kMutedText, engine::Text::Alignment::MiddleCenter,
+             false);
+}
+
 }  // namespace
 
 void SignInScreensBuilder::Build(const UiFactory& ui, Transform* screens, GameObject* managers,
                                  MainScene& main) {
     if (!DefaultAuthService::IsConfigured()) {
-        main.signInButton->gameObject().SetActive(false);
+        ShowSignInUnavailable(ui, main);
         return;
     }
     main.auth = managers->AddComponent<Auth_Manager>();

@@ -20,6 +20,9 @@ public:
     // Where the mails of a server without SMTP land, for the verification panel to show and
     // open; empty when mail goes out for real.
     static inline std::string mailFolder;
+    // Why there is no sign-in service in this run, shown beside a greyed SIGN IN; empty: the
+    // button is simply not offered.
+    static inline std::string unavailableReason;
 
     // Nothing is built without a sign-in service: the start screen then offers the guest way
     // in only.

@@ -76,6 +76,8 @@ void StartScreenBuilder::Build(const UiFactory& ui, Transform* parent, MainScene
     ui.Label("GuestNote", root, {0, kGuestButtonY - 120}, {1400, 44},
              "As a guest your coins and statistics last until you close the game", 28,
              Palette::kMutedText);
+    if (!notice.empty())
+        ui.Label("Notice", root, {0, kGuestButtonY - 180}, {1800, 70}, notice, 26, Palette::kGold);
 
     auto* start = screen->AddComponent<StartScreen>();
     start->guestButton = main.guestButton;

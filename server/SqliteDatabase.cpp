@@ -1,9 +1,6 @@
 #include "server/SqliteDatabase.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-
-#include <system_error>
 
 #include "server/StoreError.h"
 
@@ -15,19 +12,14 @@ constexpr int kBusyTimeoutMs = 5000;
 }  // namespace
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) : name_(file.string()) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) throw StoreError("cannot create the folder of " + name_ + ": " + ec.message());
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    // The file is made and checked before (SqliteStoreFile); a link in its place is refused.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     if (sqlite3_open_v2(name_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string why = LastError();
         sqlite3_close(db_);
         db_ = nullptr;
         throw StoreError("cannot open " + name_ + ": " + why);
     }
-    // Token digests and the buyers' contact fields live here: the owner's eyes only. SQLite
-    // gives its journal files the same mode.
-    ::chmod(name_.c_str(), S_IRUSR | S_IWUSR);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 

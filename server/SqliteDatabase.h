@@ -10,8 +10,8 @@ namespace server {
 // One open SQLite file. Not shared between threads without a lock of the owner's.
 class SqliteDatabase {
 public:
-    // Creates the file (readable by its owner only) and its folder when missing; throws
-    // StoreError when the file cannot be opened.
+    // Opens the file, which must be there (SqliteStoreFile makes and checks it) and no link;
+    // throws StoreError when it cannot be opened.
     explicit SqliteDatabase(const std::filesystem::path& file);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;

@@ -9,6 +9,7 @@
 #include "server/SqliteDatabase.h"
 #include "server/SqliteLedgerTable.h"
 #include "server/SqliteOrderTable.h"
+#include "server/SqliteStoreFile.h"
 #include "server/SqliteTokenTable.h"
 #include "server/StoreError.h"
 
@@ -42,7 +43,19 @@ public:
     SqliteLedgerTable ledger;
 };
 
+std::optional<std::string> SqliteServerStore::PrepareFile(const std::filesystem::path& file) {
+    return SqliteStoreFile::Prepare(file, [](const std::filesystem::path& aside) {
+        {
+            SqliteDatabase setup(aside);
+            setup.Execute("PRAGMA journal_mode = WAL");
+        }
+        const Session tables(aside);
+    });
+}
+
 SqliteServerStore::SqliteServerStore(const std::filesystem::path& file, int readers) {
+    if (const std::optional<std::string> problem = PrepareFile(file))
+        throw StoreError("the store " + file.string() + " cannot be used: " + *problem);
     {
         // The log mode is kept in the file; set before the tables are made on the first open.
         SqliteDatabase setup(file);

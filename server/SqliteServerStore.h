@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,8 +25,12 @@ class SqliteDatabase;
 // its own, so that no request waits for a checkpoint's writes and syncs.
 class SqliteServerStore : public ServerStore {
 public:
-    // Opens or creates the file and its tables; throws StoreError.
+    // Opens the file, or makes it where none is (SqliteStoreFile), and its tables; throws
+    // StoreError, naming the file and why it cannot be used.
     SqliteServerStore(const std::filesystem::path& file, int readers);
+
+    // Why `file` cannot be the store, or none when it can (made now where none was).
+    static std::optional<std::string> PrepareFile(const std::filesystem::path& file);
     ~SqliteServerStore() override;
 
     void InTransaction(const std::function<void(StoreTransaction&)>& work) override;
