@@ -26,6 +26,8 @@ const char* kUsage =
     "                    same command plays the same games)  --free-draws (unpredictable)\n"
     "                    --fresh-tables (a new table for every game instead of one table\n"
     "                    set back between games; the same games, slower)\n"
+    "                    --match N (each game a Classic one to N points: a line\n"
+    "                    per round, then its settlement; not with --table)\n"
     "                    (an option's value also as --name=value)\n"
     "  deposit --backend URL --amount A [--coins C] [--seconds S]\n"
     "                    one deposit through the game's backend client: token, order,\n"

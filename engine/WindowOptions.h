@@ -17,7 +17,8 @@ namespace engine {
 //   --fps N             the frame cap (default 60)
 //   --quit-after SECONDS  quit after that much game time (unattended runs)
 //   --stats             print frame time figures at exit
-//   --seed S            the first game's seed (a 32-bit integer)
+//   --seed S            the first game's seed (a 32-bit integer): its deals and refills, not
+//                       the bots' choices or delays, which stay free draws
 //   --frame-file FILE   after every frame, its number and the game time written to FILE
 //                       (engine::FrameFile), for tests that wait for the game
 struct WindowOptions {
