@@ -33,6 +33,8 @@ class SortingBtn;
 class SoundManager;
 class StartScreen;
 class StatsGold;
+class TableHints;
+class TablePace;
 class Tutorial_Panels;
 class UIManager;
 
@@ -70,11 +72,18 @@ struct MainScene {
     GameArea* gameArea = nullptr;
     engine::Button* leaveButton = nullptr;
     SortingBtn* sortingButton = nullptr;
-    // The table's small sound menu: the lobby's two switches, in step with them.
-    engine::Button* soundMenuButton = nullptr;
-    engine::GameObject* soundMenu = nullptr;
+    // The table's OPTIONS menu: the lobby's two sound switches, in step with them, and the
+    // table's own: hints, the fast pace, each remembered.
+    engine::Button* optionsMenuButton = nullptr;
+    engine::GameObject* optionsMenu = nullptr;
     engine::Toggle* tableSoundToggle = nullptr;
     engine::Toggle* tableMusicToggle = nullptr;
+    engine::Toggle* hintToggle = nullptr;
+    engine::Toggle* fastPaceToggle = nullptr;
+    // Marks the suggested discard and a pile card worth taking while hints are on.
+    TableHints* tableHints = nullptr;
+    // The pace the player chose, for the waits of the bots and of the round end.
+    TablePace* tablePace = nullptr;
 
     // Where the coins change: the guest's wallet, or the signed-in player's ledger.
     CoinAccount* coins = nullptr;

@@ -18,6 +18,7 @@
 #include "app/ShopBuilder.h"
 #include "app/SignInServices.h"
 #include "app/SignInScreensBuilder.h"
+#include "app/TableHints.h"
 #include "app/StartScreenBuilder.h"
 #include "app/TermsGateBuilder.h"
 #include "app/TutorialBuilder.h"
@@ -40,6 +41,7 @@
 #include "shell/GameAreaMainScreen.h"
 #include "shell/SortingBtn.h"
 #include "shell/SoundManager.h"
+#include "table/TablePace.h"
 #include "shell/StartScreen.h"
 #include "shell/Tutorial_Panels.h"
 #include "shell/UIManager.h"
@@ -54,12 +56,15 @@ using Palette = UiFactory::Palette;
 using Style = UiFactory::ButtonStyle;
 
 constexpr Vector2 kLeaveButtonPosition{1800, 1030};
-constexpr Vector2 kSoundMenuButtonPosition{1580, 1030};
-constexpr Vector2 kSoundMenuPosition{1690, 900};
+constexpr Vector2 kOptionsMenuButtonPosition{1580, 1030};
+constexpr Vector2 kOptionsMenuPosition{1690, 800};
 
-// The player's sound switches, remembered from one launch to the next (1 on, 0 off).
+// The player's switches, remembered from one launch to the next (1 on, 0 off): the sounds
+// start on, the table's own options off.
 constexpr const char* kSoundKey = "Sound";
 constexpr const char* kMusicKey = "Music";
+constexpr const char* kHintsKey = "Hints";
+constexpr const char* kFastPaceKey = "FastPace";
 constexpr Vector2 kSortButtonPosition{1760, 95};
 
 constexpr const char* kUnsentCoinsFile = "unsent-coins.json";
@@ -109,27 +114,29 @@ GameObject* BuildManagers(engine::Scene& scene, Transform* canvas, MainScene& ma
     return managers;
 }
 
-// A small menu at the table with the same two switches as the lobby; its button opens and
-// closes it.
-void BuildSoundMenu(const UiFactory& ui, Transform* table, MainScene& main) {
-    main.soundMenuButton = ui.Button("SoundMenuBtn", table, kSoundMenuButtonPosition, {200, 80},
-                                     "SOUND", Style::Secondary, 30);
-    GameObject* menu = ui.Rect("SoundMenu", table, kSoundMenuPosition, {420, 150});
+// A small menu at the table with the same two sound switches as the lobby and the table's own
+// options; its button opens and closes it.
+void BuildOptionsMenu(const UiFactory& ui, Transform* table, MainScene& main) {
+    main.optionsMenuButton = ui.Button("OptionsMenuBtn", table, kOptionsMenuButtonPosition,
+                                       {200, 80}, "OPTIONS", Style::Secondary, 30);
+    GameObject* menu = ui.Rect("OptionsMenu", table, kOptionsMenuPosition, {420, 300});
     ui.Frame(menu, Palette::kWindow);
-    main.tableSoundToggle =
-        ui.Toggle("SoundToggle", &menu->transform(), {0, 34}, {340, 56}, "Sound", 30);
-    main.tableMusicToggle =
-        ui.Toggle("MusicToggle", &menu->transform(), {0, -34}, {340, 56}, "Music", 30);
+    Transform* items = &menu->transform();
+    main.tableSoundToggle = ui.Toggle("SoundToggle", items, {0, 100}, {340, 56}, "Sound", 30);
+    main.tableMusicToggle = ui.Toggle("MusicToggle", items, {0, 34}, {340, 56}, "Music", 30);
+    main.hintToggle = ui.Toggle("HintToggle", items, {0, -34}, {340, 56}, "Hints", 30);
+    main.fastPaceToggle =
+        ui.Toggle("FastPaceToggle", items, {0, -100}, {340, 56}, "Fast pace", 30);
     menu->SetActive(false);
-    main.soundMenu = menu;
-    main.soundMenuButton->onClick.Add([menu] { menu->SetActive(!menu->activeSelf()); });
+    main.optionsMenu = menu;
+    main.optionsMenuButton->onClick.Add([menu] { menu->SetActive(!menu->activeSelf()); });
 }
 
 // Every switch of `key` shows the stored choice; a change is applied, stored and shown by the
 // other switches of the same key.
-void WireSoundSwitch(const char* key, std::vector<engine::Toggle*> toggles,
-                     const std::function<void(bool)>& apply) {
-    const bool on = engine::Settings::Instance().GetInt(key, 1) != 0;
+void WireSwitch(const char* key, bool onByDefault, std::vector<engine::Toggle*> toggles,
+                const std::function<void(bool)>& apply) {
+    const bool on = engine::Settings::Instance().GetInt(key, onByDefault ? 1 : 0) != 0;
     for (engine::Toggle* toggle : toggles) toggle->SetIsOnWithoutNotify(on);
     apply(on);
     for (engine::Toggle* toggle : toggles) {
@@ -142,12 +149,16 @@ void WireSoundSwitch(const char* key, std::vector<engine::Toggle*> toggles,
     }
 }
 
-void WireSoundSwitches(MainScene& main) {
+void WireSwitches(MainScene& main) {
     SoundManager* sound = main.soundManager;
-    WireSoundSwitch(kSoundKey, {main.soundToggle, main.tableSoundToggle},
-                    [sound](bool on) { sound->SwitchSoundState(on); });
-    WireSoundSwitch(kMusicKey, {main.musicToggle, main.tableMusicToggle},
-                    [sound](bool on) { sound->SwitchMusicState(on); });
+    WireSwitch(kSoundKey, true, {main.soundToggle, main.tableSoundToggle},
+               [sound](bool on) { sound->SwitchSoundState(on); });
+    WireSwitch(kMusicKey, true, {main.musicToggle, main.tableMusicToggle},
+               [sound](bool on) { sound->SwitchMusicState(on); });
+    TableHints* hints = main.tableHints;
+    WireSwitch(kHintsKey, false, {main.hintToggle}, [hints](bool on) { hints->SetEnabled(on); });
+    TablePace* pace = main.tablePace;
+    WireSwitch(kFastPaceKey, false, {main.fastPaceToggle}, [pace](bool on) { pace->SetFast(on); });
 }
 
 // The table screen is the table's own "GameArea"; it gains the screen component, a leave
@@ -182,7 +193,10 @@ void AdoptTableScreen(const UiFactory& ui, Transform* screens, MainScene& main) 
     auto* badge = panel->gameObject().AddComponent<ProfileBadge>();
     badge->avatar = panel->playerAvatar;
     badge->name = panel->playerName;
-    BuildSoundMenu(ui, table, main);
+    main.tableHints = area->AddComponent<TableHints>();
+    main.tableHints->manager = manager;
+    main.tablePace = area->AddComponent<TablePace>();
+    BuildOptionsMenu(ui, table, main);
 }
 
 // A note along the bottom edge, beneath the lobby's offer; its button closes it.
@@ -315,7 +329,7 @@ MainScene MainSceneBuilder::Build(engine::Scene& scene) {
 
     WireStartScreen(main);
     WireLobby(main);
-    WireSoundSwitches(main);
+    WireSwitches(main);
     ClickableBehaviour::AttachToControls(*uiObject);
 
     main.startScreen->gameObject().SetActive(true);

@@ -15,6 +15,7 @@
 #include "account/PlayerManager.h"
 #include "account/StatsGold.h"
 #include "app/MainSceneBuilder.h"
+#include "app/TableHints.h"
 #include "app/sim/MeldProbe.h"
 #include "app/sim/SmartTouchHuman.h"
 #include "app/sim/TableTouch.h"
@@ -50,6 +51,7 @@
 #include "shell/UIManager.h"
 #include "table/BotHand.h"
 #include "table/Hand.h"
+#include "table/TablePace.h"
 
 namespace {
 
@@ -351,9 +353,9 @@ TEST_F(MainSceneTest, TheSoundSwitchesAreRememberedAndReachableAtTheTable) {
     EXPECT_EQ(engine::Settings::Instance().GetInt("Sound", 1), 0);
 
     Tap(*main.playButton);
-    EXPECT_FALSE(main.soundMenu->activeInHierarchy());
-    Tap(*main.soundMenuButton);
-    ASSERT_TRUE(main.soundMenu->activeInHierarchy());
+    EXPECT_FALSE(main.optionsMenu->activeInHierarchy());
+    Tap(*main.optionsMenuButton);
+    ASSERT_TRUE(main.optionsMenu->activeInHierarchy());
     EXPECT_FALSE(main.tableSoundToggle->isOn()) << "the table's switch shows the lobby's choice";
     Tap(*main.tableSoundToggle);
     Tap(*main.tableMusicToggle);
@@ -362,10 +364,43 @@ TEST_F(MainSceneTest, TheSoundSwitchesAreRememberedAndReachableAtTheTable) {
     EXPECT_FALSE(main.musicToggle->isOn());
     EXPECT_EQ(engine::Settings::Instance().GetInt("Sound", 0), 1);
     EXPECT_EQ(engine::Settings::Instance().GetInt("Music", 1), 0);
-    Tap(*main.soundMenuButton);
-    EXPECT_FALSE(main.soundMenu->activeInHierarchy());
+    Tap(*main.optionsMenuButton);
+    EXPECT_FALSE(main.optionsMenu->activeInHierarchy());
     engine::Settings::Instance().DeleteKey("Sound");
     engine::Settings::Instance().DeleteKey("Music");
+}
+
+TEST_F(MainSceneTest, TheTablesOptionsStartOffAndAreRememberedLikeTheSounds) {
+    engine::Settings& settings = engine::Settings::Instance();
+    EXPECT_FALSE(main.hintToggle->isOn());
+    EXPECT_FALSE(main.tableHints->enabled());
+    EXPECT_FALSE(main.fastPaceToggle->isOn());
+    EXPECT_EQ(main.tablePace->delayScale(), 1.0f);
+    EnterLobby();
+    Tap(*main.playButton);
+    Tap(*main.optionsMenuButton);
+    ASSERT_TRUE(main.optionsMenu->activeInHierarchy());
+    EXPECT_EQ(engine::ShownText(*main.optionsMenuButton->gameObject()
+                                     .transform()
+                                     .Find("Text")
+                                     ->gameObject()
+                                     .GetComponent<engine::Text>()),
+              "OPTIONS");
+    Tap(*main.hintToggle);
+    Tap(*main.fastPaceToggle);
+    EXPECT_TRUE(main.tableHints->enabled());
+    EXPECT_NEAR(main.tablePace->delayScale(), 1.0f / 3, 1e-6);
+    EXPECT_EQ(settings.GetInt("Hints", 0), 1);
+    EXPECT_EQ(settings.GetInt("FastPace", 0), 1);
+
+    // The next launch starts with them on.
+    engine::Scene next;
+    const MainScene again = MainSceneBuilder::Build(next);
+    EXPECT_TRUE(again.hintToggle->isOn());
+    EXPECT_TRUE(again.tableHints->enabled());
+    EXPECT_NEAR(again.tablePace->delayScale(), 1.0f / 3, 1e-6);
+    settings.DeleteKey("Hints");
+    settings.DeleteKey("FastPace");
 }
 
 // Stored before the scene is built: the last launch switched the effects off.
