@@ -5,12 +5,24 @@
 #include <mutex>
 
 #include "engine/Log.h"
+#include "engine/LogQuote.h"
+
+namespace {
+
+// A reply as it arrives.
+struct Reply {
+    std::string received;
+    // The reply grew past kMaxReplyBytes (this many bytes had come); its transfer stopped there.
+    size_t refusedAt = 0;
+};
+
+}  // namespace
 
 struct HttpCurlTransport::Transfer {
     std::shared_ptr<HttpRequest> request;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    std::string received;
+    Reply reply;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -27,8 +39,21 @@ void InitCurlOnce() {
 }
 
 size_t Receive(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto* reply = static_cast<Reply*>(target);
+    const size_t bytes = size * count;
+    if (reply->received.size() + bytes > HttpCurlTransport::kMaxReplyBytes) {
+        // Returning less than was given stops the transfer with a write error.
+        reply->refusedAt = reply->received.size() + bytes;
+        return 0;
+    }
+    reply->received.append(data, bytes);
+    return bytes;
+}
+
+// What a refused reply began with, escaped for the log.
+std::string FirstBytes(const std::string& received) {
+    constexpr size_t kShown = 64;
+    return engine::LogQuote(std::string_view(received).substr(0, kShown));
 }
 
 // curl leaves out a header given as "Name:" with nothing after it; "Name;" sends it empty.
@@ -58,8 +83,8 @@ HttpCurlTransport::~HttpCurlTransport() {
 std::shared_ptr<HttpRequest> HttpCurlTransport::Send(HttpRequest::Method method, std::string url,
                                                      std::vector<HttpRequest::Header> headers,
                                                      std::string body) {
-    auto request = std::make_shared<HttpRequest>(method, std::move(url), std::move(headers),
-                                                 std::move(body));
+    auto request =
+        std::make_shared<HttpRequest>(method, std::move(url), std::move(headers), std::move(body));
     std::unique_ptr<Transfer> transfer = MakeTransfer(request);
     if (!transfer) {
         request->Fail(0, "cannot start an HTTP transfer");
@@ -92,7 +117,7 @@ std::unique_ptr<HttpCurlTransport::Transfer> HttpCurlTransport::MakeTransfer(
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Receive);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->received);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->reply);
     if (r.method() == HttpRequest::Method::Post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body().data());
@@ -131,10 +156,20 @@ void HttpCurlTransport::Finish(void* easy, int result) {
     long code = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     const auto curlResult = static_cast<CURLcode>(result);
-    if (curlResult == CURLE_OK) {
-        transfer->request->Complete(code, std::move(transfer->received));
+    if (const Reply& reply = transfer->reply; reply.refusedAt > 0) {
+        engine::Log::Error("HTTP reply from " + engine::LogQuote(transfer->request->url()) +
+                           " refused: more than " + std::to_string(kMaxReplyBytes) + " bytes (" +
+                           std::to_string(reply.refusedAt) + " had arrived), beginning " +
+                           FirstBytes(reply.received));
+        transfer->request->Fail(
+            code, "the reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes");
         return;
     }
-    std::string error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(curlResult);
+    if (curlResult == CURLE_OK) {
+        transfer->request->Complete(code, std::move(transfer->reply.received));
+        return;
+    }
+    std::string error =
+        transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(curlResult);
     transfer->request->Fail(code, std::move(error));
 }

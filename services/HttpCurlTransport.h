@@ -13,6 +13,10 @@
 // fails the request ("The requested URL returned error: 500"); its body is not read.
 class HttpCurlTransport : public HttpTransport {
 public:
+    // A reply is held in memory whole: one that grows past this is refused as a transport
+    // failure the moment it does, without reading the rest.
+    static constexpr size_t kMaxReplyBytes = 1024 * 1024;
+
     struct Options {
         long connectTimeoutMs = 10000;
         long totalTimeoutMs = 30000;
