@@ -14,6 +14,7 @@
 
 #include "app/AudioDeviceBridge.h"
 #include "app/BackendHost.h"
+#include "app/DataFolderLock.h"
 #include "app/GameIdentity.h"
 #include "app/MainSceneBuilder.h"
 #include "app/SceneLoadBridge.h"
@@ -25,6 +26,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Settings.h"
 #include "engine/UrlOpener.h"
 #include "engine/sdl/SdlApp.h"
 #include "match/GameManager.h"
@@ -91,6 +93,12 @@ int main(int argc, char** argv) {
     if (backendOption && !BackendHost::BaseAddress(*backendOption)) {
         std::fprintf(stderr, "gin-rummy: --backend must be an http or https address\n");
         return 2;
+    }
+    // Before anything of the data folder is read or written.
+    DataFolderLock folderLock;
+    if (const auto problem = folderLock.Take(engine::Settings::DefaultFolder())) {
+        std::fprintf(stderr, "gin-rummy: %s\n", problem->c_str());
+        return 1;
     }
     BackendHost backend;
     // Sign-in and the players' records live on the same backend; without one, guests only.
