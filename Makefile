@@ -4,7 +4,7 @@
 BUILD_DIR ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench asan check-clang includes clean
+.PHONY: all deps configure build run test bench asan tsan check-clang includes clean
 
 all: build
 
@@ -35,6 +35,10 @@ includes: configure
 asan: deps
 	@./scripts/asan.sh
 
+# The tests that run threads (the servers, their stores and clients), with ThreadSanitizer.
+tsan: deps
+	@./scripts/tsan.sh
+
 # Everything built with clang as well (warnings are errors there too); nothing is run.
 check-clang: deps
 	@cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -42,4 +46,4 @@ check-clang: deps
 	@cmake --build build-clang
 
 clean:
-	@rm -rf $(BUILD_DIR) build-asan build-fuzz build-clang
+	@rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz build-clang

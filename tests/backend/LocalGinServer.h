@@ -28,6 +28,10 @@ public:
         server_ = std::make_unique<server::GinServer>(options);
         problem_ = server_->Start();
     }
+    // The server's threads write the log until it has stopped: it goes first.
+    ~LocalGinServer() { server_.reset(); }
+    LocalGinServer(const LocalGinServer&) = delete;
+    LocalGinServer& operator=(const LocalGinServer&) = delete;
     const std::optional<std::string>& problem() const { return problem_; }
     std::string url() const { return server_->BaseUrl(); }
     int port() const { return server_->Port(); }
@@ -40,9 +44,10 @@ public:
     }
 
 private:
+    // Declared before the server, so that they outlive it and its threads.
     TempFolder folder_;
-    std::unique_ptr<server::GinServer> server_;
-    std::optional<std::string> problem_;
     std::mutex mutex_;
     std::vector<std::string> log_;
+    std::unique_ptr<server::GinServer> server_;
+    std::optional<std::string> problem_;
 };
