@@ -13,6 +13,7 @@
 #include "server/MerchantAuthService.h"
 #include "server/MerchantTokens.h"
 #include "server/PaymentPage.h"
+#include "server/OperationsService.h"
 #include "server/PaymentService.h"
 #include "server/OutboxMailer.h"
 #include "server/PostgresServerStore.h"
@@ -84,7 +85,8 @@ std::string GinServer::BaseUrl() const {
 std::optional<std::string> GinServer::Start() {
     if (http_) return "the server is running already";
     if (auto problem = CheckOptions(options_)) return problem;
-    log_ = std::make_unique<RequestLog>(options_.log);
+    log_ = std::make_unique<RequestLog>(options_.log, options_.jsonLog);
+    metrics_ = std::make_unique<ServerMetrics>();
     try {
         if (options_.postgres.empty())
             store_ = std::make_unique<SqliteServerStore>(options_.databasePath,
@@ -99,7 +101,7 @@ std::optional<std::string> GinServer::Start() {
         std::make_unique<MerchantTokens>(options_.accessTokenSeconds, options_.refreshTokenSeconds);
     context_ = std::make_unique<ServerContext>(ServerContext{options_, *store_, *tokens_, *log_});
     http_ = std::make_unique<HttpDispatcher>();
-    router_ = std::make_unique<ServerRouter>(*http_, *log_, options_.maxBodyBytes);
+    router_ = std::make_unique<ServerRouter>(*http_, *log_, *metrics_, options_.maxBodyBytes);
     MountServices();
     front_ = std::make_unique<HttpFront>(
         FrontLimitsOf(options_), [http = http_.get()](const FrontRequest& request) {
@@ -130,6 +132,7 @@ void GinServer::MountServices() {
     services_.push_back(std::make_unique<AuthPhoneService>(*context_, *auth_));
     services_.push_back(std::make_unique<CloudService>(*context_, *auth_));
     services_.push_back(std::make_unique<LedgerService>(*context_, *auth_));
+    services_.push_back(std::make_unique<OperationsService>(*context_, *metrics_));
     for (auto& service : services_) service->Mount(*router_);
 }
 

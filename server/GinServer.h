@@ -14,6 +14,7 @@ class HttpFront;
 class MerchantTokens;
 struct AuthKit;
 class RequestLog;
+class ServerMetrics;
 class ServerRouter;
 class ServerService;
 class ServerStore;
@@ -47,6 +48,7 @@ private:
     GinServerOptions options_;
     int port_ = 0;
     std::unique_ptr<RequestLog> log_;
+    std::unique_ptr<ServerMetrics> metrics_;
     std::unique_ptr<ServerStore> store_;
     std::unique_ptr<MerchantTokens> tokens_;
     std::unique_ptr<AuthKit> auth_;

@@ -68,6 +68,9 @@ struct GinServerOptions {
     AuthOptions auth;
     ServerClock clock;
     ServerLogSink log;
+    // Each log line as one JSON object (time, method, path, status, ms; or time and message)
+    // instead of text.
+    bool jsonLog = false;
 };
 
 }  // namespace server

@@ -51,10 +51,16 @@ PostgresServerStore::PostgresServerStore(const std::string& conninfo, int connec
         setup.Execute(StoreSchema::kLedger);
         setup.Execute(kSchemaUnlock);
     }
+    connections_ = connections;
     for (int i = 0; i < connections; ++i) idle_.push_back(std::make_unique<Session>(conninfo));
 }
 
 PostgresServerStore::~PostgresServerStore() = default;
+
+StorePoolUse PostgresServerStore::PoolUse() const {
+    std::lock_guard lock(mutex_);
+    return {connections_, connections_ - static_cast<int>(idle_.size())};
+}
 
 std::unique_ptr<PostgresServerStore::Session> PostgresServerStore::Acquire() {
     std::unique_lock lock(mutex_);

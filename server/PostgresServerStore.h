@@ -21,6 +21,7 @@ public:
     ~PostgresServerStore() override;
 
     void InTransaction(const std::function<void(StoreTransaction&)>& work) override;
+    StorePoolUse PoolUse() const override;
 
 private:
     class Session;
@@ -30,7 +31,8 @@ private:
     void Begin(std::unique_ptr<Session>& session);
 
     std::string conninfo_;
-    std::mutex mutex_;
+    int connections_ = 0;
+    mutable std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<Session>> idle_;
 };

@@ -92,7 +92,7 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
                                 arg == "--app-key-file" || arg == "--public-url" ||
                                 arg == "--postgres" || arg == "--smtp" || arg == "--smtp-user" ||
                                 arg == "--mail-from" || arg == "--outbox" ||
-                                arg == "--sign-ups-per-address" ||
+                                arg == "--sign-ups-per-address" || arg == "--log-format" ||
                                 CountOptionNamed(arg) != nullptr;
         if (!takesValue) {
             result.error = "unknown argument " + engine::LogQuote(arg);
@@ -117,6 +117,13 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
                 return result;
             }
             options.*(count->field) = *number * count->scale;
+        }
+        if (arg == "--log-format") {
+            if (value != "text" && value != "json") {
+                result.error = "--log-format takes text or json, not " + engine::LogQuote(value);
+                return result;
+            }
+            options.jsonLog = value == "json";
         }
         if (arg == "--sign-ups-per-address") {
             const auto number = ParseCount(value, 1, 1000000);
@@ -170,7 +177,7 @@ std::string ServerArgs::Usage() {
     return "usage: gin-server [--listen HOST:PORT] [--db FILE] [--app-id ID] "
            "[--app-key-file FILE] [--public-url URL] [--postgres CONNINFO] "
            "[--smtp URL [--smtp-user USER]] [--mail-from ADDRESS] [--outbox DIR] "
-           "[--sign-ups-per-address N] [--threads N] [--store-connections N] [--max-connections N] [--max-connections-per-address N] "
+           "[--sign-ups-per-address N] [--log-format text|json] [--threads N] [--store-connections N] [--max-connections N] [--max-connections-per-address N] "
            "[--request-timeout SECONDS] [--keep-alive SECONDS]\n"
            "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a "
            "free one)\n"
@@ -191,6 +198,7 @@ std::string ServerArgs::Usage() {
            "(default outbox/ beside the database; needed with --postgres)\n"
            "  --sign-ups-per-address N  new e-mail accounts one address may make in an hour "
            "(default 20; more for a load test from one machine)\n"
+           "  --log-format text|json  each log line as text (default) or one JSON object\n"
            "  --threads N          threads running requests (default 8)\n"
            "  --store-connections N  PostgreSQL connections, or SQLite reader connections "
            "beside the one writer (default 8)\n"

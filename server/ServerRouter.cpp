@@ -8,6 +8,7 @@
 #include "engine/LogQuote.h"
 #include "server/JsonReply.h"
 #include "server/RequestLog.h"
+#include "server/ServerMetrics.h"
 
 namespace server {
 
@@ -38,10 +39,18 @@ std::string MethodForLog(const std::string& method) {
     return plain ? method : "-";
 }
 
+// The replies of the API start with their code ({"code":0, ...}); any other code is a refusal.
+bool EnvelopeRefuses(const std::string& body) {
+    constexpr std::string_view kCode = "{\"code\":";
+    if (body.compare(0, kCode.size(), kCode) != 0) return false;
+    return body.size() > kCode.size() && body[kCode.size()] != '0';
+}
+
 }  // namespace
 
-ServerRouter::ServerRouter(httplib::Server& http, RequestLog& log, std::size_t maxBodyBytes)
-    : http_(http), log_(log), maxBodyBytes_(maxBodyBytes) {
+ServerRouter::ServerRouter(httplib::Server& http, RequestLog& log, ServerMetrics& metrics,
+                           std::size_t maxBodyBytes)
+    : http_(http), log_(log), metrics_(metrics), maxBodyBytes_(maxBodyBytes) {
     http_.set_payload_max_length(maxBodyBytes);
     http_.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         current = {true, Clock::now(), {}};
@@ -131,21 +140,24 @@ void ServerRouter::LogRequest(const httplib::Request& req, const httplib::Respon
             std::chrono::duration<double, std::milli>(Clock::now() - current.start).count();
     }
     if (path.empty()) path = LogPathOfUnrouted(req.path);
-    WriteLogLine(req.method, path, res.status, milliseconds);
+    WriteLogLine(req.method, path, res.status, res.status >= 400 || EnvelopeRefuses(res.body),
+                 milliseconds);
     current = {};
 }
 
 void ServerRouter::LogRefusal(const std::string& method, const std::string& target, int status,
                               double milliseconds) {
     const std::string path = target.substr(0, target.find('?'));
-    WriteLogLine(method, path.empty() ? "-" : LogPathOfUnrouted(path), status, milliseconds);
+    WriteLogLine(method, path.empty() ? "-" : LogPathOfUnrouted(path), status, true, milliseconds);
 }
 
 void ServerRouter::WriteLogLine(const std::string& method, const std::string& path, int status,
-                                double milliseconds) {
-    char time[32];
-    std::snprintf(time, sizeof time, "%.1f ms", milliseconds);
-    log_.Line(MethodForLog(method) + " " + path + " " + std::to_string(status) + " " + time);
+                                bool refused, double milliseconds) {
+    const std::string shownMethod = MethodForLog(method);
+    log_.Request(shownMethod, path, status, milliseconds);
+    // A path no route knows is the caller's text: one label for all of them.
+    const bool routed = !path.empty() && path.front() == '/';
+    metrics_.Record(shownMethod, routed ? path : "unrouted", status, refused, milliseconds);
 }
 
 }  // namespace server

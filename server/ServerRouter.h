@@ -10,6 +10,7 @@
 namespace server {
 
 class RequestLog;
+class ServerMetrics;
 
 // The one place requests enter: routes by method and path, answers what no route takes (unknown
 // path, wrong method, oversized body, a handler that threw) with a JSON failure, and logs one
@@ -18,7 +19,8 @@ class ServerRouter {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-    ServerRouter(httplib::Server& http, RequestLog& log, std::size_t maxBodyBytes);
+    ServerRouter(httplib::Server& http, RequestLog& log, ServerMetrics& metrics,
+                 std::size_t maxBodyBytes);
 
     // `pattern` must match the whole path (a regular expression; groups reach the handler as
     // req.matches). `logPath` is how the path is logged: a path holding an id that opens
@@ -45,10 +47,11 @@ private:
     std::string LogPathOfUnrouted(const std::string& path) const;
     void LogRequest(const httplib::Request& req, const httplib::Response& res);
     void WriteLogLine(const std::string& method, const std::string& path, int status,
-                      double milliseconds);
+                      bool refused, double milliseconds);
 
     httplib::Server& http_;
     RequestLog& log_;
+    ServerMetrics& metrics_;
     std::size_t maxBodyBytes_;
     std::vector<Route> routes_;
 };

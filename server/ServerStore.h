@@ -6,6 +6,7 @@
 #include "server/CloudRecordTable.h"
 #include "server/LedgerTable.h"
 #include "server/OrderTable.h"
+#include "server/ServerMetrics.h"
 #include "server/TokenTable.h"
 
 namespace server {
@@ -32,6 +33,8 @@ public:
     virtual void InReadTransaction(const std::function<void(StoreTransaction&)>& work) {
         InTransaction(work);
     }
+    // The connections of the store and how many a request holds right now.
+    virtual StorePoolUse PoolUse() const = 0;
 };
 
 }  // namespace server

@@ -74,6 +74,7 @@ SqliteServerStore::SqliteServerStore(const std::filesystem::path& file, int read
             return SQLITE_OK;
         },
         this);
+    readers_ = readers;
     for (int i = 0; i < readers; ++i) {
         auto reader = std::make_unique<Session>(file);
         // A statement that would write fails on a reader instead of taking the write lock.
@@ -228,6 +229,17 @@ void SqliteServerStore::InReadTransaction(const std::function<void(StoreTransact
         throw;
     }
     ReleaseReader(std::move(reader));
+}
+
+StorePoolUse SqliteServerStore::PoolUse() const {
+    StorePoolUse use{readers_ + 1, 0};
+    {
+        std::lock_guard lock(readersMutex_);
+        use.inUse = readers_ - static_cast<int>(idleReaders_.size());
+    }
+    std::lock_guard lock(queueMutex_);
+    if (committing_) ++use.inUse;
+    return use;
 }
 
 std::unique_ptr<SqliteServerStore::Session> SqliteServerStore::AcquireReader() {

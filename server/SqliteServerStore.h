@@ -35,6 +35,7 @@ public:
 
     void InTransaction(const std::function<void(StoreTransaction&)>& work) override;
     void InReadTransaction(const std::function<void(StoreTransaction&)>& work) override;
+    StorePoolUse PoolUse() const override;
 
 private:
     class Session;
@@ -55,12 +56,13 @@ private:
     void LogGrew(int pages);
 
     std::unique_ptr<Session> writer_;
-    std::mutex queueMutex_;
+    mutable std::mutex queueMutex_;
     std::condition_variable batchCommitted_;
     std::vector<QueuedWork*> queued_;
     bool committing_ = false;  // a thread is running a batch on the writer
 
-    std::mutex readersMutex_;
+    int readers_ = 0;
+    mutable std::mutex readersMutex_;
     std::condition_variable readerFree_;
     std::vector<std::unique_ptr<Session>> idleReaders_;
 
