@@ -29,6 +29,8 @@ std::int64_t AuthLimits::TakeAttempt(AuthTables& tables, const std::string& key,
 std::int64_t AuthLimits::TakeSend(AuthTables& tables, const std::string& key,
                                   std::int64_t spacingMs, int perHour, std::int64_t nowMs) {
     ThrottleState state = tables.FindThrottle(key).value_or(ThrottleState{});
+    // Counts from later than now (the clock was set back) start over, as an hour gone does.
+    if (nowMs < state.lastAtMs || nowMs < state.windowStartMs) state = ThrottleState{};
     if (state.count > 0 && nowMs - state.lastAtMs < spacingMs)
         return state.lastAtMs + spacingMs - nowMs;
     if (nowMs - state.windowStartMs >= kHourMs) state = ThrottleState{0, nowMs, 0, 0};

@@ -38,7 +38,7 @@ void AuthPhoneService::Mount(ServerRouter& router) {
 
 void AuthPhoneService::SendCode(const httplib::Request& req, httplib::Response& res) {
     const auto body = JsonReply::ReadObject(req, res);
-    if (!body) return;
+    if (!body || AuthReply::RefuseUnknownMembers(res, *body, {"phoneNumber"})) return;
     const std::string* number = AuthReply::Text(*body, "phoneNumber");
     if (!number || !IsValidPhoneNumber(*number))
         return AuthReply::Refuse(res, AuthErrorCode::InvalidPhoneNumber,
@@ -90,7 +90,7 @@ void AuthPhoneService::SendCode(const httplib::Request& req, httplib::Response& 
 
 void AuthPhoneService::SignIn(const httplib::Request& req, httplib::Response& res) {
     const auto body = JsonReply::ReadObject(req, res);
-    if (!body) return;
+    if (!body || AuthReply::RefuseUnknownMembers(res, *body, {"verificationId", "code"})) return;
     const std::string* verificationId = AuthReply::Text(*body, "verificationId");
     const std::string* code = AuthReply::Text(*body, "code");
     if (!verificationId || verificationId->empty())

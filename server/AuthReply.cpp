@@ -1,5 +1,6 @@
 #include "server/AuthReply.h"
 
+#include "engine/LogQuote.h"
 #include "server/JsonReply.h"
 
 namespace server {
@@ -67,6 +68,16 @@ std::string AuthReply::ErrorName(AuthErrorCode code) {
     case AuthErrorCode::NotEligible: return "NOT_ELIGIBLE";
     }
     return "FAILURE";
+}
+
+bool AuthReply::RefuseUnknownMembers(httplib::Response& res, const nlohmann::json& body,
+                                     const std::vector<std::string_view>& members) {
+    const auto unknown = JsonReply::UnknownMember(body, members);
+    if (!unknown) return false;
+    Refuse(res, AuthErrorCode::InvalidRequest,
+           "the body has a member " + engine::LogQuote(*unknown) +
+               " that this request does not take");
+    return true;
 }
 
 }  // namespace server

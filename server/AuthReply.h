@@ -3,7 +3,9 @@
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
+#include <vector>
 #include <string>
+#include <string_view>
 
 #include "server/AuthSessions.h"
 #include "server/AuthTables.h"
@@ -27,6 +29,10 @@ public:
     static Json Session(const AuthAccount& account, const AuthSessionTokens& tokens);
     // A text member of the body, or nullptr.
     static const std::string* Text(const nlohmann::json& body, const char* name);
+    // Refuses (109) a body with a member not among `members`, so that a value sent under a
+    // name the endpoint does not read is never taken for something; true when it did.
+    static bool RefuseUnknownMembers(httplib::Response& res, const nlohmann::json& body,
+                                     const std::vector<std::string_view>& members);
     static std::string ErrorName(AuthErrorCode code);
 };
 

@@ -9,6 +9,7 @@
 #include "server/JsonReply.h"
 #include "server/QueryString.h"
 #include "server/ServerRouter.h"
+#include "server/TextRules.h"
 
 namespace server {
 
@@ -16,7 +17,7 @@ namespace {
 
 using Json = AuthReply::Json;
 
-constexpr std::size_t kMaxPasswordBytes = 1024;
+constexpr std::size_t kMaxPasswordCharacters = 1024;
 constexpr std::size_t kMaxNameCharacters = 64;
 constexpr int kMailsPerHour = 10;
 
@@ -64,14 +65,12 @@ bool IsValidEmail(const std::string& email) {
     });
 }
 
-// A display name: 1 to 64 characters (UTF-8 checked by the JSON reader), no control characters.
+// A display name: 1 to 64 characters (UTF-8 checked by the JSON reader), none of them a control
+// or a character that hides or reorders what is shown.
 bool IsValidName(const std::string& name) {
-    const auto characters = std::count_if(name.begin(), name.end(), [](unsigned char c) {
-        return (c & 0xC0) != 0x80;
-    });
-    return characters >= 1 && static_cast<std::size_t>(characters) <= kMaxNameCharacters &&
-           std::none_of(name.begin(), name.end(),
-                        [](unsigned char c) { return c < 32 || c == 127; });
+    const std::size_t characters = TextRules::Characters(name);
+    return characters >= 1 && characters <= kMaxNameCharacters &&
+           !TextRules::HasHiddenCharacters(name);
 }
 
 std::string HtmlEscape(const std::string& text) {
@@ -115,7 +114,7 @@ void AuthService::Mount(ServerRouter& router) {
 
 void AuthService::CreateAccount(const httplib::Request& req, httplib::Response& res) {
     const auto body = JsonReply::ReadObject(req, res);
-    if (!body) return;
+    if (!body || AuthReply::RefuseUnknownMembers(res, *body, {"email", "password"})) return;
     const std::optional<Credentials> credentials = ReadCredentials(*body, res);
     if (!credentials) return;
     const std::string& email = credentials->email;
@@ -123,8 +122,9 @@ void AuthService::CreateAccount(const httplib::Request& req, httplib::Response& 
     if (!IsValidEmail(email))
         return AuthReply::Refuse(res, AuthErrorCode::InvalidEmail,
                                  "that is not an e-mail address");
-    if (password.size() < kit_.options.minimumPasswordLength ||
-        password.size() > kMaxPasswordBytes)
+    const std::size_t passwordCharacters = TextRules::Characters(password);
+    if (passwordCharacters < kit_.options.minimumPasswordLength ||
+        passwordCharacters > kMaxPasswordCharacters)
         return AuthReply::Refuse(res, AuthErrorCode::WeakPassword,
                                  "a password needs " +
                                      std::to_string(kit_.options.minimumPasswordLength) +
@@ -163,7 +163,7 @@ void AuthService::CreateAccount(const httplib::Request& req, httplib::Response& 
 
 void AuthService::SignIn(const httplib::Request& req, httplib::Response& res) {
     const auto body = JsonReply::ReadObject(req, res);
-    if (!body) return;
+    if (!body || AuthReply::RefuseUnknownMembers(res, *body, {"email", "password"})) return;
     const std::optional<Credentials> credentials = ReadCredentials(*body, res);
     if (!credentials) return;
     const std::string& email = credentials->email;
@@ -211,7 +211,7 @@ void AuthService::SignIn(const httplib::Request& req, httplib::Response& res) {
 
 void AuthService::RefreshSession(const httplib::Request& req, httplib::Response& res) {
     const auto body = JsonReply::ReadObject(req, res);
-    if (!body) return;
+    if (!body || AuthReply::RefuseUnknownMembers(res, *body, {"refreshToken"})) return;
     const std::string* refreshToken = AuthReply::Text(*body, "refreshToken");
     if (!refreshToken || refreshToken->empty())
         return AuthReply::Refuse(res, AuthErrorCode::InvalidRequest, "refreshToken is needed");
@@ -231,7 +231,7 @@ void AuthService::RefreshSession(const httplib::Request& req, httplib::Response&
 
 void AuthService::SignOut(const httplib::Request& req, httplib::Response& res) {
     const auto body = JsonReply::ReadObject(req, res);
-    if (!body) return;
+    if (!body || AuthReply::RefuseUnknownMembers(res, *body, {"refreshToken"})) return;
     const std::string* refreshToken = AuthReply::Text(*body, "refreshToken");
     if (!refreshToken || refreshToken->empty())
         return AuthReply::Refuse(res, AuthErrorCode::InvalidRequest, "refreshToken is needed");
@@ -265,7 +265,7 @@ void AuthService::GetUser(const httplib::Request& req, httplib::Response& res) {
 
 void AuthService::UpdateProfile(const httplib::Request& req, httplib::Response& res) {
     const auto body = JsonReply::ReadObject(req, res);
-    if (!body) return;
+    if (!body || AuthReply::RefuseUnknownMembers(res, *body, {"displayName", "email"})) return;
     auto account = Caller(req, res);
     if (!account) return;
     if (body->contains("email"))
@@ -274,8 +274,8 @@ void AuthService::UpdateProfile(const httplib::Request& req, httplib::Response& 
     const std::string* name = AuthReply::Text(*body, "displayName");
     if (!name || !IsValidName(*name))
         return AuthReply::Refuse(res, AuthErrorCode::InvalidRequest,
-                                 "displayName must be 1 to 64 characters without control "
-                                 "characters");
+                                 "displayName must be 1 to 64 characters without control, "
+                                 "direction or invisible characters");
     context_.store.InTransaction(
         [&](StoreTransaction& tx) { tx.Auth().SetDisplayName(account->userId, *name); });
     account->displayName = *name;
@@ -283,7 +283,8 @@ void AuthService::UpdateProfile(const httplib::Request& req, httplib::Response& 
 }
 
 void AuthService::DeleteUser(const httplib::Request& req, httplib::Response& res) {
-    if (!JsonReply::ReadObject(req, res, /*emptyIsObject=*/true)) return;
+    const auto body = JsonReply::ReadObject(req, res, /*emptyIsObject=*/true);
+    if (!body || AuthReply::RefuseUnknownMembers(res, *body, {})) return;
     const auto account = Caller(req, res);
     if (!account) return;
     // The account goes first: a cloud write holding it makes this wait, and the records are
@@ -296,7 +297,8 @@ void AuthService::DeleteUser(const httplib::Request& req, httplib::Response& res
 }
 
 void AuthService::SendVerificationMail(const httplib::Request& req, httplib::Response& res) {
-    if (!JsonReply::ReadObject(req, res, /*emptyIsObject=*/true)) return;
+    const auto body = JsonReply::ReadObject(req, res, /*emptyIsObject=*/true);
+    if (!body || AuthReply::RefuseUnknownMembers(res, *body, {})) return;
     const auto account = Caller(req, res);
     if (!account) return;
     if (account->email.empty())

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/LogQuote.h"
 #include "server/AuthReply.h"
+#include "server/JsonReply.h"
 #include "server/LedgerBook.h"
 #include "server/ServerRouter.h"
 #include "services/CloudPath.h"
@@ -77,6 +79,9 @@ void CloudService::Write(const httplib::Request& req, httplib::Response& res) {
         nlohmann::ordered_json::parse(req.body, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded())
         return AuthReply::Refuse(res, AuthErrorCode::InvalidRequest, "the body is not JSON");
+    if (const auto repeated = JsonReply::RepeatedKey(req.body))
+        return AuthReply::Refuse(res, AuthErrorCode::InvalidRequest,
+                                 "the body repeats the member " + engine::LogQuote(*repeated));
     // The player's record shows the ledger's balance, so it must have a place for it.
     const bool isRecord = allowed->first == LedgerBook::RecordPath(allowed->second);
     if (isRecord && !parsed.is_object() && !parsed.is_null())

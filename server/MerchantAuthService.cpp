@@ -39,7 +39,7 @@ void MerchantAuthService::Mount(ServerRouter& router) {
 // a token: wrong credentials are therefore an HTTP failure, which it keeps apart.
 void MerchantAuthService::IssueToken(const httplib::Request& req, httplib::Response& res) {
     const auto body = JsonReply::ReadObject(req, res);
-    if (!body) return;
+    if (!body || JsonReply::RefuseUnknownMembers(*body, {"app_id", "app_key"}, res)) return;
     const std::string* appId = TextMember(*body, "app_id");
     const std::string* appKey = TextMember(*body, "app_key");
     if (appId == nullptr || appKey == nullptr) {

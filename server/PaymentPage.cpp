@@ -65,6 +65,25 @@ std::string Outcome(const std::string& action, bool changed, OrderStatus now) {
                            : "This order was cancelled already.";
 }
 
+// "scheme://host[:port]" of an address, as a browser writes it in Origin.
+std::string OriginOf(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    return url.substr(0, url.find('/', scheme + 3));
+}
+
+// The form is sent by the browser from the page itself. A browser names the page that sends
+// a form in Origin (and says cross-site in Sec-Fetch-Site), so a form on another site that
+// posts here is told apart and refused; a client without either (not a browser) is let through.
+bool SentFromItsOwnPage(const httplib::Request& req, const std::string& publicUrl) {
+    if (req.get_header_value("Sec-Fetch-Site") == "cross-site") return false;
+    if (!req.has_header("Origin")) return true;
+    const std::string origin = req.get_header_value("Origin");
+    const std::string host = req.get_header_value("Host");
+    return origin == OriginOf(publicUrl) ||
+           (!host.empty() && (origin == "http://" + host || origin == "https://" + host));
+}
+
 }  // namespace
 
 void PaymentPage::Mount(ServerRouter& router) {
@@ -91,6 +110,11 @@ void PaymentPage::Answer(const httplib::Request& req, httplib::Response& res) {
     const std::string action = req.get_param_value("action");
     if (action != "pay" && action != "cancel") {
         SendPage(res, 400, "Unknown action", "<p>Use the Pay or Cancel button of the page.</p>");
+        return;
+    }
+    if (!SentFromItsOwnPage(req, context_.options.publicUrl)) {
+        SendPage(res, 403, "Not sent from its page",
+                 "<p>This form can only be sent from its own payment page.</p>");
         return;
     }
     const OrderStatus target = action == "pay" ? OrderStatus::Paid : OrderStatus::Failed;

@@ -206,7 +206,9 @@ std::string PaymentService::PageUrl(const std::string& orderId) const {
 
 void PaymentService::CreateOrder(const httplib::Request& req, httplib::Response& res) {
     const auto body = JsonReply::ReadObject(req, res);
-    if (!body) return;
+    std::vector<std::string_view> members(kOrderFields.begin(), kOrderFields.end());
+    members.push_back("sign");
+    if (!body || JsonReply::RefuseUnknownMembers(*body, members, res)) return;
     std::optional<Refusal> refusal;
     PaymentOrder order;
     context_.store.InTransaction([&](StoreTransaction& tx) {

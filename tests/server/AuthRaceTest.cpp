@@ -24,11 +24,6 @@ const std::string kPassword = "tiger-Lily-42";
 
 class AuthRaceTest : public EitherStoreServer {
 protected:
-    void Configure(server::GinServerOptions& options) override {
-        EitherStoreServer::Configure(options);
-        options.auth.signUpsPerAddressPerHour = 1000;  // many accounts, all from 127.0.0.1
-    }
-
     // Sends `count` POSTs at once, each on a connection opened beforehand; the codes of their
     // replies (-1: none).
     template <typename Body>

@@ -55,6 +55,23 @@ TEST_F(PaymentOrderTest, ThePageShowsTheOrderAndAPlainPayAndCancelForm) {
     EXPECT_EQ(html.find("<script"), std::string::npos);
 }
 
+TEST_F(PaymentOrderTest, AFormSentFromAnotherSiteChangesNothing) {
+    const std::string id = NewOrderId(token_);
+    const auto press = [&](const httplib::Headers& headers) {
+        return Read(Client().Post(("/pay/" + id).c_str(), headers, "action=pay",
+                                  "application/x-www-form-urlencoded"));
+    };
+    for (const httplib::Headers& foreign :
+         {httplib::Headers{{"Origin", "http://evil.example"}}, httplib::Headers{{"Origin", "null"}},
+          httplib::Headers{{"Sec-Fetch-Site", "cross-site"}}}) {
+        EXPECT_EQ(press(foreign).httpStatus, 403) << foreign.begin()->second;
+        EXPECT_EQ(StatusOf(token_, id), 0) << "still pending";
+    }
+    const std::string own = "http://127.0.0.1:" + std::to_string(server_->Port());
+    EXPECT_EQ(press({{"Origin", own}, {"Sec-Fetch-Site", "same-origin"}}).httpStatus, 200);
+    EXPECT_EQ(StatusOf(token_, id), 1);
+}
+
 TEST_F(PaymentOrderTest, PayMarksTheOrderPaidOnceAndASecondPayChangesNothing) {
     const std::string id = NewOrderId(token_, "150.00");
     const Reply paid = PressOnPage(id, "pay");
@@ -143,8 +160,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PaymentOrderTest, TheSignatureCoversEveryValueThatIsNotEmpty) {
     Json parameters = OrderParameters("100", NextMerchantOrderId());
     parameters["merchant_user_addr"] = "";
-    parameters["extra_note"] = "kept in the signature";
     EXPECT_EQ(PostJson("/v1/payment/payin", Signed(parameters), token_).Code(), 0);
+}
+
+// The signature covers values, not names: a member the request does not take, even signed,
+// could carry a value meant for another, so it is refused.
+TEST_F(PaymentOrderTest, AMemberAPayinDoesNotTakeIsRefusedEvenWhenSigned) {
+    Json parameters = OrderParameters("100", NextMerchantOrderId());
+    parameters["extra_note"] = "signed along";
+    const Reply reply = PostJson("/v1/payment/payin", Signed(parameters), token_);
+    EXPECT_EQ(reply.httpStatus, 400);
+    EXPECT_NE(reply.json.value("message", "").find("\"extra_note\""), std::string::npos)
+        << reply.body;
 }
 
 TEST_F(PaymentOrderTest, AStatusQueryNeedsTheSignatureOfItsOrderId) {

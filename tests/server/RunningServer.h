@@ -49,6 +49,9 @@ protected:
         server::GinServerOptions options;
         options.databasePath = folder_ / "server.sqlite";
         options.threads = 4;
+        // Every account of a test comes from 127.0.0.1, and tests sharing one PostgreSQL share
+        // its counts: the sign-up limit has tests of its own.
+        options.auth.signUpsPerAddressPerHour = 100000;
         options.clock = [this] { return nowMs_.load(); };
         options.log = [this](const std::string& line) {
             std::lock_guard lock(logMutex_);
