@@ -2,8 +2,10 @@
 
 #include <optional>
 
+#include "server/Crypto.h"
 #include "server/LedgerBook.h"
 #include "server/ServerRouter.h"
+#include "services/Hmac.h"
 
 namespace server {
 
@@ -72,10 +74,22 @@ std::string OriginOf(const std::string& url) {
     return url.substr(0, url.find('/', scheme + 3));
 }
 
-// The form is sent by the browser from the page itself. A browser names the page that sends
-// a form in Origin (and says cross-site in Sec-Fetch-Site), so a form on another site that
-// posts here is told apart and refused; a client without either (not a browser) is let through.
-bool SentFromItsOwnPage(const httplib::Request& req, const std::string& publicUrl) {
+// The page's form carries a token only the page shows; another site cannot read the page, so
+// it cannot send the token.
+std::string PageToken(const std::string& appKey, const std::string& orderId) {
+    return HmacSha256UpperHex(appKey, "payment page|" + orderId).substr(0, 32);
+}
+
+// The form is sent from the page itself: with the page's token, or, from a browser that names
+// the sending page in Origin (and says cross-site in Sec-Fetch-Site), from this server's own
+// address. A form on another site is refused; a client that sends none of these (not a
+// browser) is let through.
+bool SentFromItsOwnPage(const httplib::Request& req, const std::string& orderId,
+                        const ServerContext& context) {
+    const std::string& publicUrl = context.options.publicUrl;
+    if (crypto::ConstantTimeEquals(req.get_param_value("page"),
+                                   PageToken(context.options.appKey, orderId)))
+        return true;
     if (req.get_header_value("Sec-Fetch-Site") == "cross-site") return false;
     if (!req.has_header("Origin")) return true;
     const std::string origin = req.get_header_value("Origin");
@@ -112,7 +126,7 @@ void PaymentPage::Answer(const httplib::Request& req, httplib::Response& res) {
         SendPage(res, 400, "Unknown action", "<p>Use the Pay or Cancel button of the page.</p>");
         return;
     }
-    if (!SentFromItsOwnPage(req, context_.options.publicUrl)) {
+    if (!SentFromItsOwnPage(req, id, context_)) {
         SendPage(res, 403, "Not sent from its page",
                  "<p>This form can only be sent from its own payment page.</p>");
         return;
@@ -135,7 +149,7 @@ void PaymentPage::Answer(const httplib::Request& req, httplib::Response& res) {
     SendPage(res, 200, "Test payment", OrderPage(*order, Outcome(action, changed, order->status)));
 }
 
-std::string PaymentPage::OrderPage(const PaymentOrder& order, const std::string& notice) {
+std::string PaymentPage::OrderPage(const PaymentOrder& order, const std::string& notice) const {
     std::string content;
     if (!notice.empty()) content += "<p class=\"notice\">" + Html(notice) + "</p>\n";
     content += "<p class=\"test\">test payment: no money is charged</p>\n";
@@ -149,6 +163,8 @@ std::string PaymentPage::OrderPage(const PaymentOrder& order, const std::string&
     content += "</table>\n";
     if (order.status == OrderStatus::Pending) {
         content += "<form method=\"post\" action=\"/pay/" + Html(order.id) + "\">\n";
+        content += "<input type=\"hidden\" name=\"page\" value=\"" +
+                   PageToken(context_.options.appKey, order.id) + "\">\n";
         content +=
             "<button type=\"submit\" name=\"action\" value=\"pay\" id=\"pay\">Pay</button>\n";
         content +=

@@ -23,7 +23,7 @@ private:
     void Answer(const httplib::Request& req, httplib::Response& res);
     static void SendPage(httplib::Response& res, int httpStatus, const std::string& title,
                          const std::string& content);
-    static std::string OrderPage(const PaymentOrder& order, const std::string& notice);
+    std::string OrderPage(const PaymentOrder& order, const std::string& notice) const;
 
     ServerContext& context_;
 };

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "account/Game_Manager.h"
@@ -118,11 +119,16 @@ std::string ChromiumDom(const std::string& url) {
 }
 
 // A page of our own whose form chromium submits as the payment page's Pay button does.
-std::string PressPayPage(const std::string& pageUrl, const std::filesystem::path& folder) {
+// The page's form as its Pay button sends it: with the page's own token (`pageDom` is the page).
+std::string PressPayPage(const std::string& pageUrl, const std::string& pageDom,
+                         const std::filesystem::path& folder) {
+    std::smatch token;
+    std::regex_search(pageDom, token, std::regex("name=\"page\" value=\"([0-9A-F]+)\""));
     const std::filesystem::path file = folder / "press-pay.html";
     std::ofstream(file) << "<!DOCTYPE html><html><body><form method=\"post\" action=\"" << pageUrl
-                        << "\"><input type=\"hidden\" name=\"action\" value=\"pay\"></form>"
-                           "<script>document.forms[0].submit()</script></body></html>";
+                        << "\"><input type=\"hidden\" name=\"action\" value=\"pay\">"
+                        << "<input type=\"hidden\" name=\"page\" value=\"" << token[1].str()
+                        << "\"></form><script>document.forms[0].submit()</script></body></html>";
     return "file://" + file.string();
 }
 
@@ -153,7 +159,7 @@ TEST_F(ShopSceneTest, AnAmountInTheShopOpensItsPageAndThePaidCoinsArriveWithAPul
     EXPECT_NE(dom.find("value=\"pay\""), std::string::npos) << dom;
 
     TempFolder folder;
-    const std::string paid = ChromiumDom(PressPayPage(page, folder.path()));
+    const std::string paid = ChromiumDom(PressPayPage(page, dom, folder.path()));
     EXPECT_NE(paid.find("Payment received."), std::string::npos) << paid;
 
     const int pulses = main.wallet->pulsesPlayed();

@@ -32,7 +32,7 @@ void WriteExecutable(const std::filesystem::path& file, const std::string& text)
 }
 
 // The "browser": chromium loads the page (its DOM kept in page.html), then submits the page's
-// Pay form as the button does (the answer kept in paid.html).
+// Pay form as the button does, with the page's token (the answer kept in paid.html).
 std::string BrowserScript(const std::filesystem::path& out) {
     const std::string sandbox = ::geteuid() == 0 ? " --no-sandbox" : "";
     const std::string chromium =
@@ -48,9 +48,12 @@ std::string BrowserScript(const std::filesystem::path& out) {
            "timeout 60 " +
            chromium +
            " \"$1\" > \"$out/page.html\" 2>/dev/null\n"
+           "token=$(sed -n 's/.*name=\"page\" value=\"\\([0-9A-F]*\\)\".*/\\1/p' "
+           "\"$out/page.html\" | head -n 1)\n"
            "printf '<!DOCTYPE html><html><body><form method=\"post\" action=\"%s\">"
-           "<input type=\"hidden\" name=\"action\" value=\"pay\"></form>"
-           "<script>document.forms[0].submit()</script></body></html>' \"$1\" > "
+           "<input type=\"hidden\" name=\"action\" value=\"pay\">"
+           "<input type=\"hidden\" name=\"page\" value=\"%s\"></form>"
+           "<script>document.forms[0].submit()</script></body></html>' \"$1\" \"$token\" > "
            "\"$profile/press.html\"\n"
            "timeout 60 " +
            chromium +

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "tests/server/ServerTestKit.h"
 
 namespace server_test {
@@ -70,6 +72,28 @@ TEST_F(PaymentOrderTest, AFormSentFromAnotherSiteChangesNothing) {
     const std::string own = "http://127.0.0.1:" + std::to_string(server_->Port());
     EXPECT_EQ(press({{"Origin", own}, {"Sec-Fetch-Site", "same-origin"}}).httpStatus, 200);
     EXPECT_EQ(StatusOf(token_, id), 1);
+}
+
+TEST_F(PaymentOrderTest, ThePagesOwnTokenLetsItsFormThroughFromAnyOrigin) {
+    const std::string id = NewOrderId(token_);
+    const std::string page = Read(Client().Get(("/pay/" + id).c_str())).body;
+    std::smatch token;
+    ASSERT_TRUE(std::regex_search(page, token, std::regex("name=\"page\" value=\"([0-9A-F]+)\"")))
+        << page;
+    const httplib::Headers fromAFile = {{"Origin", "null"}};
+    const std::string other = NewOrderId(token_);  // another order's token does not fit
+    EXPECT_EQ(Read(Client().Post(("/pay/" + other).c_str(), fromAFile,
+                                 "action=pay&page=" + token[1].str(),
+                                 "application/x-www-form-urlencoded"))
+                  .httpStatus,
+              403);
+    EXPECT_EQ(Read(Client().Post(("/pay/" + id).c_str(), fromAFile,
+                                 "action=pay&page=" + token[1].str(),
+                                 "application/x-www-form-urlencoded"))
+                  .httpStatus,
+              200);
+    EXPECT_EQ(StatusOf(token_, id), 1);
+    EXPECT_EQ(StatusOf(token_, other), 0);
 }
 
 TEST_F(PaymentOrderTest, PayMarksTheOrderPaidOnceAndASecondPayChangesNothing) {
@@ -154,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                           body.erase("sign");
                           body["sign"] = ServerFixture::SignatureOf(body, kAppKey + "x");
                       }},
-        SignatureCase{"MemberAddedAfterSigning", [](Json& body) { body["extra"] = "1"; }}),
+        // (A member added after signing is refused before its signature is read: see
+        // AMemberAPayinDoesNotTakeIsRefusedEvenWhenSigned.)
+        SignatureCase{"MemberEmptiedAfterSigning", [](Json& body) { body["commodity_desc"] = ""; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PaymentOrderTest, TheSignatureCoversEveryValueThatIsNotEmpty) {
