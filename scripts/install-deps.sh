@@ -5,7 +5,7 @@ packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev 
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
           xvfb xdotool xauth pkg-config nlohmann-json3-dev libcpp-httplib-dev
           libcurl4-openssl-dev libssl-dev libsodium-dev chromium xdg-utils clang libclang-rt-14-dev
-          libpq-dev postgresql)
+          libpq-dev postgresql nginx)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -45,6 +45,7 @@ FrontLimits FrontLimitsOf(const GinServerOptions& options) {
     limits.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
     limits.stopGraceMs = options.stopGraceMs;
     limits.workerThreads = options.threads;
+    limits.trustedProxy = options.trustedProxy;
     return limits;
 }
 

@@ -60,6 +60,10 @@ struct GinServerOptions {
     // seconds). A server for many clients gains about a third more requests per second with a
     // few seconds.
     int keepAliveSeconds = 0;
+    // The address of the front proxy (nginx on this machine: 127.0.0.1). A request that comes
+    // from it is taken to come from the address in its X-Real-IP, so that the limits per
+    // address count the clients, not the proxy; from any other peer the header is ignored.
+    std::string trustedProxy;
     // On Stop, how long replies under way may still take to be written.
     int stopGraceMs = 2000;
     // Where mails and text messages are written as files; empty: outbox/ beside the database.

@@ -341,10 +341,22 @@ void HttpFront::Advance(Connection& connection) {
     }
 }
 
+// The client's address: the connection's, or the one the trusted front proxy names.
+std::string HttpFront::ClientAddress(const Connection& connection) const {
+    const std::string& named = connection.reader.RealIp();
+    if (limits_.trustedProxy.empty() || connection.remote.ip != limits_.trustedProxy)
+        return connection.remote.ip;
+    in6_addr parsed{};
+    const bool isAddress = inet_pton(AF_INET, named.c_str(), &parsed) == 1 ||
+                           inet_pton(AF_INET6, named.c_str(), &parsed) == 1;
+    return isAddress ? named : connection.remote.ip;
+}
+
 void HttpFront::Hand(Connection& connection) {
     connection.phase = Connection::Phase::Handling;
     ++connection.served;
-    FrontRequest request{connection.reader.TakeRequest(), connection.remote.ip,
+    const std::string client = ClientAddress(connection);
+    FrontRequest request{connection.reader.TakeRequest(), client,
                          connection.remote.port,          connection.local.ip,
                          connection.local.port,
                          limits_.keepAliveMs <= 0 || stopping_ ||

@@ -38,6 +38,8 @@ struct FrontLimits {
     // closed anyway.
     int stopGraceMs = 2000;
     int workerThreads = 8;
+    // A peer whose X-Real-IP names the client (GinServerOptions::trustedProxy); empty: none.
+    std::string trustedProxy;
 };
 
 // The server's sockets: one thread accepts, reads and writes every connection without blocking
@@ -83,6 +85,7 @@ private:
     void OnReadable(Connection& connection);
     void Advance(Connection& connection);
     void Hand(Connection& connection);
+    std::string ClientAddress(const Connection& connection) const;
     void SendRefusal(Connection& connection, int status, const std::string& message);
     void OnWritable(Connection& connection);
     void AfterReply(Connection& connection);

@@ -161,6 +161,8 @@ HttpRequestReader::Progress HttpRequestReader::ParseHead(const std::string& head
             contentLength_ = length;
         } else if (name == "transfer-encoding") {
             transferEncoding += (transferEncoding.empty() ? "" : ",") + Lower(value);
+        } else if (name == "x-real-ip") {
+            realIp_ = value;
         } else if (name == "expect") {
             continueWanted_ = Lower(value) == "100-continue";
         }

@@ -42,6 +42,8 @@ public:
     // What the head said, for the log (empty before the head is read).
     const std::string& Method() const { return method_; }
     const std::string& Target() const { return target_; }
+    // The X-Real-IP header as it came (empty without one): the client a front proxy names.
+    const std::string& RealIp() const { return realIp_; }
 
 private:
     enum class Phase { Head, FixedBody, ChunkSize, ChunkData, ChunkEnd, Trailers, Done, Failed };
@@ -68,6 +70,7 @@ private:
     std::size_t headBytes_ = 0;
     std::string method_;
     std::string target_;
+    std::string realIp_;
     std::string keptHead_;  // request line and kept header lines, each ending in CRLF
     std::string body_;
     int refusalStatus_ = 0;

@@ -1,5 +1,7 @@
 #include "server/ServerArgs.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -92,6 +94,7 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
                                 arg == "--app-key-file" || arg == "--public-url" ||
                                 arg == "--postgres" || arg == "--smtp" || arg == "--smtp-user" ||
                                 arg == "--mail-from" || arg == "--outbox" ||
+                                arg == "--trusted-proxy" ||
                                 arg == "--sign-ups-per-address" || arg == "--log-format" ||
                                 CountOptionNamed(arg) != nullptr;
         if (!takesValue) {
@@ -139,6 +142,15 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
             dbGiven = true;
         }
         if (arg == "--outbox") options.outboxPath = value;
+        if (arg == "--trusted-proxy") {
+            in6_addr parsed{};
+            if (inet_pton(AF_INET, value.c_str(), &parsed) != 1 &&
+                inet_pton(AF_INET6, value.c_str(), &parsed) != 1) {
+                result.error = "--trusted-proxy takes an IP address, not " + engine::LogQuote(value);
+                return result;
+            }
+            options.trustedProxy = value;
+        }
         if (arg == "--app-id") options.appId = value;
         if (arg == "--public-url") options.publicUrl = value;
         if (arg == "--postgres") options.postgres = value;
@@ -178,7 +190,7 @@ std::string ServerArgs::Usage() {
            "[--app-key-file FILE] [--public-url URL] [--postgres CONNINFO] "
            "[--smtp URL [--smtp-user USER]] [--mail-from ADDRESS] [--outbox DIR] "
            "[--sign-ups-per-address N] [--log-format text|json] [--threads N] [--store-connections N] [--max-connections N] [--max-connections-per-address N] "
-           "[--request-timeout SECONDS] [--keep-alive SECONDS]\n"
+           "[--request-timeout SECONDS] [--keep-alive SECONDS] [--trusted-proxy ADDRESS]\n"
            "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a "
            "free one)\n"
            "  --db FILE            SQLite file of tokens and orders (default gin-server.sqlite)\n"
@@ -207,7 +219,9 @@ std::string ServerArgs::Usage() {
            "/64 (default 1024)\n"
            "  --request-timeout SECONDS  time for a request to arrive whole (default 10)\n"
            "  --keep-alive SECONDS idle time before a connection is closed (default 2; 0 closes "
-           "after each reply)\n";
+           "after each reply)\n"
+           "  --trusted-proxy ADDRESS  the front proxy's address: its X-Real-IP names the "
+           "client\n";
 }
 
 }  // namespace server

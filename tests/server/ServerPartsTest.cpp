@@ -142,13 +142,15 @@ TEST(ServerArgsTest, ConnectionLimitsAndTimesAreReadInTheirRanges) {
     EXPECT_EQ(result.options.maxConnectionsPerAddress, 7);
     EXPECT_EQ(result.options.requestTimeoutMs, 4000);
     EXPECT_EQ(result.options.keepAliveSeconds, 0);
+    EXPECT_EQ(ParseArgs({"--trusted-proxy", "::1"}).options.trustedProxy, "::1");
     for (const auto& args : std::vector<std::vector<std::string>>{{"--threads", "0"},
                                                                   {"--threads", "2x"},
                                                                   {"--max-connections", "-5"},
                                                                   {"--request-timeout", "0"},
                                                                   {"--store-connections", "0"},
                                                                   {"--sign-ups-per-address", "0"},
-                                                                  {"--keep-alive", "1.5"}})
+                                                                  {"--keep-alive", "1.5"},
+                                                                  {"--trusted-proxy", "nginx"}})
         EXPECT_FALSE(ParseArgs(args).error.empty()) << args[0] << " " << args[1];
 }
 
