@@ -7,8 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -22,9 +20,13 @@ namespace {
 // Far more than a few tokens ever need.
 constexpr size_t kMaxFileBytes = 64 * 1024;
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
-std::string Quoted(const std::filesystem::path& path) { return engine::LogQuote(path.string()); }
+std::string Quoted(const std::filesystem::path& path) {
+    return engine::LogQuote(path.string());
+}
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -94,35 +96,83 @@ SecretStore& SecretStore::OpenInstance(const std::filesystem::path& file) {
     return *RunningStore();
 }
 
-SecretStore::SecretStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+SecretStore::SecretStore(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
+
+namespace {
+
+// The stored text of `file`, read without following a link, from a regular file within the
+// bound; `problem` says why not. The file is made private (through its descriptor) when others
+// could read it.
+std::string ReadPrivateFile(const std::filesystem::path& file, std::string& problem) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) return {};
+    if (S_ISLNK(info.st_mode)) {
+        problem = "is a symbolic link, which is not followed";
+        return {};
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        problem = "cannot be opened: " + ErrnoText();
+        return {};
+    }
+    std::string text;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "is not a regular file";
+    } else if (static_cast<size_t>(info.st_size) > kMaxFileBytes) {
+        problem = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    } else {
+        if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+            engine::Log::Error("SecretStore: " + Quoted(file) +
+                               " could be read by others; it is made private");
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
+        }
+        std::string buffer(kMaxFileBytes + 1, '\0');
+        size_t got = 0;
+        while (got < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        if (got > kMaxFileBytes)
+            problem = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        text.assign(buffer.data(), got);
+    }
+    ::close(fd);
+    return text;
+}
+
+}  // namespace
 
 void SecretStore::Load() {
     struct stat info {};
-    if (::stat(file_.c_str(), &info) != 0) return;  // nothing stored yet
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        engine::Log::Error("SecretStore: " + Quoted(file_) +
-                           " could be read by others; it is made private");
-        ::chmod(file_.c_str(), S_IRUSR | S_IWUSR);
-    }
-    std::ifstream in(file_, std::ios::binary);
-    const std::string text(std::istreambuf_iterator<char>(in), {});
-    const JsonParse stored = ParseJson(text, kMaxFileBytes);
-    bool damaged = (!in.good() && !in.eof()) || !stored.ok() || !stored.value->is_object();
+    if (::lstat(file_.c_str(), &info) != 0) return;  // nothing stored yet
+    std::string problem;
+    const std::string text = ReadPrivateFile(file_, problem);
+    bool damaged = !problem.empty();
     if (!damaged) {
-        for (const auto& [key, value] : stored.value->items()) {
-            if (!value.is_string()) {
-                damaged = true;
-                break;
+        const JsonParse stored = ParseJson(text, kMaxFileBytes);
+        damaged = !stored.ok() || !stored.value->is_object();
+        if (!damaged) {
+            for (const auto& [key, value] : stored.value->items()) {
+                if (!value.is_string()) {
+                    damaged = true;
+                    break;
+                }
+                values_[key] = value.get<std::string>();
             }
-            values_[key] = value.get<std::string>();
         }
+        if (damaged) problem = "is damaged";
     }
     if (!damaged) return;
     values_.clear();
+    // Moved aside whatever it is (a link moves as a link): the player starts signed out.
     const std::filesystem::path aside = file_.string() + ".damaged";
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
-    engine::Log::Error("SecretStore: " + Quoted(file_) + " is damaged; moved aside to " +
+    engine::Log::Error("SecretStore: " + Quoted(file_) + " " + problem + "; moved aside to " +
                        Quoted(aside) + ", starting empty");
 }
 
