@@ -66,6 +66,10 @@ std::string AuthReply::ErrorName(AuthErrorCode code) {
     case AuthErrorCode::InsufficientBalance: return "INSUFFICIENT_BALANCE";
     case AuthErrorCode::AmountOutOfRange: return "AMOUNT_OUT_OF_RANGE";
     case AuthErrorCode::NotEligible: return "NOT_ELIGIBLE";
+    case AuthErrorCode::UnknownGame: return "UNKNOWN_GAME";
+    case AuthErrorCode::IllegalMove: return "ILLEGAL_MOVE";
+    case AuthErrorCode::ScoreMismatch: return "SCORE_MISMATCH";
+    case AuthErrorCode::GameSettled: return "GAME_SETTLED";
     }
     return "FAILURE";
 }

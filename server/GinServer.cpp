@@ -9,6 +9,7 @@
 #include "server/CloudService.h"
 #include "server/HttpDispatcher.h"
 #include "server/HttpFront.h"
+#include "server/GameService.h"
 #include "server/LedgerService.h"
 #include "server/MerchantAuthService.h"
 #include "server/MerchantTokens.h"
@@ -133,6 +134,7 @@ void GinServer::MountServices() {
     services_.push_back(std::make_unique<AuthPhoneService>(*context_, *auth_));
     services_.push_back(std::make_unique<CloudService>(*context_, *auth_));
     services_.push_back(std::make_unique<LedgerService>(*context_, *auth_));
+    services_.push_back(std::make_unique<GameService>(*context_, *auth_));
     services_.push_back(std::make_unique<OperationsService>(*context_, *metrics_));
     for (auto& service : services_) service->Mount(*router_);
 }

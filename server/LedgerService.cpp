@@ -7,6 +7,7 @@
 #include "server/AuthReply.h"
 #include "server/JsonReply.h"
 #include "server/LedgerBook.h"
+#include "server/RoundVerifier.h"
 #include "server/ServerRouter.h"
 
 namespace server {
@@ -113,6 +114,19 @@ std::variant<LedgerEntry, Refusal> ReadEntry(const Json& body) {
     return entry;
 }
 
+// The game a round entry names, read in full; none for another kind or a round that names no
+// game (accepted unverified while the server allows it).
+std::variant<std::optional<RoundClaim>, Refusal> ReadClaim(const Json& body,
+                                                           const std::variant<LedgerEntry, Refusal>& entry) {
+    const auto* read = std::get_if<LedgerEntry>(&entry);
+    const auto round = body.find("round");
+    if (read == nullptr || read->kind != LedgerKind::Round || round == body.end())
+        return std::optional<RoundClaim>();
+    auto claim = RoundClaim::Read(nlohmann::json(*round));
+    if (const auto* refusal = std::get_if<std::string>(&claim)) return Invalid(*refusal);
+    return std::get<std::optional<RoundClaim>>(claim);
+}
+
 void RefuseNotSignedIn(httplib::Response& res) {
     AuthReply::Refuse(res, AuthErrorCode::InvalidSession,
                       "no live ID token in the Authorization header");
@@ -148,23 +162,39 @@ void LedgerService::ReadBalance(const httplib::Request& req, httplib::Response& 
 void LedgerService::PostEntry(const httplib::Request& req, httplib::Response& res) {
     if (!JsonReply::ReadObject(req, res)) return;
     // Read again keeping the members' order: the round is kept as it was sent.
-    auto entry = ReadEntry(Json::parse(req.body));
+    const Json body = Json::parse(req.body);
+    auto entry = ReadEntry(body);
+    auto claim = ReadClaim(body, entry);
     bool signedIn = false;
     LedgerBook::Outcome outcome;
     context_.store.InTransaction([&](StoreTransaction& tx) {
         const auto player = Caller(tx, req);
         signedIn = player.has_value();
         auto* wanted = std::get_if<LedgerEntry>(&entry);
-        if (!player || wanted == nullptr) return;
+        auto* round = std::get_if<std::optional<RoundClaim>>(&claim);
+        if (!player || wanted == nullptr || round == nullptr) return;
         wanted->playerId = *player;
+        if (*round) {
+            if ((outcome.refusal = RoundVerifier::Check(tx, *wanted, **round))) return;
+        } else if (wanted->kind == LedgerKind::Round && !context_.options.acceptUnverifiedRounds) {
+            outcome.refusal = Refusal{AuthErrorCode::UnknownGame,
+                                      "a round names the game gin-server opened for it"};
+            return;
+        }
         outcome = LedgerBook(context_).Post(tx, *wanted);
+        if (*round && outcome.applied) RoundVerifier::Settle(tx, *wanted, **round);
     });
     if (!signedIn) return RefuseNotSignedIn(res);
     if (const auto* refusal = std::get_if<Refusal>(&entry))
         return AuthReply::Refuse(res, refusal->code, refusal->message);
+    if (const auto* refusal = std::get_if<Refusal>(&claim))
+        return AuthReply::Refuse(res, refusal->code, refusal->message);
     if (outcome.refusal)
         return AuthReply::Refuse(res, outcome.refusal->code, outcome.refusal->message);
-    AuthReply::Ok(res, Json{{"balance", outcome.balance}, {"applied", outcome.applied}});
+    Json reply{{"balance", outcome.balance}, {"applied", outcome.applied}};
+    if (const auto* wanted = std::get_if<LedgerEntry>(&entry); wanted->kind == LedgerKind::Round)
+        reply["verified"] = std::get<std::optional<RoundClaim>>(claim).has_value();
+    AuthReply::Ok(res, reply);
 }
 
 }  // namespace server

@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "server/IssuedGame.h"
 #include "server/LedgerEntry.h"
 
 namespace server {
 
-// The coin ledger as seen from inside one store transaction, and which player each deposit
-// order was placed for. Failures throw StoreError.
+// The coin ledger as seen from inside one store transaction, which player each deposit order
+// was placed for, and the games opened for players (whose round entries are checked). Failures throw StoreError.
 class LedgerTable {
 public:
     virtual ~LedgerTable() = default;
@@ -27,6 +28,11 @@ public:
     virtual void TieOrder(const std::string& orderId, const std::string& playerId) = 0;
     // The player an order was placed for; none for an order placed without one.
     virtual std::optional<std::string> OrderPlayer(const std::string& orderId) = 0;
+
+    virtual void AddGame(const IssuedGame& game) = 0;
+    virtual std::optional<IssuedGame> FindGame(const std::string& gameId) = 0;
+    // Marks the game paid by the round entry with this key.
+    virtual void SettleGame(const std::string& gameId, const std::string& entryKey) = 0;
 };
 
 }  // namespace server

@@ -23,6 +23,13 @@ PostgresLedgerTable::PostgresLedgerTable(PostgresConnection& db) : db_(db) {
                 "INSERT INTO payin_order_players (order_id, player_id) VALUES ($1, $2)");
     db_.Prepare("ledger_order_player",
                 "SELECT player_id FROM payin_order_players WHERE order_id = $1");
+    db_.Prepare("games_add",
+                "INSERT INTO issued_games (game_id, player_id, seed, game_type, bot,"
+                " player_starts, created_at_ms, settled_key) VALUES ($1, $2, $3, $4, $5, $6, $7, '')");
+    db_.Prepare("games_find",
+                "SELECT player_id, seed, game_type, bot, player_starts, created_at_ms, settled_key"
+                " FROM issued_games WHERE game_id = $1");
+    db_.Prepare("games_settle", "UPDATE issued_games SET settled_key = $2 WHERE game_id = $1");
 }
 
 void PostgresLedgerTable::LockPlayer(const std::string& playerId) {
@@ -57,6 +64,29 @@ std::optional<std::string> PostgresLedgerTable::OrderPlayer(const std::string& o
     const PostgresResult rows = db_.Run("ledger_order_player", {orderId});
     if (rows.Rows() == 0) return std::nullopt;
     return rows.Text(0, 0);
+}
+
+void PostgresLedgerTable::AddGame(const IssuedGame& game) {
+    db_.Run("games_add", {game.id, game.playerId, std::to_string(game.seed), game.gameType,
+                          game.bot, game.playerStarts ? "1" : "0",
+                          std::to_string(game.createdAtMs)});
+}
+
+std::optional<IssuedGame> PostgresLedgerTable::FindGame(const std::string& gameId) {
+    const PostgresResult rows = db_.Run("games_find", {gameId});
+    if (rows.Rows() == 0) return std::nullopt;
+    return IssuedGame{gameId,
+                      rows.Text(0, 0),
+                      static_cast<std::int32_t>(rows.Integer(0, 1)),
+                      rows.Text(0, 2),
+                      rows.Text(0, 3),
+                      rows.Integer(0, 4) != 0,
+                      rows.Integer(0, 5),
+                      rows.Text(0, 6)};
+}
+
+void PostgresLedgerTable::SettleGame(const std::string& gameId, const std::string& entryKey) {
+    db_.Run("games_settle", {gameId, entryKey});
 }
 
 }  // namespace server

@@ -18,6 +18,9 @@ public:
     std::int64_t Balance(const std::string& playerId) override;
     void TieOrder(const std::string& orderId, const std::string& playerId) override;
     std::optional<std::string> OrderPlayer(const std::string& orderId) override;
+    void AddGame(const IssuedGame& game) override;
+    std::optional<IssuedGame> FindGame(const std::string& gameId) override;
+    void SettleGame(const std::string& gameId, const std::string& entryKey) override;
 
 private:
     PostgresConnection& db_;

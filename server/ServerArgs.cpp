@@ -90,6 +90,10 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
             result.help = true;
             return result;
         }
+        if (arg == "--verified-rounds-only") {
+            options.acceptUnverifiedRounds = false;
+            continue;
+        }
         const bool takesValue = arg == "--listen" || arg == "--db" || arg == "--app-id" ||
                                 arg == "--app-key-file" || arg == "--public-url" ||
                                 arg == "--postgres" || arg == "--smtp" || arg == "--smtp-user" ||
@@ -190,7 +194,7 @@ std::string ServerArgs::Usage() {
            "[--app-key-file FILE] [--public-url URL] [--postgres CONNINFO] "
            "[--smtp URL [--smtp-user USER]] [--mail-from ADDRESS] [--outbox DIR] "
            "[--sign-ups-per-address N] [--log-format text|json] [--threads N] [--store-connections N] [--max-connections N] [--max-connections-per-address N] "
-           "[--request-timeout SECONDS] [--keep-alive SECONDS] [--trusted-proxy ADDRESS]\n"
+           "[--request-timeout SECONDS] [--keep-alive SECONDS] [--trusted-proxy ADDRESS] [--verified-rounds-only]\n"
            "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a "
            "free one)\n"
            "  --db FILE            SQLite file of tokens and orders (default gin-server.sqlite)\n"
@@ -221,7 +225,9 @@ std::string ServerArgs::Usage() {
            "  --keep-alive SECONDS idle time before a connection is closed (default 2; 0 closes "
            "after each reply)\n"
            "  --trusted-proxy ADDRESS  the front proxy's address: its X-Real-IP names the "
-           "client\n";
+           "client\n"
+           "  --verified-rounds-only  refuse round entries that name no game opened by "
+           "POST /v1/games (default: credit them unchecked, answered \"verified\":false)\n";
 }
 
 }  // namespace server

@@ -25,7 +25,14 @@ SqliteLedgerTable::SqliteLedgerTable(SqliteDatabase& db)
               " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT DO NOTHING"),
       balance_(db, "SELECT COALESCE(SUM(amount), 0) FROM ledger_entries WHERE player_id = ?1"),
       tieOrder_(db, "INSERT INTO payin_order_players (order_id, player_id) VALUES (?1, ?2)"),
-      orderPlayer_(db, "SELECT player_id FROM payin_order_players WHERE order_id = ?1") {}
+      orderPlayer_(db, "SELECT player_id FROM payin_order_players WHERE order_id = ?1"),
+      addGame_(db,
+               "INSERT INTO issued_games (game_id, player_id, seed, game_type, bot,"
+               " player_starts, created_at_ms, settled_key) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, '')"),
+      findGame_(db,
+                "SELECT player_id, seed, game_type, bot, player_starts, created_at_ms, settled_key"
+                " FROM issued_games WHERE game_id = ?1"),
+      settleGame_(db, "UPDATE issued_games SET settled_key = ?2 WHERE game_id = ?1") {}
 
 bool SqliteLedgerTable::HasEntries(const std::string& playerId) {
     return SqliteStatement::Execution(hasEntries_).Bind(1, playerId).Step();
@@ -66,6 +73,35 @@ std::optional<std::string> SqliteLedgerTable::OrderPlayer(const std::string& ord
     SqliteStatement::Execution find(orderPlayer_);
     if (!find.Bind(1, orderId).Step()) return std::nullopt;
     return find.Text(0);
+}
+
+void SqliteLedgerTable::AddGame(const IssuedGame& game) {
+    SqliteStatement::Execution(addGame_)
+        .Bind(1, game.id)
+        .Bind(2, game.playerId)
+        .Bind(3, std::int64_t{game.seed})
+        .Bind(4, game.gameType)
+        .Bind(5, game.bot)
+        .Bind(6, std::int64_t{game.playerStarts ? 1 : 0})
+        .Bind(7, game.createdAtMs)
+        .Run();
+}
+
+std::optional<IssuedGame> SqliteLedgerTable::FindGame(const std::string& gameId) {
+    SqliteStatement::Execution find(findGame_);
+    if (!find.Bind(1, gameId).Step()) return std::nullopt;
+    return IssuedGame{gameId,
+                      find.Text(0),
+                      static_cast<std::int32_t>(find.Integer(1)),
+                      find.Text(2),
+                      find.Text(3),
+                      find.Integer(4) != 0,
+                      find.Integer(5),
+                      find.Text(6)};
+}
+
+void SqliteLedgerTable::SettleGame(const std::string& gameId, const std::string& entryKey) {
+    SqliteStatement::Execution(settleGame_).Bind(1, gameId).Bind(2, entryKey).Run();
 }
 
 }  // namespace server

@@ -20,6 +20,9 @@ public:
     std::int64_t Balance(const std::string& playerId) override;
     void TieOrder(const std::string& orderId, const std::string& playerId) override;
     std::optional<std::string> OrderPlayer(const std::string& orderId) override;
+    void AddGame(const IssuedGame& game) override;
+    std::optional<IssuedGame> FindGame(const std::string& gameId) override;
+    void SettleGame(const std::string& gameId, const std::string& entryKey) override;
 
 private:
     SqliteStatement hasEntries_;
@@ -28,6 +31,9 @@ private:
     SqliteStatement balance_;
     SqliteStatement tieOrder_;
     SqliteStatement orderPlayer_;
+    SqliteStatement addGame_;
+    SqliteStatement findGame_;
+    SqliteStatement settleGame_;
 };
 
 }  // namespace server

@@ -61,7 +61,13 @@ struct StoreSchema {
         // seven times faster over a player with 20,000 entries on SQLite.
         "CREATE INDEX IF NOT EXISTS ledger_entries_by_player ON ledger_entries (player_id, amount);"
         "CREATE TABLE IF NOT EXISTS payin_order_players ("
-        " order_id TEXT PRIMARY KEY NOT NULL, player_id TEXT NOT NULL)";
+        " order_id TEXT PRIMARY KEY NOT NULL, player_id TEXT NOT NULL);"
+        // The games opened for players: the seed the server picked, and the round entry that
+        // paid the game (empty while unpaid).
+        "CREATE TABLE IF NOT EXISTS issued_games ("
+        " game_id TEXT PRIMARY KEY NOT NULL, player_id TEXT NOT NULL, seed BIGINT NOT NULL,"
+        " game_type TEXT NOT NULL, bot TEXT NOT NULL, player_starts BIGINT NOT NULL,"
+        " created_at_ms BIGINT NOT NULL, settled_key TEXT NOT NULL)";
 };
 
 }  // namespace server

@@ -33,6 +33,11 @@ enum class AuthErrorCode : int {
     InsufficientBalance = 120,  // a withdrawal of more than the balance
     AmountOutOfRange = 121,     // more than one round can move, a wrong penalty, nothing to withdraw
     NotEligible = 122,          // free coins while the balance is high enough to play
+    // A round entry checked against the game gin-server opened for it.
+    UnknownGame = 123,          // no game of this id was opened for the player, or not this seed
+    IllegalMove = 124,          // the moves are not a game the rules and the bot would play
+    ScoreMismatch = 125,        // the amount is not the coin change the game's moves give
+    GameSettled = 126,          // the game was paid already by another entry
 };
 
 // Why a request of the sign-in service failed. `isAuthError` tells the service's own refusals

@@ -14,65 +14,21 @@
 #include "server/SqliteDatabase.h"
 #include "server/SqliteServerStore.h"
 #include "server/SqliteStatement.h"
-#include "tests/server/PostgresInstance.h"
-#include "tests/server/ServerTestKit.h"
+#include "tests/server/LedgerServer.h"
 
 namespace server_test {
 namespace {
 
-struct StoreCase {
-    const char* name;
-    bool postgres;
-};
-
-PostgresInstance& SharedPostgres() {
-    static PostgresInstance instance;
-    return instance;
-}
-
-struct Player {
-    std::string id;
-    std::string idToken;
-};
-
-// A gin-server with its payment endpoints and its sign-in, on either store, and one signed-in
-// player whose ledger the tests move.
-class Ledger : public ServerFixture, public ::testing::WithParamInterface<StoreCase> {
+// The ledger server with one signed-in player, Ann.
+class Ledger : public LedgerServer {
 protected:
     void SetUp() override {
-        if (GetParam().postgres) {
-            if (!SharedPostgres().SkipReason().empty())
-                GTEST_SKIP() << SharedPostgres().SkipReason();
-            conninfo_ = SharedPostgres().Conninfo();
-            // Merchant order ids follow the clock: tests sharing the database start apart.
-            nowMs_ +=
-                static_cast<std::int64_t>(std::stoull(server::crypto::RandomHex(4), nullptr, 16));
-        }
-        ServerFixture::SetUp();
+        LedgerServer::SetUp();
+        if (IsSkipped()) return;
         merchantToken_ = Token();
         ann_ = NewPlayer();
     }
-    void Configure(server::GinServerOptions& options) override {
-        ServerFixture::Configure(options);
-        options.postgres = conninfo_;
-        options.auth.fastPasswordHashing = true;
-    }
 
-    // Accounts are unique across the tests that share one PostgreSQL.
-    Player NewPlayer() {
-        const Reply made =
-            PostJson("/v1/identity/accounts",
-                     Json{{"email", "p" + server::crypto::RandomHex(8) + "@mail.test"},
-                          {"password", "tiger-Lily-42"}});
-        EXPECT_EQ(made.Code(), 0) << made.body;
-        return {made.json["user"].value("userId", ""), made.json.value("idToken", "")};
-    }
-
-    std::int64_t BalanceOf(const Player& player) {
-        const Reply reply = Get("/v1/ledger", player.idToken);
-        EXPECT_EQ(reply.Code(), 0) << reply.body;
-        return reply.json.value("balance", std::int64_t{-999999});
-    }
     Reply PostEntry(const Player& player, const Json& entry) {
         return PostJson("/v1/ledger/entries", entry, player.idToken);
     }
@@ -118,7 +74,6 @@ protected:
         return find.Bind(1, player.id).Bind(2, key).Step() ? find.Text(0) : "";
     }
 
-    std::string conninfo_;
     std::string merchantToken_;
     Player ann_;
 };
@@ -234,8 +189,7 @@ TEST_P(Ledger, WithdrawalsAtOnceTakeNoMoreThanTheBalance) {
 }
 
 TEST_P(Ledger, TheSameRoundEntryPostedTwiceCountsOnce) {
-    const Json round = {{"gameId", "g-7"},
-                        {"seed", 4242},
+    const Json round = {{"seed", 4242},
                         {"gameType", "Quick"},
                         {"moves", Json::array({"TS", "D:7H", "K"})}};
     const Json entry = {{"kind", "round"}, {"key", "round-1"}, {"amount", -40}, {"round", round}};
@@ -327,7 +281,7 @@ TEST_P(Ledger, ARecordFromBeforeTheLedgerGivesTheOpeningBalance) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, Ledger,
                          ::testing::Values(StoreCase{"Sqlite", false}, StoreCase{"Postgres", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         LedgerServer::StoreName);
 
 }  // namespace
 }  // namespace server_test
