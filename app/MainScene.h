@@ -73,13 +73,14 @@ struct MainScene {
     engine::Button* leaveButton = nullptr;
     SortingBtn* sortingButton = nullptr;
     // The table's OPTIONS menu: the lobby's two sound switches, in step with them, and the
-    // table's own: hints, the fast pace, each remembered.
+    // table's own: hints, the fast pace and the four-colour deck, each remembered.
     engine::Button* optionsMenuButton = nullptr;
     engine::GameObject* optionsMenu = nullptr;
     engine::Toggle* tableSoundToggle = nullptr;
     engine::Toggle* tableMusicToggle = nullptr;
     engine::Toggle* hintToggle = nullptr;
     engine::Toggle* fastPaceToggle = nullptr;
+    engine::Toggle* fourColourToggle = nullptr;
     // Marks the suggested discard and a pile card worth taking while hints are on.
     TableHints* tableHints = nullptr;
     // The pace the player chose, for the waits of the bots and of the round end.

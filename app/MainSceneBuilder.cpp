@@ -41,6 +41,7 @@
 #include "shell/GameAreaMainScreen.h"
 #include "shell/SortingBtn.h"
 #include "shell/SoundManager.h"
+#include "table/Card.h"
 #include "table/TablePace.h"
 #include "shell/StartScreen.h"
 #include "shell/Tutorial_Panels.h"
@@ -65,6 +66,7 @@ constexpr const char* kSoundKey = "Sound";
 constexpr const char* kMusicKey = "Music";
 constexpr const char* kHintsKey = "Hints";
 constexpr const char* kFastPaceKey = "FastPace";
+constexpr const char* kFourColourKey = "FourColourDeck";
 constexpr Vector2 kSortButtonPosition{1760, 95};
 
 constexpr const char* kUnsentCoinsFile = "unsent-coins.json";
@@ -119,14 +121,16 @@ GameObject* BuildManagers(engine::Scene& scene, Transform* canvas, MainScene& ma
 void BuildOptionsMenu(const UiFactory& ui, Transform* table, MainScene& main) {
     main.optionsMenuButton = ui.Button("OptionsMenuBtn", table, kOptionsMenuButtonPosition,
                                        {200, 80}, "OPTIONS", Style::Secondary, 30);
-    GameObject* menu = ui.Rect("OptionsMenu", table, kOptionsMenuPosition, {420, 300});
+    GameObject* menu = ui.Rect("OptionsMenu", table, kOptionsMenuPosition, {420, 370});
     ui.Frame(menu, Palette::kWindow);
     Transform* items = &menu->transform();
-    main.tableSoundToggle = ui.Toggle("SoundToggle", items, {0, 100}, {340, 56}, "Sound", 30);
-    main.tableMusicToggle = ui.Toggle("MusicToggle", items, {0, 34}, {340, 56}, "Music", 30);
-    main.hintToggle = ui.Toggle("HintToggle", items, {0, -34}, {340, 56}, "Hints", 30);
+    main.tableSoundToggle = ui.Toggle("SoundToggle", items, {0, 134}, {340, 56}, "Sound", 30);
+    main.tableMusicToggle = ui.Toggle("MusicToggle", items, {0, 67}, {340, 56}, "Music", 30);
+    main.hintToggle = ui.Toggle("HintToggle", items, {0, 0}, {340, 56}, "Hints", 30);
     main.fastPaceToggle =
-        ui.Toggle("FastPaceToggle", items, {0, -100}, {340, 56}, "Fast pace", 30);
+        ui.Toggle("FastPaceToggle", items, {0, -67}, {340, 56}, "Fast pace", 30);
+    main.fourColourToggle =
+        ui.Toggle("FourColourToggle", items, {0, -134}, {340, 56}, "Four colours", 30);
     menu->SetActive(false);
     main.optionsMenu = menu;
     main.optionsMenuButton->onClick.Add([menu] { menu->SetActive(!menu->activeSelf()); });
@@ -159,6 +163,11 @@ void WireSwitches(MainScene& main) {
     WireSwitch(kHintsKey, false, {main.hintToggle}, [hints](bool on) { hints->SetEnabled(on); });
     TablePace* pace = main.tablePace;
     WireSwitch(kFastPaceKey, false, {main.fastPaceToggle}, [pace](bool on) { pace->SetFast(on); });
+    const std::vector<Card*> cards = main.tableHints->scene().FindObjectsOfType<Card>(true);
+    WireSwitch(kFourColourKey, false, {main.fourColourToggle}, [cards](bool on) {
+        for (Card* card : cards)
+            card->SwitchCardSet(on ? RuleConstants::FOUR_COLOUR_CARD_SET : 0);
+    });
 }
 
 // The table screen is the table's own "GameArea"; it gains the screen component, a leave

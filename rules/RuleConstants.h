@@ -7,6 +7,9 @@
 // core can use them without the engine. `Constants` takes them over by name.
 struct RuleConstants {
     static constexpr int32_t CARD_SETS = 1;
+    // The card pictures of the four-colour deck (clubs green, diamonds blue), loaded beside
+    // set 0 for the players who choose it.
+    static constexpr int32_t FOUR_COLOUR_CARD_SET = 1;
     static constexpr int32_t CARDS_IN_START_HAND = 10;
     static constexpr int32_t MAX_CARDS_ON_HAND = 11;
     static constexpr int32_t SEQUENCE_VERTICAL_OFFSET = 35;

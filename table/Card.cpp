@@ -104,9 +104,10 @@ std::string Card::GetCardPath(int32_t setID) const {
 }
 
 void Card::LoadGraphics() {
-    // Only set 0 exists; the list keeps one entry per set for the sets to come.
+    // Set 0 and the four-colour deck, in set order.
     cardFrontSprite.clear();
-    cardFrontSprite.push_back(engine::Assets::Instance().LoadSprite(GetCardPath(0)));
+    for (const int32_t set : {0, RuleConstants::FOUR_COLOUR_CARD_SET})
+        cardFrontSprite.push_back(engine::Assets::Instance().LoadSprite(GetCardPath(set)));
     currentCardSet =
         std::clamp(currentCardSet, 0, static_cast<int32_t>(cardFrontSprite.size()) - 1);
     if (cardImage != nullptr)

@@ -62,7 +62,10 @@ void CardTemplates::RegisterCardSprites(CardValue value, CardColor color) {
     // natural size, so a headless table loads the same entries.
     engine::Assets& assets = engine::Assets::Instance();
     const Card face(value, color);
-    for (const std::string& path : {face.GetCardPath(0), std::string("Cards/0/cover/cover")})
+    for (const std::string& path :
+         {face.GetCardPath(0), std::string("Cards/0/cover/cover"),
+          face.GetCardPath(RuleConstants::FOUR_COLOUR_CARD_SET),
+          "Cards/" + std::to_string(RuleConstants::FOUR_COLOUR_CARD_SET) + "/cover/cover"})
         if (!assets.HasSprite(path)) assets.RegisterSprite({path, Constants::cardSize});
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/SpriteManifest.h"
+#include "rules/RuleConstants.h"
 #include "tools/assetgen/ArtPainter.h"
 #include "tools/assetgen/CardPainter.h"
 #include "tools/assetgen/SoundSynth.h"
@@ -64,17 +65,26 @@ private:
     std::vector<SpriteManifest::Entry> entries_;
 };
 
-bool DrawCards(Writer& out, CardPainter& painter) {
+// Card set `set`: its 52 faces in `palette` and its back.
+bool DrawCardSet(Writer& out, CardPainter& painter, int set, assetgen::pips::Palette palette) {
     const Suit suits[] = {Suit::Clubs, Suit::Diamonds, Suit::Hearts, Suit::Spades};
+    const std::string folder = "Cards/" + std::to_string(set) + "/";
+    painter.SetPalette(palette);
     for (Suit suit : suits) {
         const std::string name = assetgen::pips::Name(suit);
         for (int rank = 1; rank <= 13; ++rank) {
-            const std::string path =
-                "Cards/0/" + name + "/" + name + "_" + CardPainter::RankName(rank);
+            const std::string path = folder + name + "/" + name + "_" + CardPainter::RankName(rank);
             if (!out.Picture(path, painter.Face(suit, rank), kCardSize)) return false;
         }
     }
-    return out.Picture("Cards/0/cover/cover", painter.Back(), kCardSize) &&
+    return out.Picture(folder + "cover/cover", painter.Back(), kCardSize);
+}
+
+// Set 0 the usual two colours, set 1 the four-colour deck.
+bool DrawCards(Writer& out, CardPainter& painter) {
+    return DrawCardSet(out, painter, 0, assetgen::pips::Palette::TwoColours) &&
+           DrawCardSet(out, painter, RuleConstants::FOUR_COLOUR_CARD_SET,
+                       assetgen::pips::Palette::FourColours) &&
            out.Picture("Table/slot", painter.Slot(), kCardSize);
 }
 

@@ -50,6 +50,7 @@
 #include "shell/Tutorial_Panels.h"
 #include "shell/UIManager.h"
 #include "table/BotHand.h"
+#include "table/Card.h"
 #include "table/Hand.h"
 #include "table/TablePace.h"
 
@@ -386,12 +387,17 @@ TEST_F(MainSceneTest, TheTablesOptionsStartOffAndAreRememberedLikeTheSounds) {
                                      ->gameObject()
                                      .GetComponent<engine::Text>()),
               "OPTIONS");
+    const Card* queen = main.table.gameManager->scene().FindObjectsOfType<Card>(true).front();
+    EXPECT_EQ(queen->currentCardSet, 0);
     Tap(*main.hintToggle);
     Tap(*main.fastPaceToggle);
+    Tap(*main.fourColourToggle);
+    EXPECT_EQ(queen->currentCardSet, 1) << "every card shows the four-colour deck";
     EXPECT_TRUE(main.tableHints->enabled());
     EXPECT_NEAR(main.tablePace->delayScale(), 1.0f / 3, 1e-6);
     EXPECT_EQ(settings.GetInt("Hints", 0), 1);
     EXPECT_EQ(settings.GetInt("FastPace", 0), 1);
+    EXPECT_EQ(settings.GetInt("FourColourDeck", 0), 1);
 
     // The next launch starts with them on.
     engine::Scene next;
@@ -399,8 +405,10 @@ TEST_F(MainSceneTest, TheTablesOptionsStartOffAndAreRememberedLikeTheSounds) {
     EXPECT_TRUE(again.hintToggle->isOn());
     EXPECT_TRUE(again.tableHints->enabled());
     EXPECT_NEAR(again.tablePace->delayScale(), 1.0f / 3, 1e-6);
+    EXPECT_EQ(next.FindObjectsOfType<Card>(true).back()->currentCardSet, 1);
     settings.DeleteKey("Hints");
     settings.DeleteKey("FastPace");
+    settings.DeleteKey("FourColourDeck");
 }
 
 // Stored before the scene is built: the last launch switched the effects off.

@@ -36,8 +36,9 @@ TEST(CardLookTest, PicturesComeFromTheCardPathsAndFollowTheFace) {
     Card* queen = table.TakeCards("QH", nullptr)[0];
     EXPECT_EQ(queen->GetCardPath(0), "Cards/0/hearts/hearts_Queen");
     EXPECT_EQ(queen->cardBackSprite.path, "Cards/0/cover/cover");
-    ASSERT_EQ(queen->cardFrontSprite.size(), 1u);
+    ASSERT_EQ(queen->cardFrontSprite.size(), 2u);
     EXPECT_EQ(queen->cardFrontSprite[0].path, "Cards/0/hearts/hearts_Queen");
+    EXPECT_EQ(queen->cardFrontSprite[1].path, "Cards/1/hearts/hearts_Queen");
 
     EXPECT_TRUE(queen->isReversed());
     EXPECT_EQ(queen->cardImage->sprite.path, "Cards/0/cover/cover");

@@ -152,7 +152,7 @@ void DrawCrown(HalfPainter& half, float baseY, float width, float spikeHeight, i
     half.Fill(Circle({kMiddle, baseY - 5}, 4.5f), gem);
 }
 
-void DrawFigure(HalfPainter& half, Suit suit, int rank) {
+void DrawFigure(HalfPainter& half, Suit suit, int rank, Rgba suitColour) {
     const Court court = CourtOf(rank);
     const Vector2 head{kMiddle, 166};
     const float headRadius = 37;
@@ -230,7 +230,7 @@ void DrawFigure(HalfPainter& half, Suit suit, int rank) {
             break;
     }
     // The suit beside the figure.
-    half.Fill(Place(pips::Shape(suit, 26), {110, 90}), pips::Colour(suit));
+    half.Fill(Place(pips::Shape(suit, 26), {110, 90}), suitColour);
 }
 
 }  // namespace
@@ -255,7 +255,7 @@ Canvas CardPainter::Blank() {
 }
 
 void CardPainter::DrawIndices(Canvas& card, Suit suit, int rank) {
-    const Rgba colour = pips::Colour(suit);
+    const Rgba colour = pips::Colour(suit, palette_);
     constexpr float kColumn = 44;
     constexpr float kRankTop = 22;
     constexpr float kRankHeight = 54;
@@ -269,7 +269,7 @@ void CardPainter::DrawIndices(Canvas& card, Suit suit, int rank) {
 }
 
 void CardPainter::DrawPips(Canvas& card, Suit suit, int rank) {
-    const Rgba colour = pips::Colour(suit);
+    const Rgba colour = pips::Colour(suit, palette_);
     if (rank == 1) {
         const Sdf ace = pips::Shape(suit, 176);
         card.Fill(Place(ace, kCentre), colour);
@@ -284,7 +284,7 @@ void CardPainter::DrawPips(Canvas& card, Suit suit, int rank) {
 }
 
 void CardPainter::DrawPicture(Canvas& card, Suit suit, int rank) {
-    const Rgba colour = pips::Colour(suit);
+    const Rgba colour = pips::Colour(suit, palette_);
     const Vector2 frameHalf{104, 208};
     const Sdf frame = RoundedBox(kCentre, frameHalf, 14);
     card.Fill(frame, VerticalGradient(kCentre.y - frameHalf.y, Rgba::Hex(0xFBF3DC), kCentre.y,
@@ -293,7 +293,7 @@ void CardPainter::DrawPicture(Canvas& card, Suit suit, int rank) {
     const Sdf inside = RoundedBox(kCentre, frameHalf - Vector2{4, 4}, 11);
     for (bool turned : {false, true}) {
         HalfPainter half(card, Intersect(inside, Above(kCentre.y)), turned);
-        DrawFigure(half, suit, rank);
+        DrawFigure(half, suit, rank, colour);
     }
     card.Fill(Outline(RoundedBox(kCentre, frameHalf - Vector2{9, 9}, 8), 1.5f), kGold);
     card.Fill(Outline(frame, 4), colour);

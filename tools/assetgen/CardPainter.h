@@ -20,6 +20,8 @@ public:
     explicit CardPainter(const std::string& fontDir);
     bool ok() const { return indexFont_.ok() && letterFont_.ok(); }
 
+    // The faces drawn from now on.
+    void SetPalette(pips::Palette palette) { palette_ = palette; }
     Canvas Face(Suit suit, int rank);
     Canvas Back();
     // The empty place of a pile: an outline of a card.
@@ -31,6 +33,7 @@ private:
     void DrawPips(Canvas& card, Suit suit, int rank);
     void DrawPicture(Canvas& card, Suit suit, int rank);
 
+    pips::Palette palette_ = pips::Palette::TwoColours;
     Glyphs indexFont_;
     Glyphs letterFont_;
 };

@@ -79,7 +79,9 @@ Sdf Shape(Suit suit, float height) {
     return Heart(height);
 }
 
-Rgba Colour(Suit suit) {
+Rgba Colour(Suit suit, Palette palette) {
+    if (palette == Palette::FourColours && suit == Suit::Clubs) return Rgba::Hex(0x17803A);
+    if (palette == Palette::FourColours && suit == Suit::Diamonds) return Rgba::Hex(0x1F5BC4);
     const bool red = suit == Suit::Hearts || suit == Suit::Diamonds;
     return red ? Rgba::Hex(0xC8102E) : Rgba::Hex(0x1A1A1A);
 }

@@ -13,8 +13,12 @@ enum class Suit { Clubs, Diamonds, Hearts, Spades };
 // `height` pixels tall and a little narrower, point or stem down.
 namespace pips {
 
+// Two colours: red hearts and diamonds, black clubs and spades. Four: clubs green and diamonds
+// blue besides, for players who tell the suits by colour.
+enum class Palette { TwoColours, FourColours };
+
 Sdf Shape(Suit suit, float height);
-Rgba Colour(Suit suit);
+Rgba Colour(Suit suit, Palette palette = Palette::TwoColours);
 const char* Name(Suit suit);  // "clubs", ...
 
 }  // namespace pips
