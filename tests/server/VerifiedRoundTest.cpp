@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "server/Crypto.h"
@@ -100,14 +101,31 @@ TEST_P(VerifiedRounds, AForgedScoreIsRefusedAndTheTrueOneStillPays) {
     EXPECT_EQ(BalanceOf(ann_), before + played.coinChange);
 }
 
+// The index of the first move of `seat` that is one of `actions`, or the number of moves.
+std::size_t FirstMove(const Json& moves, const char* seat, std::initializer_list<const char*> actions) {
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        for (const char* action : actions)
+            if (moves[i]["seat"] == seat && moves[i]["action"] == action) return i;
+    return moves.size();
+}
+
 TEST_P(VerifiedRounds, MovesTheRulesOrTheBotWouldNotPlayAreRefused) {
-    const OpenedGame game = OpenMedium(ann_);
-    const PlayedGame played = Play(game);
-    ASSERT_FALSE(played.cardNotHeld.empty());
+    // The cases change a discard and a stock draw of the human and a draw of the bot, which a
+    // short game may lack; the seed is the server's, so games are opened until one has all three.
+    OpenedGame game;
+    PlayedGame played;
     std::size_t firstBotDraw = 0;
-    while (played.moves[firstBotDraw]["seat"] != "bot" ||
-           played.moves[firstBotDraw]["action"] == "pass")
-        ++firstBotDraw;
+    for (int tries = 0; tries < 50; ++tries) {
+        game = OpenMedium(ann_);
+        played = Play(game);
+        firstBotDraw = FirstMove(played.moves, "bot", {"take_stock", "take_discard"});
+        if (!played.cardNotHeld.empty() && firstBotDraw < played.moves.size() &&
+            FirstMove(played.moves, "human", {"take_stock"}) < played.moves.size())
+            break;
+    }
+    ASSERT_FALSE(played.cardNotHeld.empty());
+    ASSERT_LT(firstBotDraw, played.moves.size());
+    ASSERT_LT(FirstMove(played.moves, "human", {"take_stock"}), played.moves.size());
     struct Case {
         const char* what;
         Json moves;
