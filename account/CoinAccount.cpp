@@ -31,14 +31,24 @@ CoinAccount* CoinAccount::InScene(const engine::Scene& scene) {
     return scene.Registered<CoinAccount>();
 }
 
-void CoinAccount::Awake() {
-    scene().Register(*this);
+void CoinAccount::Awake() { scene().Register(*this); }
+
+// Read on first need, so that a file set after the component was made still counts.
+void CoinAccount::EnsureUnsentLoaded() {
+    if (unsentLoaded_) return;
+    unsentLoaded_ = true;
     LoadUnsent();
+}
+
+size_t CoinAccount::unsentCount() {
+    EnsureUnsentLoaded();
+    return unsent_.size();
 }
 
 StatsGold* CoinAccount::Wallet() const { return wallet ? wallet : StatsGold::InScene(scene()); }
 
 void CoinAccount::SignIn(std::string userId) {
+    EnsureUnsentLoaded();
     if (user_ && *user_ == userId) return;
     user_ = std::move(userId);
     balanceLoaded_ = false;
@@ -65,6 +75,7 @@ void CoinAccount::Change(const LedgerEntry& entry, Reply reply) {
         if (reply) reply(Answer{Outcome::Unreachable, 0, 0, "there is no coin ledger"});
         return;
     }
+    EnsureUnsentLoaded();
     unsent_.push_back(Unsent{*user_, entry, std::move(reply), false});
     SaveUnsent();
 }
@@ -127,6 +138,7 @@ CoinAccount::Unsent* CoinAccount::NextForUser() {
 
 void CoinAccount::Update() {
     if (!ledger) return;
+    EnsureUnsentLoaded();
     ledger->Poll();
     if (inFlight_) {
         if (!inFlight_->IsDone()) return;

@@ -74,7 +74,7 @@ public:
     // A balance the backend reported with a paid order: the ledger already holds the deposit.
     void ShowLedgerBalance(int64_t balance);
     // Changes of any player waiting for the ledger's answer.
-    size_t unsentCount() const { return unsent_.size(); }
+    size_t unsentCount();
 
 protected:
     void Awake() override;
@@ -96,6 +96,7 @@ private:
     void TakeBalanceAnswer(const LedgerRequest& answer);
     void SetTrouble(Trouble trouble);
     void ShowBalance(int64_t balance);
+    void EnsureUnsentLoaded();
     void LoadUnsent();
     void SaveUnsent();
     Unsent* NextForUser();
@@ -104,6 +105,7 @@ private:
     bool balanceLoaded_ = false;
     Trouble trouble_ = Trouble::None;
     std::vector<Unsent> unsent_;
+    bool unsentLoaded_ = false;
     std::shared_ptr<LedgerRequest> inFlight_;
     // The entry key of the post in flight (none for a balance read), and whose it is.
     std::optional<std::string> inFlightKey_;

@@ -153,6 +153,8 @@ TEST(CoinAccount, ADamagedFileOfUnsentChangesIsReportedAndLeftAsItIs) {
     TempFolder::WriteBytes(folder / "unsent.json", "{\"unsent\": [ {\"user\"");
     engine::LogCapture log;
     CoinLaunch game(std::make_shared<InMemoryCoinLedger>(), folder / "unsent.json");
+    game.coins->SignIn("u1");
+    game.Frames(3);
     EXPECT_TRUE(log.Contains("cannot be read"));
     EXPECT_EQ(game.coins->unsentCount(), 0u);
     EXPECT_EQ(TempFolder::ReadBytes(folder / "unsent.json"), "{\"unsent\": [ {\"user\"");

@@ -33,7 +33,8 @@ protected:
         SignInScene* operator->() { return scene.get(); }
     };
 
-    Launch StartGame() {
+    // `unsentFile`: where the launch keeps its coin changes until the ledger answers.
+    Launch StartGame(const std::filesystem::path& unsentFile = {}) {
         Launch launch;
         launch.service = std::make_shared<HttpAuthService>(
             HttpAuthService::Options{BaseUrl(), nullptr, &store_, "signInSession"});
@@ -43,6 +44,7 @@ protected:
             return service ? service->IdToken() : std::string();
         });
         launch.scene = std::make_unique<SignInScene>(launch.service, database);
+        launch.scene->coins->unsentFile = unsentFile;
         // The coins are the server's ledger, as in the game.
         launch.scene->coins->ledger = std::make_shared<HttpCoinLedger>(BaseUrl(), [auth] {
             auto service = auth.lock();

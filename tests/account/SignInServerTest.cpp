@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/SettingsFile.h"
+#include "services/LedgerEntry.h"
 #include "tests/account/ServerSignInKit.h"
 
 namespace {
@@ -181,4 +183,32 @@ TEST_F(ServerSignIn, OnePlayerCannotReadAnothersRecord) {
     ASSERT_TRUE(read->IsDone());
     EXPECT_EQ(read->status(), CloudRequest::Status::Failed);  // refused, not "nothing there"
     EXPECT_NE(read->error().find("own user id"), std::string::npos) << read->error();
+}
+
+// The game stopped after the server took a round's entry but before it heard the answer: the
+// entry is still in the game's file of unsent changes, goes out again with the next sign-in, and
+// the server counts it once.
+TEST_F(ServerSignIn, ARoundTheLedgerTookBeforeTheGameStoppedCountsOnceAfterTheRestart) {
+    const auto ann = RegisterAndSignIn("ann@mail.test", kPassword, "Ann");
+    ASSERT_EQ(ann.Code(), 0);
+    const std::string idToken = ann.json["idToken"];
+    const LedgerEntry round{LedgerEntry::kRound, "round-7f3a", 40,
+                            Json{{"gameId", "round-7f3a"},
+                                 {"seed", 7},
+                                 {"gameType", "Quick"},
+                                 {"moves", Json::array()}}};
+    ASSERT_EQ(Post("/v1/ledger/entries", round.ToJson(), idToken).Code(), 0);
+    const std::filesystem::path unsent = folder_ / "player" / "unsent-coins.json";
+    const Json left = {{"unsent", Json::array({Json{{"user", ann.json["user"]["userId"]},
+                                                    {"entry", round.ToJson()}}})}};
+    std::string error;
+    ASSERT_TRUE(engine::SettingsFile::Replace(unsent, WriteJson(left), nullptr, error)) << error;
+
+    Launch game = StartGame(unsent);
+    game->Login("ann@mail.test", kPassword, 0);
+    ASSERT_TRUE(FramesUntil(*game, [&] { return game->coins->unsentCount() == 0; }));
+    ASSERT_TRUE(FramesUntil(*game, [&] { return game->coins->balanceLoaded(); }));
+    game->Frames(1);
+    EXPECT_EQ(game->balanceText->text, "240");
+    EXPECT_EQ(Get("/v1/ledger", idToken).json["balance"], 240);
 }
