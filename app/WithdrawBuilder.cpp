@@ -55,7 +55,7 @@ void WithdrawBuilder::Build(const UiFactory& ui, Transform* screens, MainScene& 
     std::array<engine::InputField*, 4> fields{};
     for (int row = 0; row < 4; ++row) fields[row] = BuildRow(ui, frame, row, kInputs[row]);
     ui.Label("Note", frame, {0, -225}, {1000, 50},
-             "Lowers the balance shown; nothing is sent and no bank details are kept.", 26,
+             "Takes whole coins from your balance; the bank details are never kept or sent.", 26,
              Palette::kMutedText);
 
     auto* manager = form->AddComponent<WithdrawPellManager>();
