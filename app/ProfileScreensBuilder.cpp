@@ -148,7 +148,7 @@ void BuildProfile(const UiFactory& ui, Transform* parent, MainScene& main) {
         field->gameObject().SetActive(false);
 
     main.guestNote = &ui.Label("GuestNote", window, {0, -218}, {1240, 44},
-                               "Playing as a guest: your profile is kept until you close the game",
+                               "Playing as a guest: your coins and statistics last until you close the game",
                                28, Palette::kMutedText)
                           ->gameObject();
 
