@@ -36,7 +36,7 @@ std::optional<std::string> WriteBalance(const engine::Scene& scene, int32_t bala
     LedgerEntry entry{LedgerEntry::kRound, LedgerEntry::NewKey("round-"),
                       int64_t{balance} - *before, std::nullopt};
     if (const RoundJournal* journal = RoundJournal::InScene(scene))
-        entry.round = journal->Describe(entry.key);
+        entry.round = journal->Describe();
     coins->Change(entry);
     return CoinText::Format(balance);
 }

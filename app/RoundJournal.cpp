@@ -44,9 +44,8 @@ void RoundJournal::OnMove(const MoveRecord& move) {
     moves_.push_back(std::move(entry));
 }
 
-Json RoundJournal::Describe(const std::string& gameId) const {
+Json RoundJournal::Describe() const {
     Json round = Json::object();
-    round["gameId"] = gameId;
     round["seed"] = gameManager ? gameManager->GameSeed() : 0;
     round["gameType"] = ToString(gameManager ? gameManager->gameType() : GameType::Quick);
     round["moves"] = moves_;

@@ -193,8 +193,7 @@ TEST_F(ServerSignIn, ARoundTheLedgerTookBeforeTheGameStoppedCountsOnceAfterTheRe
     ASSERT_EQ(ann.Code(), 0);
     const std::string idToken = ann.json["idToken"];
     const LedgerEntry round{LedgerEntry::kRound, "round-7f3a", 40,
-                            Json{{"gameId", "round-7f3a"},
-                                 {"seed", 7},
+                            Json{{"seed", 7},
                                  {"gameType", "Quick"},
                                  {"moves", Json::array()}}};
     ASSERT_EQ(Post("/v1/ledger/entries", round.ToJson(), idToken).Code(), 0);

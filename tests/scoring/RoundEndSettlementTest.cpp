@@ -74,7 +74,7 @@ TEST(RoundEndSettlementTest, ASignedInPlayersGameIsALedgerEntryWithItsSeedAndMov
     EXPECT_EQ(game.amount, t.results.front().humanScore - t.results.front().opponentScore);
     EXPECT_EQ(game.key.rfind("round-", 0), 0u);
     ASSERT_TRUE(game.round.has_value());
-    EXPECT_EQ((*game.round)["gameId"], game.key);
+    EXPECT_FALSE(game.round->contains("gameId")) << "no game was opened on the server";
     EXPECT_EQ((*game.round)["seed"], t.table.gameManager->GameSeed());
     EXPECT_EQ((*game.round)["gameType"], "Quick");
     ASSERT_TRUE((*game.round)["moves"].is_array());
