@@ -64,6 +64,9 @@ struct PaymentNote {
     void Show(const std::string& message, bool waiting) const {
         text->text = message;
         stopWaiting->gameObject().SetActive(waiting);
+        // Drawn last among the screens: the coin shop, still open when an amount is chosen,
+        // would otherwise cover the note that says what the player is waiting for.
+        panel->transform().SetAsLastSibling();
         panel->SetActive(true);
     }
 };
