@@ -79,20 +79,10 @@ std::optional<std::string> ReadOption(const std::string& name, const std::string
 
 // Each option as "--name value" or "--name=value"; an error message when they cannot be used.
 std::optional<std::string> ParseOptions(const ToolArgs& args, DepositOptions& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        if (name.rfind("--", 0) != 0) return "deposit: unexpected argument " + Quoted(name);
-        std::string value;
-        if (const size_t equals = name.find('='); equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return "deposit: " + name + " needs a value";
-        }
-        if (auto error = ReadOption(name, value, options)) return error;
-    }
+    const auto read = [&options](const std::string& name, const std::string& value) {
+        return ReadOption(name, value, options);
+    };
+    if (auto error = ReadNamedOptions(args, "deposit", read)) return error;
     if (options.backend.empty() || options.amount.empty()) return std::string(kUsage);
     return std::nullopt;
 }

@@ -49,3 +49,22 @@ std::optional<double> ParseFiniteNumber(const std::string& text) {
     if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
+
+std::optional<std::string> ReadNamedOptions(const std::vector<std::string>& args,
+                                            const std::string& command, const OptionReader& read) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        if (name.rfind("--", 0) != 0) return command + ": unexpected argument " + Quoted(name);
+        std::string value;
+        if (const size_t equals = name.find('='); equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return command + ": " + name + " needs a value";
+        }
+        if (auto error = read(name, value)) return error;
+    }
+    return std::nullopt;
+}

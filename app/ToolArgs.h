@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Argument parsing shared by the gin-tool commands.
 
@@ -22,3 +24,11 @@ std::optional<int32_t> ParseInt32(const std::string& text);
 // A finite decimal number with at most one sign, the whole text; none for anything else
 // (nan, inf, hexadecimal, spaces).
 std::optional<double> ParseFiniteNumber(const std::string& text);
+
+// Reads every argument as an option "--name value" or "--name=value", handing each pair to
+// `read`; the first error (an argument that is no option, a name without a value, or what `read`
+// returns) ends the reading. `command` opens each message ("deposit: ...").
+using OptionReader =
+    std::function<std::optional<std::string>(const std::string& name, const std::string& value)>;
+std::optional<std::string> ReadNamedOptions(const std::vector<std::string>& args,
+                                            const std::string& command, const OptionReader& read);
