@@ -257,6 +257,32 @@ void GameManager::ApplyToMatch(const Player* seat, rules::MoveKind kind, const C
                       " in phase " + ToString(match_.phase));
 }
 
+void GameManager::LayMatchCards(const std::array<std::vector<CardFace>, 2>& hands,
+                                const std::vector<CardFace>& stock,
+                                const std::vector<CardFace>& discardPile) {
+    if (_gamePhase == GamePhase::GameEnded || match_.phase == GamePhase::CardsDealing) {
+        engine::Log::Error("LayMatchCards: no game is running");
+        return;
+    }
+    constexpr auto kHandRoom = static_cast<size_t>(RuleConstants::MAX_CARDS_ON_HAND);
+    if (hands[0].size() > kHandRoom || hands[1].size() > kHandRoom ||
+        stock.size() + discardPile.size() > static_cast<size_t>(RuleConstants::DECK_SIZE)) {
+        engine::Log::Error("LayMatchCards: the cards do not fit the match's rows");
+        return;
+    }
+    for (size_t seat = 0; seat < hands.size(); ++seat) {
+        match_.hands[seat].Clear();
+        for (const CardFace card : hands[seat]) match_.hands[seat].InsertSorted(card);
+    }
+    match_.stock.Clear();
+    for (const CardFace card : stock) match_.stock.PushBack(card);
+    match_.discardPile.Clear();
+    for (const CardFace card : discardPile) match_.discardPile.PushBack(card);
+    const auto& onTurn = match_.hands[static_cast<size_t>(match_.turn)];
+    if (match_.tookFromDiscard && onTurn.Find(match_.justTaken) < 0) match_.tookFromDiscard = false;
+    matchFollowsTable_ = true;
+}
+
 void GameManager::ResetPlayers() {
     playersPassed = 0;
     indexOfCurrentPlayer = 0;
@@ -559,7 +585,35 @@ std::optional<std::string> GameManager::WhyMoveIsRefused(const Player* seat, Sea
     // while the discard flies) would be played on a table the seat no longer sees.
     if (seat->inAction) return "its last move is still under way";
     if (!PhaseAsksFor(_gamePhase, move)) return "not asked for in phase " + ToString(_gamePhase);
+    // The rules decide (a knock with too much deadwood, a draw from an empty pile); a table
+    // the match no longer follows (a redraw) has only its phases to go by.
+    if (matchFollowsTable_ && !MatchOffers(seat, move)) return "the rules do not allow it now";
     return std::nullopt;
+}
+
+bool GameManager::MatchOffers(const Player* seat, SeatMove move) const {
+    rules::MoveList legal;
+    rules::LegalMoves(match_, IsThisGamePlayer(seat) ? rules::Seat::Human : rules::Seat::Opponent,
+                      legal);
+    const auto fits = [move](rules::MoveKind kind) {
+        switch (move) {
+            case SeatMove::Pass:
+                return kind == rules::MoveKind::Pass;
+            case SeatMove::TakeFromDiscardPile:
+                return kind == rules::MoveKind::TakeDiscard;
+            case SeatMove::TakeFromStock:
+                return kind == rules::MoveKind::TakeStock;
+            case SeatMove::Discard:
+                return kind == rules::MoveKind::Discard;
+            case SeatMove::EndRound:
+                return kind == rules::MoveKind::Knock || kind == rules::MoveKind::Gin ||
+                       kind == rules::MoveKind::BigGin;
+        }
+        return false;
+    };
+    for (const rules::Move& offered : legal.Moves())
+        if (fits(offered.kind)) return true;
+    return false;
 }
 
 // --- Moves and round end --------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -117,6 +118,13 @@ public:
     // A move of `seat` has started on the table: the match plays it; `card` is the card a
     // discard sends.
     void ApplyToMatch(const Player* seat, rules::MoveKind kind, const Card* card = nullptr);
+    // A running game's table whose cards were laid by hand (a test's or a tool's position):
+    // the match holds these cards from now on, each seat's hand (by rules::Seat), the stock and
+    // the discard pile bottom to top, and follows the table again. Turn, phase, passes and
+    // scores stay; the card just taken is forgotten when its hand no longer holds it. Refused
+    // (logged, nothing changed) when no game runs or a row does not fit.
+    void LayMatchCards(const std::array<std::vector<CardFace>, 2>& hands,
+                       const std::vector<CardFace>& stock, const std::vector<CardFace>& discardPile);
     // The human's deadwood at the end of each round of this game.
     std::vector<int32_t> deadwoodValues;
     // The bot's next move, waiting for its thinking delay.
@@ -283,6 +291,8 @@ private:
     void SetPassButtonVisible(bool visible);
     // The phases in which `move` is asked for.
     static bool PhaseAsksFor(GamePhase phase, SeatMove move);
+    // Whether the match offers `seat` a move of this kind now (any discard, any declaration).
+    bool MatchOffers(const Player* seat, SeatMove move) const;
     // The move a phase's automatic or bot move makes; none for phases without one.
     static std::optional<SeatMove> MoveOfPhase(GamePhase phase);
     void FindSceneObjects();

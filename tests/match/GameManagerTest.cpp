@@ -259,9 +259,16 @@ protected:
         table.StepFor(0.5);
         ASSERT_EQ(table.phase(), GamePhase::Discard);
     }
+
+    // The rules let a hand end the round only as far as its deadwood allows.
+    static constexpr const char* kKnockFor1 = "2H 3H 4H 5S 5C 5D 7D 8D 9D KC AS";
+    static constexpr const char* kGin = "2H 3H 4H 5H 6S 6C 6D 9D TD JD KS";
+    static constexpr const char* kBigGin = "2H 3H 4H 5H 6S 6C 6D 9D TD JD QD";
+    void HumanHolds(const char* hand) { table.SwapInto(*table.table.playerHand, hand); }
 };
 
 TEST_F(GameManagerRoundEndTest, AKnockDiscardsTheHighestFreeCardAndOpensTheScreenWhenItLands) {
+    HumanHolds(kKnockFor1);
     Card* biggest = table.human()->GetBiggestCardFromHand();
     ASSERT_NE(biggest, nullptr);
     const int32_t deadwoodAfter =
@@ -289,6 +296,7 @@ TEST_F(GameManagerRoundEndTest, AKnockDiscardsTheHighestFreeCardAndOpensTheScree
 }
 
 TEST_F(GameManagerRoundEndTest, GinShowsItsNameAndOpensTheScreenThreeSecondsAfterTheDiscard) {
+    HumanHolds(kGin);
     manager.OnGin();
     table.StepFor(0.5);
     EXPECT_EQ(table.moves.back().action, Action::Gin);
@@ -301,6 +309,7 @@ TEST_F(GameManagerRoundEndTest, GinShowsItsNameAndOpensTheScreenThreeSecondsAfte
 }
 
 TEST_F(GameManagerRoundEndTest, BigGinEndsTheRoundAtOnceWithoutADiscard) {
+    HumanHolds(kBigGin);
     const size_t onPile = table.DiscardCards().size();
     manager.OnBigGin();
     EXPECT_EQ(table.phase(), GamePhase::RoundEnded);
@@ -316,6 +325,7 @@ TEST_F(GameManagerRoundEndTest, BigGinEndsTheRoundAtOnceWithoutADiscard) {
 }
 
 TEST_F(GameManagerRoundEndTest, TheNextRoundIsDealtWhileThePhaseStaysRoundEnded) {
+    HumanHolds(kBigGin);
     manager.OnBigGin();
     manager.StartNewMatch();
     EXPECT_EQ(table.phase(), GamePhase::RoundEnded);

@@ -267,6 +267,7 @@ protected:
         h.SwapInto(*h.table.playerHand, humanCards);
         Card* up = h.CardOf(upcard);
         if (h.TopOfDiscard() != up) TableHarness::Exchange(*h.TopOfDiscard(), *up);
+        h.LayTheMatchAsTheTable();
         ASSERT_EQ(h.TopOfDiscard(), up);
         ASSERT_EQ(h.phase(), GamePhase::PassTakeDiscard);
     }

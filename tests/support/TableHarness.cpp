@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -380,6 +381,8 @@ void TableHarness::Give(Hand& hand, const std::vector<std::string>& codes) {
         hand.ShowCard(card);
     }
     hand.gameIsStarted = true;
+    // The match first: finding the melds refreshes the knock button, which asks the match.
+    LayTheMatchAsTheTable();
     hand.AutomaticFindSequences();
 }
 
@@ -399,6 +402,7 @@ void TableHarness::SwapInto(Hand& hand, const std::string& codes) {
         Exchange(*card, *outside.back());
         outside.pop_back();
     }
+    LayTheMatchAsTheTable();
     hand.AutomaticFindSequences();
 }
 
@@ -438,6 +442,7 @@ void TableHarness::PutOnPile(const std::string& code) {
     if (card == nullptr) return;
     Place(*card, &table.discardPile->transform());
     card->SetIsReversed(false);
+    LayTheMatchAsTheTable();
 }
 
 void TableHarness::PutOnStock(const std::string& code) {
@@ -445,6 +450,42 @@ void TableHarness::PutOnStock(const std::string& code) {
     if (card == nullptr) return;
     Place(*card, &table.deck->transform());
     card->SetIsReversed(true);
+    LayTheMatchAsTheTable();
+}
+
+void TableHarness::LayTheMatchAsTheTable() {
+    GameManager& manager = *table.gameManager;
+    if (manager.gamePhase() == GamePhase::GameEnded ||
+        manager.match().phase == GamePhase::CardsDealing)
+        return;
+    std::array<std::vector<CardFace>, 2> hands;
+    std::vector<CardFace> stock;
+    std::vector<CardFace> pile;
+    const auto rowOf = [&](const engine::GameObject* place) -> std::vector<CardFace>* {
+        if (place == &table.playerHand->gameObject())
+            return &hands[static_cast<size_t>(rules::Seat::Human)];
+        if (place == &table.opponentHand->gameObject())
+            return &hands[static_cast<size_t>(rules::Seat::Opponent)];
+        if (place == &table.deck->gameObject()) return &stock;
+        if (place == &table.discardPile->gameObject()) return &pile;
+        return nullptr;
+    };
+    const auto collect = [&](const engine::GameObject& place, bool inTheAir) {
+        for (const engine::Transform* child : place.transform().children()) {
+            const Card* card = child->gameObject().GetComponent<Card>();
+            if (card == nullptr) continue;
+            std::vector<CardFace>* row =
+                rowOf(inTheAir ? card->cardDestination.parentToReturnTo : &place);
+            if (row != nullptr) row->push_back(card->face());
+        }
+    };
+    // Bottom to top: what lies in a pile, then what flies onto it.
+    for (const engine::GameObject* place :
+         {&table.playerHand->gameObject(), &table.opponentHand->gameObject(),
+          &table.deck->gameObject(), &table.discardPile->gameObject()})
+        collect(*place, false);
+    collect(*table.cardHolder, true);
+    manager.LayMatchCards(hands, stock, pile);
 }
 
 void TableHarness::Arrange(const std::vector<std::string>& human,

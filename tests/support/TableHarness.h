@@ -177,6 +177,10 @@ public:
     void PutOnPile(const std::string& code);
     // `code` becomes the stock's top card, face down.
     void PutOnStock(const std::string& code);
+    // While a game runs, each of the setters above lays the controller's match as the table
+    // now lies (cards in the air count where they are heading), so that the rules it asks hold
+    // the cards the test set; this does that for a test that moved cards itself.
+    void LayTheMatchAsTheTable();
 
     // --- Cards and hands without a game (the card and hand tests) --------------------------
 
