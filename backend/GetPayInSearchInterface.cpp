@@ -9,6 +9,7 @@
 #include "backend/ReturnDataPell.h"
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
+#include "services/LogExcerpt.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void GetPayInSearchInterface::Success(const std::string& result) {
     const Json parsed = lenient::ParseReply(result);
     const auto reply = ReturnDataPell<PayInReturn>::FromJson(parsed);
     engine::Log::Info("Success GetPayInSearchInterface!" +
-                      engine::LogQuote(reply.data ? reply.data->ToText() : "{}"));
+                      LogExcerpt::SizeAndBeginning(reply.data ? reply.data->ToText() : "{}"));
     PayManager* pay = engine::Singleton<PayManager>::Instance();
     if (!pay) return;
     if (reply.data && reply.data->Status == PayInReturn::kStatusPaid) {

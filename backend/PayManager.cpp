@@ -18,6 +18,7 @@
 #include "engine/LogQuote.h"
 #include "engine/Time.h"
 #include "engine/UrlOpener.h"
+#include "services/LogExcerpt.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ void PayManager::GetPayInStartInterface::Success(const std::string& result) {
     PayManager* pay = engine::Singleton<PayManager>::Instance();
     PayInAnswer answer{reply.data, reply.has_page, reply.page_url, false, ""};
     engine::Log::Info("GetPayInStartInterface=" +
-                      engine::LogQuote(reply.data ? reply.data->ToText() : "{}") +
+                      LogExcerpt::SizeAndBeginning(reply.data ? reply.data->ToText() : "{}") +
                       " has_page=" + (reply.has_page ? "true" : "false"));
     if (!reply.data || reply.data->Id.empty()) {
         answer.problem = "the reply has no order";

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
 #include "services/HttpTransport.h"
+#include "services/LogExcerpt.h"
 
 namespace {
 
@@ -224,6 +225,25 @@ engine::Routine UtilJsonHttp::Exchange(Outgoing outgoing, Receiver receiver) {
     if (receiver) Deliver(*request, outgoing.rule, *receiver, outgoing.apiUrl, outgoing.secrets);
 }
 
+namespace {
+
+// What a reply looked like, for its one log line: the size and the first bytes with the secrets
+// blanked; only the size for rule B, whose replies carry the merchant token.
+std::string ReplyExcerpt(UtilJsonHttp::ResultRule rule, const std::string& body,
+                         const std::vector<std::string>& secrets) {
+    if (rule == UtilJsonHttp::ResultRule::B) return std::to_string(body.size()) + " bytes";
+    // Blanked whole first: a secret cut at the end of the shown bytes would not be found.
+    const std::string shown = Blanked(body, secrets);
+    return std::to_string(body.size()) + " bytes" +
+           (shown.empty() ? "" : ", beginning " + LogExcerpt::Beginning(shown));
+}
+
+std::string CodeText(std::optional<int32_t> code) {
+    return code ? std::to_string(*code) : std::string("that is not a number");
+}
+
+}  // namespace
+
 void UtilJsonHttp::Deliver(const HttpRequest& request, ResultRule rule, HttpInterface& receiver,
                            const std::string& apiUrl, const std::vector<std::string>& secrets) {
     const std::string name = engine::LogQuote(PathOf(apiUrl));
@@ -234,23 +254,24 @@ void UtilJsonHttp::Deliver(const HttpRequest& request, ResultRule rule, HttpInte
         return;
     }
     const std::string& body = request.responseBody();
-    // Rule B carries the merchant token: its replies are never logged.
-    if (rule != ResultRule::B)
-        engine::Log::Info("UtilJsonHttp: " + name + " replied " +
-                          engine::LogQuote(Blanked(body, secrets)));
     const JsonParse parsed = ParseJson(body, lenient::kMaxReplyBytes);
     if (!parsed.ok() || !parsed.value->is_object()) {
         const std::string problem =
             "the reply is not a JSON object (" +
             (parsed.ok() ? std::string("not an object") : parsed.error) + ")";
-        engine::Log::Error("UtilJsonHttp: " + name + " " + problem);
+        engine::Log::Error("UtilJsonHttp: " + name + " " + problem + ": " +
+                           ReplyExcerpt(rule, body, secrets));
         receiver.UnknowError(problem);
         return;
     }
     const Json& reply = *parsed.value;
-    if (rule == ResultRule::B || IsSuccessCode(rule, CodeOf(reply))) {
+    const std::optional<int32_t> code = CodeOf(reply);
+    if (rule == ResultRule::B || IsSuccessCode(rule, code)) {
+        engine::Log::Info("UtilJsonHttp: " + name + " replied " + ReplyExcerpt(rule, body, secrets));
         receiver.Success(body);
     } else {
+        engine::Log::Error("UtilJsonHttp: " + name + " answered failure code " + CodeText(code) +
+                           ": " + ReplyExcerpt(rule, body, secrets));
         receiver.Fail(reply);
     }
 }

@@ -24,8 +24,9 @@ class HttpTransport;
 // UnknowError, and so is a body that is not a JSON object (a redirect, a page of an error) and a
 // request that cannot be signed or written: the caller always hears how its request ended.
 //
-// Tokens, the application key and signatures never reach the log: reply bodies are logged with
-// every one of them blanked out, and addresses are logged without their query.
+// Each reply is one log line: its size and its first bytes (LogExcerpt), escaped, with every
+// token, the application key and signature blanked out (rule B's, which carry the merchant
+// token: the size only); addresses are logged without their query.
 class UtilJsonHttp : public engine::Cloneable<UtilJsonHttp, engine::Singleton<UtilJsonHttp>> {
 public:
     enum class ResultRule { A, B, C };

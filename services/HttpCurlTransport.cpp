@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
+#include "services/LogExcerpt.h"
 
 namespace {
 
@@ -48,12 +49,6 @@ size_t Receive(char* data, size_t size, size_t count, void* target) {
     }
     reply->received.append(data, bytes);
     return bytes;
-}
-
-// What a refused reply began with, escaped for the log.
-std::string FirstBytes(const std::string& received) {
-    constexpr size_t kShown = 64;
-    return engine::LogQuote(std::string_view(received).substr(0, kShown));
 }
 
 // curl leaves out a header given as "Name:" with nothing after it; "Name;" sends it empty.
@@ -160,7 +155,7 @@ void HttpCurlTransport::Finish(void* easy, int result) {
         engine::Log::Error("HTTP reply from " + engine::LogQuote(transfer->request->url()) +
                            " refused: more than " + std::to_string(kMaxReplyBytes) + " bytes (" +
                            std::to_string(reply.refusedAt) + " had arrived), beginning " +
-                           FirstBytes(reply.received));
+                           LogExcerpt::Beginning(reply.received));
         transfer->request->Fail(
             code, "the reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes");
         return;

@@ -249,3 +249,49 @@ TEST(MerchantOrderId, IsTheUtcTimeToTheMillisecondAndFourRandomDigits) {
     s.pay->utcNow = [] { return At(2027, 1, 2, 13, 5, 9, 7); };
     EXPECT_EQ(s.pay->GenerateOrderId().substr(0, 17), "20270102130509007");
 }
+
+// A status round that fails is one short line naming the query, whatever the reply held: a
+// failure code with a long message, a page that is no JSON, an HTTP error.
+TEST(Deposit, AStatusQueryThatFailsIsOneShortLogLine) {
+    const std::string longText(5000, 'x');
+    DepositScene s;
+    s.shop->payAction("100");
+    s.Settle();
+    engine::LogCapture log;
+    for (const auto& [body, status] : std::vector<std::pair<std::string, int>>{
+             {R"({"code":500,"message":")" + longText + "\"}", 200},
+             {"<html>" + longText + "</html>", 200},
+             {"{}", 500}}) {
+        s.backend.AnswerJson(kCheck, body, status);
+        s.RunSeconds(5);
+    }
+    int naming = 0;
+    for (const auto& line : log.Lines()) {
+        EXPECT_LT(line.text.size(), 250u) << line.text;
+        if (line.text.find(kCheck) != std::string::npos) ++naming;
+    }
+    EXPECT_EQ(naming, 3);
+    EXPECT_EQ(s.StatusQueries(), 3u);
+}
+
+TEST(Deposit, TheOrderIsLoggedByItsSizeAndFirstBytes) {
+    DepositScene s;
+    const std::string longDesc(3000, 'd');
+    s.backend.AnswerJson(kPayIn, R"({"code":0,"has_page":false,"data":{"Id":"o-7","Amount":"100",)"
+                                 R"("StatusDesc":")" + longDesc + "\"}}");
+    engine::LogCapture log;
+    s.shop->payAction("100");
+    s.Settle();
+    ASSERT_EQ(s.pay->platform_order_id(), "o-7");
+    bool logged = false;
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find(std::string(100, 'd')), std::string::npos) << line.text;
+        if (line.text.rfind("GetPayInStartInterface=", 0) == 0) {
+            logged = true;
+            EXPECT_NE(line.text.find(" bytes, beginning \"{\\\"Id\\\":\\\"o-7\\\""),
+                      std::string::npos)
+                << line.text;
+        }
+    }
+    EXPECT_TRUE(logged);
+}

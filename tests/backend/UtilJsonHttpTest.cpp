@@ -319,6 +319,57 @@ TEST(UtilJsonHttp, SecretsNeverReachTheLog) {
     EXPECT_TRUE(log.Contains("[hidden]"));
 }
 
+// A reply is logged by its size and first bytes, escaped, so a long or hostile reply can neither
+// flood the log nor start a line of its own; the merchant token's reply only by its size.
+TEST(UtilJsonHttp, AReplyIsLoggedByItsSizeAndItsFirstBytesEscaped) {
+    BackendScene s;
+    // A raw line break between members: valid JSON, and it must not break the log line.
+    const std::string body = "{\"code\":0,\n\"pad\":\"" + std::string(8000, 'p') + "\"}";
+    s.backend.AnswerJson("/a", body);
+    s.backend.AnswerJson("/b", R"({"access_token":"merchant-token-abc"})");
+    engine::LogCapture log;
+    auto receiver = std::make_shared<RecordingReceiver>();
+    auto tokenReceiver = std::make_shared<RecordingReceiver>();
+    s.http->SendPostRequestWithParamAuthorizationTokenWithSignPell("/a", {{"x", "1"}}, receiver);
+    s.http->SendPostRequestWithParamAuthorizationToken("/b", Parameters::object(), tokenReceiver);
+    s.Settle();
+    ASSERT_EQ(receiver->calls, std::vector<std::string>{"Success"});
+    ASSERT_EQ(tokenReceiver->calls, std::vector<std::string>{"Success"});
+    EXPECT_EQ(receiver->result, body);  // the caller still gets the whole reply
+    std::vector<std::string> replied;  // in the order the replies arrived
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(std::string(100, 'p')), std::string::npos);
+        EXPECT_EQ(line.text.find("merchant-token-abc"), std::string::npos) << line.text;
+        if (line.text.find(" replied ") != std::string::npos) replied.push_back(line.text);
+    }
+    ASSERT_EQ(replied.size(), 2u);
+    if (replied[0].find("\"/b\"") != std::string::npos) std::swap(replied[0], replied[1]);
+    EXPECT_NE(replied[0].find("\"/a\" replied " + std::to_string(body.size()) +
+                              " bytes, beginning \"{\\\"code\\\":0,\\n\\\"pad"),
+              std::string::npos)
+        << replied[0];
+    EXPECT_LT(replied[0].size(), 200u);
+    EXPECT_NE(replied[1].find("\"/b\" replied 37 bytes"), std::string::npos) << replied[1];
+    EXPECT_EQ(replied[1].find("beginning"), std::string::npos) << replied[1];
+}
+
+// A secret that starts inside the logged bytes and runs past them is still blanked.
+TEST(UtilJsonHttp, ASecretAcrossTheEndOfTheLoggedBytesIsBlanked) {
+    BackendScene s;
+    const std::string token(120, 'T');
+    s.author->SetAuthorizationValue(token);
+    s.backend.AnswerJson("/a", "{\"code\":0,\"echo\":\"" + token + "\"}");
+    engine::LogCapture log;
+    auto receiver = std::make_shared<RecordingReceiver>();
+    s.http->SendRequestWithAuthorizationToken("/a", receiver);
+    s.Settle();
+    ASSERT_EQ(receiver->calls, std::vector<std::string>{"Success"});
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.text.find("TTTT"), std::string::npos) << line.text;
+    EXPECT_TRUE(log.Contains("[hidden]"));
+}
+
 struct FailCase {
     const char* body;
     bool common;
