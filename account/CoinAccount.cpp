@@ -220,8 +220,9 @@ void CoinAccount::TakePostAnswer(const LedgerRequest& answer) {
         engine::Log::Error("Coin change " + Describe(done.entry) + " refused: " + answer.error());
         told = Answer{Outcome::Refused, 0, answer.code(), answer.error()};
     }
-    // A change told unreachable has had its answer; a restart's changes have no listener.
-    if (done.reply && !done.toldUnreachable) done.reply(told);
+    // Told even after "unreachable": the player is to see how a change that waited ended. A
+    // restart's changes have no listener.
+    if (done.reply) done.reply(told);
 }
 
 void CoinAccount::LoadUnsent() {

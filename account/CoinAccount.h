@@ -68,8 +68,9 @@ public:
 
     // One change of the balance. A guest's is applied to the wallet at once by the ledger's rules
     // (a withdrawal must be covered, free coins only below 100, the stop penalty 50); a signed-in
-    // player's is sent as `entry`. `reply` hears the outcome once: a signed-in player's change
-    // that cannot be sent yet answers Unreachable once and is then sent until the ledger answers.
+    // player's is sent as `entry`. `reply` hears the outcome (Done or Refused) once; a signed-in
+    // player's change that cannot be sent yet first answers Unreachable, once, and is kept and
+    // sent again until the ledger answers, which `reply` then hears as well.
     void Change(const LedgerEntry& entry, Reply reply = {});
     // A balance the backend reported with a paid order: the ledger already holds the deposit.
     void ShowLedgerBalance(int64_t balance);

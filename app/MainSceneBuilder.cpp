@@ -73,7 +73,8 @@ constexpr const char* kUnsentCoinsFile = "unsent-coins.json";
 
 const char* const kCoinsBackHint = "Your balance is back to 200 coins. Good luck!";
 const char* const kFreeCoinsUnreachableHint =
-    "Free coins could not be asked for now; please try again in a moment.";
+    "Could not reach the server: nothing has changed yet. Your free coins are asked for again "
+    "when the server is back.";
 const char* const kNotSavedHint = "Your profile could not be saved yet; it is tried again.";
 const char* const kBalanceNotLoadedHint =
     "Your coins could not be loaded from the server; trying again...";

@@ -63,6 +63,11 @@ void WithdrawPellManager::clickWithdraw() {
                     }));
 }
 
+std::string WithdrawPellManager::UnreachableHint(int64_t coins) {
+    return "Could not reach the server: nothing was taken yet. Your withdrawal of " +
+           std::to_string(coins) + " coins is kept and sent when the server is back.";
+}
+
 void WithdrawPellManager::Answered(int64_t coins, const CoinAccount::Answer& answer) {
     switch (answer.outcome) {
         case CoinAccount::Outcome::Done:
@@ -78,7 +83,9 @@ void WithdrawPellManager::Answered(int64_t coins, const CoinAccount::Answer& ans
                      : "The withdrawal was refused: " + answer.error);
             return;
         case CoinAccount::Outcome::Unreachable:
-            Hint("The withdrawal could not reach the server yet; it is sent again until it does.");
+            // The change is kept and sent until the ledger answers, which is shown then; the
+            // form closes so that the same withdrawal is not asked for twice.
+            Hint(UnreachableHint(coins));
             gameObject().SetActive(false);
             return;
     }

@@ -14,7 +14,9 @@ class InputField;
 // filled, that the amount is whole coins above 0 and that the balance covers it, then takes the
 // coins: an entry of the ledger for a signed-in player (which survives a restart), the session
 // wallet's change for a guest. Success closes the form and shows the new balance. The bank
-// details are only checked for being filled: never kept, never sent.
+// details are only checked for being filled: never kept, never sent. A withdrawal that cannot
+// reach the server closes the form with a hint that it is kept; its outcome is shown when the
+// server has answered.
 class WithdrawPellManager
     : public engine::Cloneable<WithdrawPellManager, engine::Singleton<WithdrawPellManager>> {
 public:
@@ -30,6 +32,8 @@ public:
     static constexpr const char* kNotWholeHint = "Amount must be a whole number of coins!";
     static constexpr const char* kNotAboveZeroHint = "Amount must be more than 0!";
     static constexpr const char* kNotEnoughHint = "Not enough amount!";
+    // The hint while a signed-in player's withdrawal of `coins` waits for the server.
+    static std::string UnreachableHint(int64_t coins);
 
 protected:
     void Update() override;

@@ -40,6 +40,7 @@
 #include "scoring/RoundResult.h"
 #include "services/DefaultCloudJsonDatabase.h"
 #include "services/InMemoryCloudJsonDatabase.h"
+#include "services/InMemoryCoinLedger.h"
 #include "shell/ClickableBehaviour.h"
 #include "shell/DecisionPopup.h"
 #include "shell/GameArea.h"
@@ -232,6 +233,33 @@ TEST_F(MainSceneTest, ALowBalanceIsExplainedAndFreeCoinsOnlyComeBelowTheMinimum)
     Tap(*main.freeCoinsButton);
     EXPECT_EQ(main.wallet->coins(), 200);
     EXPECT_EQ(main.balanceText->text, "200");
+}
+
+// A signed-in player's free coins that cannot reach the server: the hint says nothing changed
+// yet and the request is kept; when the server is back the coins come and the hint says so.
+TEST_F(MainSceneTest, FreeCoinsThatCannotReachTheServerAreAskedForLaterAndTheOutcomeShown) {
+    auto ledger = std::make_shared<InMemoryCoinLedger>(40);
+    main.coins->ledger = ledger;
+    EnterLobby();
+    main.coins->SignIn("u1");
+    StepFor(0.2f);
+    ASSERT_EQ(main.wallet->coins(), 40);
+    ledger->reachable = false;
+    Tap(*main.freeCoinsButton);
+    StepFor(0.2f);
+    EXPECT_TRUE(main.hint->gameObject().activeInHierarchy());
+    EXPECT_EQ(main.hint->alterText->text,
+              "Could not reach the server: nothing has changed yet. Your free coins are asked for "
+              "again when the server is back.");
+    EXPECT_EQ(main.wallet->coins(), 40);
+    main.hint->gameObject().SetActive(false);
+
+    ledger->reachable = true;
+    StepFor(main.coins->retrySeconds + 0.5f);
+    EXPECT_EQ(main.wallet->coins(), 200);
+    EXPECT_TRUE(main.hint->gameObject().activeInHierarchy());
+    EXPECT_EQ(main.hint->alterText->text, "Your balance is back to 200 coins. Good luck!");
+    EXPECT_EQ(ledger->entries().size(), 2u);
 }
 
 TEST_F(MainSceneTest, TheRefusalOffersTheFreeCoinsAndThenTheGameStarts) {

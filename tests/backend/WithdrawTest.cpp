@@ -159,3 +159,51 @@ TEST(Withdraw, ASignedInPlayersWithdrawalIsALedgerEntry) {
     EXPECT_EQ(s.Hint(), "Not enough amount!");
     EXPECT_EQ(s.ledger->entries().size(), 2u);
 }
+
+// A withdrawal that cannot reach the server takes nothing yet and says so; it is kept and sent
+// when the server is back, and the player is told how it ended.
+TEST(Withdraw, AWithdrawalThatCannotReachTheServerIsKeptAndItsOutcomeShownLater) {
+    WithdrawScene s;
+    s.coins->SignIn("u1");
+    s.Frames(3);
+    ASSERT_TRUE(s.coins->balanceLoaded());
+    s.ledger->reachable = false;
+    s.Fill("150", "A Player", "BANK0001", "12345678");
+    s.form->clickWithdraw();
+    s.Frames(3);
+    EXPECT_EQ(s.Hint(), WithdrawPellManager::UnreachableHint(150));
+    EXPECT_EQ(s.Hint(),
+              "Could not reach the server: nothing was taken yet. Your withdrawal of 150 coins is "
+              "kept and sent when the server is back.");
+    EXPECT_FALSE(s.form->gameObject().activeSelf());
+    EXPECT_EQ(s.wallet->coins(), 200);
+    EXPECT_EQ(s.coins->unsentCount(), 1u);
+
+    s.hint->gameObject().SetActive(false);
+    s.ledger->reachable = true;
+    s.Frames(static_cast<int>(s.coins->retrySeconds * 60) + 5);
+    EXPECT_EQ(s.Hint(), "Withdrawal of 150 coins accepted. Your balance is now 50 coins.");
+    EXPECT_EQ(s.wallet->coins(), 50);
+    EXPECT_EQ(s.coins->unsentCount(), 0u);
+    ASSERT_EQ(s.ledger->entries().size(), 2u);
+}
+
+// The server may still refuse it when it arrives (another change came first): that is shown too.
+TEST(Withdraw, AKeptWithdrawalThatTheServerRefusesOnArrivalIsShownAsRefused) {
+    WithdrawScene s;
+    s.coins->SignIn("u1");
+    s.Frames(3);
+    s.ledger->reachable = false;
+    s.Fill("150", "A", "I", "B");
+    s.form->clickWithdraw();
+    s.Frames(3);
+    s.form->gameObject().SetActive(true);
+    s.form->clickWithdraw();  // the balance shown still covers a second one
+    s.Frames(3);
+    s.hint->gameObject().SetActive(false);
+    s.ledger->reachable = true;
+    s.Frames(2 * static_cast<int>(s.coins->retrySeconds * 60) + 10);
+    EXPECT_EQ(s.Hint(), "Not enough amount!");
+    EXPECT_EQ(s.wallet->coins(), 50);
+    EXPECT_EQ(s.ledger->entries().size(), 2u);
+}
