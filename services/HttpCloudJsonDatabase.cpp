@@ -3,66 +3,43 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "services/HttpCurlTransport.h"
-#include "services/HttpTransport.h"
+#include "services/HttpRequest.h"
 
 HttpCloudJsonDatabase::HttpCloudJsonDatabase(std::string baseUrl, IdTokenSource idToken,
                                              std::shared_ptr<HttpTransport> transport)
-    : baseUrl_(std::move(baseUrl)), idToken_(std::move(idToken)),
-      transport_(transport ? std::move(transport) : std::make_shared<HttpCurlTransport>()) {
-    while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
-}
+    : calls_(std::move(baseUrl), std::move(idToken), std::move(transport)) {}
 
-HttpCloudJsonDatabase::~HttpCloudJsonDatabase() = default;
-
-bool HttpCloudJsonDatabase::SendFront() {
-    Call& call = calls_.front();
-    const std::string idToken = idToken_ ? idToken_() : "";
-    if (idToken.empty()) {
-        Finish(*call.request, CloudRequest::Status::Failed,
-               "nobody is signed in to the cloud database");
-        return false;
-    }
+void HttpCloudJsonDatabase::Queue(std::shared_ptr<CloudRequest> request,
+                                  HttpRequest::Method method, const std::string& key,
+                                  std::string body) {
     // Keys hold only letters, digits, '-', '_' and '.', so the path needs no escaping.
-    call.http = transport_->Send(
-        call.write ? HttpRequest::Method::Post : HttpRequest::Method::Get,
-        baseUrl_ + "/v1/cloud/" + call.key,
-        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + idToken}}, call.body);
-    return true;
+    calls_.Add(
+        method, "/v1/cloud/" + key, std::move(body),
+        [this, request](const HttpRequest& http) { Answer(*request, http); },
+        [this, request] {
+            Finish(*request, CloudRequest::Status::Failed,
+                   "nobody is signed in to the cloud database");
+        });
 }
 
 void HttpCloudJsonDatabase::BeginRead(std::shared_ptr<CloudRequest> request, std::string key) {
-    calls_.push_back({std::move(request), std::move(key), false, "", nullptr});
+    Queue(std::move(request), HttpRequest::Method::Get, key, "");
 }
 
 void HttpCloudJsonDatabase::BeginWrite(std::shared_ptr<CloudRequest> request, std::string key,
                                        std::optional<std::string> json) {
-    calls_.push_back({std::move(request), std::move(key), true, json.value_or("null"), nullptr});
+    Queue(std::move(request), HttpRequest::Method::Post, key, json.value_or("null"));
 }
 
-void HttpCloudJsonDatabase::CollectFinished() {
-    transport_->Poll();
-    while (!calls_.empty()) {
-        Call& front = calls_.front();
-        if (!front.http) {
-            if (SendFront()) break;
-            calls_.pop_front();
-            continue;
-        }
-        if (!front.http->IsDone()) break;
-        Answer(front);
-        calls_.pop_front();
-    }
-}
+void HttpCloudJsonDatabase::CollectFinished() { calls_.Poll(); }
 
-void HttpCloudJsonDatabase::Answer(const Call& call) {
-    CloudRequest& request = *call.request;
-    if (call.http->failed()) {
+void HttpCloudJsonDatabase::Answer(CloudRequest& request, const HttpRequest& http) {
+    if (http.failed()) {
         Finish(request, CloudRequest::Status::Failed,
-               "the cloud database could not be reached: " + call.http->error());
+               "the cloud database could not be reached: " + http.error());
         return;
     }
-    const auto reply = nlohmann::json::parse(call.http->responseBody(), nullptr, false);
+    const auto reply = nlohmann::json::parse(http.responseBody(), nullptr, false);
     if (!reply.is_object() || !reply.contains("code") || !reply["code"].is_number_integer()) {
         Finish(request, CloudRequest::Status::Failed, "the cloud database's reply could not be read");
         return;

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <deque>
 
 #include "services/ICloudJsonDatabase.h"
+#include "services/SerialHttpCalls.h"
 
 class HttpRequest;
 class HttpTransport;
@@ -25,7 +25,6 @@ public:
     // nobody is signed in). A transport of its own when none is given.
     HttpCloudJsonDatabase(std::string baseUrl, IdTokenSource idToken,
                           std::shared_ptr<HttpTransport> transport = nullptr);
-    ~HttpCloudJsonDatabase() override;
 
 protected:
     void BeginRead(std::shared_ptr<CloudRequest> request, std::string key) override;
@@ -34,20 +33,9 @@ protected:
     void CollectFinished() override;
 
 private:
-    struct Call {
-        std::shared_ptr<CloudRequest> request;
-        std::string key;
-        bool write = false;
-        std::string body;
-        std::shared_ptr<HttpRequest> http;  // none until it is sent
-    };
+    void Queue(std::shared_ptr<CloudRequest> request, HttpRequest::Method method,
+               const std::string& key, std::string body);
+    void Answer(CloudRequest& request, const HttpRequest& http);
 
-    // Sends the oldest waiting request; false when it failed at once.
-    bool SendFront();
-    void Answer(const Call& call);
-
-    std::string baseUrl_;
-    IdTokenSource idToken_;
-    std::shared_ptr<HttpTransport> transport_;
-    std::deque<Call> calls_;
+    SerialHttpCalls calls_;
 };

@@ -3,8 +3,7 @@
 #include <limits>
 #include <utility>
 
-#include "services/HttpCurlTransport.h"
-#include "services/HttpTransport.h"
+#include "services/HttpRequest.h"
 
 namespace {
 
@@ -15,53 +14,27 @@ constexpr size_t kMaxReplyBytes = 64 * 1024;
 
 HttpCoinLedger::HttpCoinLedger(std::string baseUrl, IdTokenSource idToken,
                                std::shared_ptr<HttpTransport> transport)
-    : baseUrl_(std::move(baseUrl)), idToken_(std::move(idToken)),
-      transport_(transport ? std::move(transport) : std::make_shared<HttpCurlTransport>()) {
-    while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
-}
-
-HttpCoinLedger::~HttpCoinLedger() = default;
+    : calls_(std::move(baseUrl), std::move(idToken), std::move(transport)) {}
 
 std::shared_ptr<LedgerRequest> HttpCoinLedger::Balance() {
-    auto request = std::make_shared<LedgerRequest>();
-    calls_.push_back({request, false, "", nullptr});
-    return request;
+    return Queue(HttpRequest::Method::Get, "/v1/ledger", "");
 }
 
 std::shared_ptr<LedgerRequest> HttpCoinLedger::Post(const LedgerEntry& entry) {
+    return Queue(HttpRequest::Method::Post, "/v1/ledger/entries", WriteJson(entry.ToJson()));
+}
+
+std::shared_ptr<LedgerRequest> HttpCoinLedger::Queue(HttpRequest::Method method, std::string path,
+                                                     std::string body) {
     auto request = std::make_shared<LedgerRequest>();
-    calls_.push_back({request, true, WriteJson(entry.ToJson()), nullptr});
+    calls_.Add(
+        method, std::move(path), std::move(body),
+        [request](const HttpRequest& http) { Answer(*request, http); },
+        [request] { request->FailUnreachable("nobody is signed in to the coin ledger"); });
     return request;
 }
 
-bool HttpCoinLedger::SendFront() {
-    Call& call = calls_.front();
-    const std::string idToken = idToken_ ? idToken_() : "";
-    if (idToken.empty()) {
-        call.request->FailUnreachable("nobody is signed in to the coin ledger");
-        return false;
-    }
-    call.http = transport_->Send(
-        call.post ? HttpRequest::Method::Post : HttpRequest::Method::Get,
-        baseUrl_ + (call.post ? "/v1/ledger/entries" : "/v1/ledger"),
-        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + idToken}}, call.body);
-    return true;
-}
-
-void HttpCoinLedger::Poll() {
-    transport_->Poll();
-    while (!calls_.empty()) {
-        Call& front = calls_.front();
-        if (!front.http) {
-            if (SendFront()) break;
-            calls_.pop_front();
-            continue;
-        }
-        if (!front.http->IsDone()) break;
-        Answer(*front.request, *front.http);
-        calls_.pop_front();
-    }
-}
+void HttpCoinLedger::Poll() { calls_.Poll(); }
 
 void HttpCoinLedger::Answer(LedgerRequest& request, const HttpRequest& http) {
     if (http.failed()) {

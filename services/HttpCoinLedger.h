@@ -1,11 +1,11 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "services/ICoinLedger.h"
+#include "services/SerialHttpCalls.h"
 
 class HttpRequest;
 class HttpTransport;
@@ -20,7 +20,6 @@ public:
     // A transport of its own when none is given (the transport's time-outs bound every call).
     HttpCoinLedger(std::string baseUrl, IdTokenSource idToken,
                    std::shared_ptr<HttpTransport> transport = nullptr);
-    ~HttpCoinLedger() override;
 
     std::shared_ptr<LedgerRequest> Balance() override;
     std::shared_ptr<LedgerRequest> Post(const LedgerEntry& entry) override;
@@ -30,17 +29,8 @@ public:
     static void Answer(LedgerRequest& request, const HttpRequest& http);
 
 private:
-    struct Call {
-        std::shared_ptr<LedgerRequest> request;
-        bool post = false;
-        std::string body;
-        std::shared_ptr<HttpRequest> http;  // none until it is sent
-    };
+    std::shared_ptr<LedgerRequest> Queue(HttpRequest::Method method, std::string path,
+                                         std::string body);
 
-    bool SendFront();
-
-    std::string baseUrl_;
-    IdTokenSource idToken_;
-    std::shared_ptr<HttpTransport> transport_;
-    std::deque<Call> calls_;
+    SerialHttpCalls calls_;
 };
