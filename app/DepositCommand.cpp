@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -46,6 +47,13 @@ struct DepositOptions {
 const char* const kUsage =
     "deposit needs --backend URL --amount A [--coins C] [--seconds S]";
 
+// What gin-server takes as an order's amount: up to nine whole digits and two decimals, above 0
+// (a number like 1e30 would pass a test for being finite and fail only at the order).
+bool IsOrderAmount(const std::string& text) {
+    static const std::regex amount(R"([0-9]{1,9}(\.[0-9]{1,2})?)");
+    return std::regex_match(text, amount) && text.find_first_of("123456789") != std::string::npos;
+}
+
 std::optional<std::string> ReadOption(const std::string& name, const std::string& value,
                                       DepositOptions& options) {
     if (name == "--backend") {
@@ -55,9 +63,10 @@ std::optional<std::string> ReadOption(const std::string& name, const std::string
             return "deposit: --backend must be an http or https address, got " + Quoted(value);
         options.backend = url;
     } else if (name == "--amount") {
-        const auto amount = ParseFiniteNumber(value);
-        if (!amount || *amount <= 0)
-            return "deposit: --amount must be a number of coins above 0, got " + Quoted(value);
+        if (!IsOrderAmount(value))
+            return "deposit: --amount must be a number of coins above 0 with up to nine whole "
+                   "digits and two decimals, got " +
+                   Quoted(value);
         options.amount = value;
     } else if (name == "--coins") {
         const std::optional<int64_t> coins = CoinText::ParseWhole(value);

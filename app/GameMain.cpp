@@ -7,6 +7,7 @@
 // "mainDomain", else a gin-server started inside the game on a free loopback port (its database
 // in the same folder).
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/AudioDeviceBridge.h"
 #include "app/BackendHost.h"
 #include "app/DataFolderLock.h"
+#include "app/GameCommandLine.h"
 #include "app/GameIdentity.h"
 #include "app/MainSceneBuilder.h"
 #include "app/SceneLoadBridge.h"
@@ -55,43 +57,18 @@ void BuildSplashScene(engine::Scene& scene, engine::SdlApp& app) {
     bridge->onLoadRequested = [&app] { app.LoadScene(BuildMainScene); };
 }
 
-// Takes "--backend URL" (or "--backend=URL") out of the arguments, leaving the window's own.
-std::optional<std::string> TakeBackendOption(std::vector<char*>& args, bool& missingValue) {
-    std::optional<std::string> backend;
-    const std::string flag = "--backend";
-    for (size_t i = 1; i < args.size();) {
-        const std::string arg = args[i];
-        if (arg == flag) {
-            if (i + 1 >= args.size()) {
-                missingValue = true;
-                return std::nullopt;
-            }
-            backend = args[i + 1];
-            args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        } else if (arg.rfind(flag + "=", 0) == 0) {
-            backend = arg.substr(flag.size() + 1);
-            args.erase(args.begin() + static_cast<long>(i));
-        } else {
-            ++i;
-        }
-    }
-    return backend;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     // Before anything finds the data folder.
     GameIdentity::Install();
-    std::vector<char*> args(argv, argv + argc);
-    bool missingValue = false;
-    const std::optional<std::string> backendOption = TakeBackendOption(args, missingValue);
-    if (missingValue) {
-        std::fprintf(stderr, "gin-rummy: --backend needs an address\n");
-        return 2;
-    }
-    if (backendOption && !BackendHost::BaseAddress(*backendOption)) {
-        std::fprintf(stderr, "gin-rummy: --backend must be an http or https address\n");
+    // The whole command line is checked before anything starts: a bad one leaves the data
+    // folder as it was and prints its one line.
+    GameCommandLine commandLine;
+    commandLine.window = GameIdentity::Window();
+    std::string error;
+    if (!commandLine.Read(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), error)) {
+        std::fprintf(stderr, "gin-rummy: %s\n", error.c_str());
         return 2;
     }
     // Before anything of the data folder is read or written.
@@ -102,7 +79,7 @@ int main(int argc, char** argv) {
     }
     BackendHost backend;
     // Sign-in and the players' records live on the same backend; without one, guests only.
-    if (backend.Start(backendOption)) {
+    if (backend.Start(commandLine.backend)) {
         SignInServices::Install(BackendHost::MainDomain(), backend.MailFolder());
     } else if (!backend.StoreProblem().empty()) {
         StartScreenBuilder::notice = backend.StoreProblem();
@@ -113,14 +90,14 @@ int main(int argc, char** argv) {
             "Sign-in is unavailable: the game's backend did not start.";
     }
     engine::UrlOpener::UseSystemBrowser(true);
-    args.push_back(nullptr);
-    argc = static_cast<int>(args.size()) - 1;
-    argv = args.data();
     RegisterScenes();
     AudioDeviceBridge audio;
     engine::Audio::Install(&audio);
-    const int status =
-        engine::SdlApp::Main(argc, argv, GameIdentity::Window(), BuildSplashScene);
+    int status = 0;
+    {
+        engine::SdlApp app(std::move(commandLine.window));
+        status = app.Run(BuildSplashScene);
+    }
     engine::Audio::Install(nullptr);
     SignInServices::Uninstall();
     return status;

@@ -23,6 +23,11 @@ std::optional<std::string> ParseFaces(const ToolArgs& args, std::vector<CardFace
     for (const std::string& code : args) {
         const std::optional<CardFace> face = rules::ParseFaceCode(code);
         if (!face) return "melds: unknown card code " + Quoted(code);
+        // Codes are written in capitals, as the game writes them; "7h" is refused rather than
+        // read, so that what is typed is what every output shows.
+        if (rules::FaceCode(*face) != code)
+            return "melds: card codes are written in capitals (like 7H, TS, AC), got " +
+                   Quoted(code);
         if (std::find(faces.begin(), faces.end(), *face) != faces.end())
             return "melds: card " + rules::FaceCode(*face) + " given twice";
         faces.push_back(*face);

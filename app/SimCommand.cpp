@@ -138,6 +138,7 @@ const std::map<std::string, FlagSetter>& Flags() {
 // Fills `options` from the arguments, each option as "--name value" or "--name=value"; an
 // error message when they cannot be used.
 std::optional<std::string> ParseOptions(const ToolArgs& args, SimOptions& options) {
+    RepeatedOptions given("sim");
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         if (name.rfind("--", 0) != 0) return "sim: unexpected argument " + Quoted(name);
@@ -148,6 +149,7 @@ std::optional<std::string> ParseOptions(const ToolArgs& args, SimOptions& option
         }
         if (const auto flag = Flags().find(name); flag != Flags().end()) {
             if (value) return "sim: " + name + " takes no value, got " + Quoted(args[i]);
+            if (auto error = given.Check(name)) return error;
             flag->second(options);
             continue;
         }
@@ -158,6 +160,7 @@ std::optional<std::string> ParseOptions(const ToolArgs& args, SimOptions& option
             value = args[++i];
         }
         if (auto error = reader->second(*value, options)) return error;
+        if (auto error = given.Check(name)) return error;
     }
     return std::nullopt;
 }

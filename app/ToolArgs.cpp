@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string_view>
 
 #include "engine/LogQuote.h"
@@ -52,6 +53,7 @@ std::optional<double> ParseFiniteNumber(const std::string& text) {
 
 std::optional<std::string> ReadNamedOptions(const std::vector<std::string>& args,
                                             const std::string& command, const OptionReader& read) {
+    RepeatedOptions given(command);
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         if (name.rfind("--", 0) != 0) return command + ": unexpected argument " + Quoted(name);
@@ -65,6 +67,12 @@ std::optional<std::string> ReadNamedOptions(const std::vector<std::string>& args
             return command + ": " + name + " needs a value";
         }
         if (auto error = read(name, value)) return error;
+        if (auto error = given.Check(name)) return error;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> RepeatedOptions::Check(const std::string& name) {
+    if (given_.insert(name).second) return std::nullopt;
+    return command_ + ": " + name + " given twice";
 }

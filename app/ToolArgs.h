@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,3 +33,16 @@ using OptionReader =
     std::function<std::optional<std::string>(const std::string& name, const std::string& value)>;
 std::optional<std::string> ReadNamedOptions(const std::vector<std::string>& args,
                                             const std::string& command, const OptionReader& read);
+
+// The options a command has read so far: a second one of the same name is refused, since which
+// of the two values was meant is not known (the later one used to win silently).
+class RepeatedOptions {
+public:
+    explicit RepeatedOptions(std::string command) : command_(std::move(command)) {}
+    // An error message when `name` was given before; records it otherwise.
+    std::optional<std::string> Check(const std::string& name);
+
+private:
+    std::string command_;
+    std::set<std::string> given_;
+};

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <system_error>
 #include <type_traits>
 
@@ -40,6 +41,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 bool WindowOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    // A second value would silently win over the first: which one was meant is not known.
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         auto value = [&]() -> const std::string* {
@@ -90,6 +93,7 @@ bool WindowOptions::Parse(const std::vector<std::string>& args, std::string& err
             error = "unknown option " + LogQuote(flag);
             return false;
         }
+        if (!given.insert(flag).second) return fail("given twice");
     }
     return true;
 }

@@ -53,7 +53,10 @@ struct ToolOutputs {
     int status = -1;
 };
 
-inline ToolOutputs RunToolWithArguments(const std::vector<std::string>& arguments) {
+// `program` run the same way, with `environment` ("NAME=value" each) added to the test's own.
+inline ToolOutputs RunProgramWithArguments(const std::string& program,
+                                           const std::vector<std::string>& arguments,
+                                           const std::vector<std::string>& environment = {}) {
     ToolOutputs result;
     int outPipe[2];
     int errPipe[2];
@@ -69,13 +72,19 @@ inline ToolOutputs RunToolWithArguments(const std::vector<std::string>& argument
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<std::string> texts{GIN_TOOL_PATH};
+    std::vector<std::string> texts{program};
     texts.insert(texts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables(environment);
+    for (char** variable = environ; *variable != nullptr; ++variable) variables.push_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, GIN_TOOL_PATH, &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
@@ -102,6 +111,10 @@ inline ToolOutputs RunToolWithArguments(const std::vector<std::string>& argument
     if (spawned == 0 && waitpid(child, &raw, 0) == child && WIFEXITED(raw))
         result.status = WEXITSTATUS(raw);
     return result;
+}
+
+inline ToolOutputs RunToolWithArguments(const std::vector<std::string>& arguments) {
+    return RunProgramWithArguments(GIN_TOOL_PATH, arguments);
 }
 
 // Each line parsed; a line that is not JSON fails the test.

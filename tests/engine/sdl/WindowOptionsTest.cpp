@@ -60,7 +60,9 @@ TEST(WindowOptionsTest, RefusesBadInputWithAReason) {
         {"--at", "nan"}, {"--at", "inf"}, {"--at", "-inf"}, {"--at", "1e300"}, {"--at", "3601"},
         {"--quit-after", "nan"}, {"--quit-after", "inf"}, {"--quit-after", "-0.5"},
         {"--fps", "nan"}, {"--fps", "inf"}, {"--fps", "1e9"}, {"--size", "99999x5"},
-        {"--size", "5x-5"}};
+        {"--size", "5x-5"},
+        // A second value would silently win over the first.
+        {"--fps", "30", "--fps", "60"}, {"--stats", "--stats"}};
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(Parse(args, &error)) << args[0];
