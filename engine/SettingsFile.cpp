@@ -152,6 +152,7 @@ std::string ErrnoText() {
 }
 
 const char* FileKind(mode_t mode) {
+    if (S_ISLNK(mode)) return "a symbolic link";
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISCHR(mode)) return "a character device";
@@ -192,11 +193,21 @@ ReadResult Read(const std::filesystem::path& file) {
     ReadResult result;
     // Non-blocking, so that a FIFO opens at once (and is then refused) instead of waiting for
     // a writer.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Not through a link: what it points at may be any file of the player's, and would be read
+    // (and quoted in the log as damaged lines) as if it were ours.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return result;
+        const std::string why = ErrnoText();
+        // A link (ELOOP) or a socket (ENXIO) cannot be opened: said for what it is, like a FIFO.
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            result.status = ReadStatus::NotAFile;
+            result.problem = std::string("it is ") + FileKind(info.st_mode);
+            return result;
+        }
         result.status = ReadStatus::Unreadable;
-        result.problem = ErrnoText();
+        result.problem = why;
         return result;
     }
     struct stat info {};

@@ -26,7 +26,8 @@ enum class ReadStatus {
     Missing,     // no file there: nothing stored yet
     Read,        // `text` holds the file
     Unreadable,  // a file is there but could not be read (permissions, a disk error)
-    NotAFile,    // a FIFO, a device, a folder or a file too large to be a store of settings
+    NotAFile,    // a link, a FIFO, a device, a folder, a socket or a file too large to be a store
+                 // of settings
 };
 
 struct ReadResult {
@@ -35,7 +36,8 @@ struct ReadResult {
     std::string problem;  // why the file was not read, for the log
 };
 
-// Reads the file without blocking on a FIFO and without reading past kMaxBytes.
+// Reads the file without blocking on a FIFO, without following a symbolic link (a link is
+// refused, whatever it points at) and without reading past kMaxBytes.
 ReadResult Read(const std::filesystem::path& file);
 
 // The values a file's text holds, and one sentence about each line that could not be taken

@@ -68,8 +68,11 @@ std::optional<std::string> CreateStore(const std::filesystem::path& file) {
 // Why the file that is there cannot be a store before SQLite looks at it, if it cannot.
 std::optional<std::string> CheckExistingFile(const std::filesystem::path& file) {
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    // A link is not followed: what it points at may be any file of the player's.
+    const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
     if (ec) return ec.message();
+    if (status.type() == std::filesystem::file_type::symlink)
+        return std::string("it is a symbolic link") + kLeftAsItIs;
     if (status.type() != std::filesystem::file_type::regular)
         return std::string("it is not a regular file") + kLeftAsItIs;
     const auto size = std::filesystem::file_size(file, ec);
@@ -94,7 +97,8 @@ public:
         const bool noFile = std::filesystem::symlink_status(file, ec).type() ==
                             std::filesystem::file_type::not_found;
         if (auto problem = noFile ? CreateStore(file) : CheckExistingFile(file)) return problem;
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+        // NOFOLLOW: a link put in place since the check is refused too.
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
         if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) return Error();
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         if (auto problem = CheckTable()) return problem;

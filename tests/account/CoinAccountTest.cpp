@@ -3,7 +3,10 @@
 // again on the next launch and the ledger counts it once.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
 #include "services/InMemoryCoinLedger.h"
+#include "services/Json.h"
 #include "tests/services/TempFolder.h"
 
 namespace {
@@ -158,4 +162,58 @@ TEST(CoinAccount, ADamagedFileOfUnsentChangesIsReportedAndLeftAsItIs) {
     EXPECT_TRUE(log.Contains("cannot be read"));
     EXPECT_EQ(game.coins->unsentCount(), 0u);
     EXPECT_EQ(TempFolder::ReadBytes(folder / "unsent.json"), "{\"unsent\": [ {\"user\"");
+}
+
+// Whatever stands where the file of unsent changes should be, it is neither followed, nor
+// waited on, nor read whole: it is reported and left as it is.
+TEST(CoinAccount, ASpecialFileInPlaceOfTheUnsentChangesIsReportedAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& file, const TempFolder& folder)> make;
+        const char* reason;
+    };
+    const std::string goodList =
+        "{\"unsent\":[{\"user\":\"u1\",\"entry\":" + WriteJson(Round("r1", 5).ToJson()) + "}]}";
+    const Case cases[] = {
+        {"a link to a good list",
+         [&](const std::filesystem::path& file, const TempFolder& folder) {
+             TempFolder::WriteBytes(folder / "elsewhere.json", goodList);
+             std::filesystem::create_symlink(folder / "elsewhere.json", file);
+         },
+         "a symbolic link"},
+        {"a FIFO",
+         [](const std::filesystem::path& file, const TempFolder&) {
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         "a FIFO"},
+        {"a folder",
+         [](const std::filesystem::path& file, const TempFolder&) {
+             std::filesystem::create_directories(file / "inside");
+         },
+         "a folder"},
+        {"a huge file",
+         [](const std::filesystem::path& file, const TempFolder&) {
+             TempFolder::WriteBytes(file, "{");
+             std::filesystem::resize_file(file, std::uintmax_t{3} << 30);  // sparse
+         },
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::filesystem::path file = folder / "unsent.json";
+        c.make(file, folder);
+        const auto before = std::filesystem::symlink_status(file).type();
+        engine::LogCapture log;
+        CoinLaunch game(std::make_shared<InMemoryCoinLedger>(), file);
+        game.coins->SignIn("u1");
+        game.Frames(3);
+        EXPECT_TRUE(log.Contains("cannot be read")) << ::testing::PrintToString(log.Texts(engine::LogLevel::Error));
+        EXPECT_TRUE(log.Contains(c.reason)) << ::testing::PrintToString(log.Texts(engine::LogLevel::Error));
+        EXPECT_EQ(game.coins->unsentCount(), 0u);
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), before);
+        if (before == std::filesystem::file_type::symlink) {
+            EXPECT_EQ(TempFolder::ReadBytes(folder / "elsewhere.json"), goodList);
+        }
+    }
 }

@@ -1,11 +1,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -277,8 +281,28 @@ TEST_F(SettingsTest, SpecialFilesAreRefusedAtOnceAndReplaced) {
         const char* reason;
     };
     const Case cases[] = {
+        // A link is refused whatever it points at; the link itself is moved aside.
         {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file_); },
-         "it is a character device"},
+         "it is a symbolic link"},
+        {"a link to a good settings file",
+         [&] {
+             WriteFile(folder_ / "elsewhere.txt", kHeader + "i\tAccept\t1\n");
+             std::filesystem::create_symlink(folder_ / "elsewhere.txt", file_);
+         },
+         "it is a symbolic link"},
+        {"a link to itself", [&] { std::filesystem::create_symlink(file_.filename(), file_); },
+         "it is a symbolic link"},
+        {"a socket",
+         [&] {
+             const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::snprintf(address.sun_path, sizeof address.sun_path, "%s", file_.c_str());
+             ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+                 << file_;
+             ::close(listener);
+         },
+         "it is a socket"},
         {"a folder", [&] { std::filesystem::create_directories(file_ / "inside"); },
          "it is a folder"},
         {"a huge file",
@@ -300,21 +324,45 @@ TEST_F(SettingsTest, SpecialFilesAreRefusedAtOnceAndReplaced) {
         EXPECT_LT(std::filesystem::file_size(file_), 100u);
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(Settings::DamagedCopy(file_))));
     }
+    // What the link pointed at was neither read nor changed.
+    EXPECT_EQ(ReadFile(folder_ / "elsewhere.txt"), kHeader + "i\tAccept\t1\n");
+    EXPECT_EQ(Settings(file_).GetInt("Accept", 0), 0);
 }
 
+// The next descriptor the process opens fails with EMFILE while it lives: a read that fails for
+// a passing reason, whoever runs the test (root reads a file of mode 0000).
+class NoFreeDescriptor {
+public:
+    NoFreeDescriptor() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int next = ::dup(0);
+        ::close(next);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = static_cast<rlim_t>(next);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~NoFreeDescriptor() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
 TEST_F(SettingsTest, AFileThatCannotBeReadIsKeptUntilAnExplicitSave) {
-    // A link to itself cannot be opened, whoever runs the test.
     std::filesystem::create_directories(file_.parent_path());
-    std::filesystem::create_symlink(file_.filename(), file_);
+    WriteFile(file_, kHeader + "i\tMusic\t0\n");
     LogCapture log;
-    Settings settings(file_);
+    std::optional<Settings> settings;
+    {
+        NoFreeDescriptor full;
+        settings.emplace(file_);
+    }
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
     EXPECT_TRUE(log.Contains("cannot read"));
-    EXPECT_TRUE(settings.held());
-    settings.SetInt("Accept", 1);
-    EXPECT_TRUE(std::filesystem::is_symlink(file_)) << "left as it is until the explicit Save";
-    ASSERT_TRUE(settings.Save());
-    EXPECT_FALSE(settings.held());
+    EXPECT_TRUE(settings->held());
+    settings->SetInt("Accept", 1);
+    EXPECT_EQ(ReadFile(file_), kHeader + "i\tMusic\t0\n") << "left as it is until the explicit Save";
+    ASSERT_TRUE(settings->Save());
+    EXPECT_FALSE(settings->held());
     EXPECT_EQ(Settings(file_).GetInt("Accept"), 1);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <memory>
@@ -291,6 +292,66 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "not that of a store"}),
     [](const testing::TestParamInfo<DamagedStore>& info) { return std::string(info.param.name); });
+
+// A link (even to a good store), a FIFO or a folder in the store's place is refused at once:
+// not followed, not waited on, not replaced; a link's target is left as it was.
+TEST(SqliteCloudJsonDatabase, ASpecialFileInTheStoresPlaceIsRefusedAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder& folder, const std::filesystem::path& file)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a link to a good store",
+         [](const TempFolder& folder, const std::filesystem::path& file) {
+             {
+                 SqliteCloudJsonDatabase elsewhere(folder / "elsewhere.sqlite");
+                 auto write = elsewhere.Write(Path("u1"), R"({"Player_Coins":"5"})");
+                 Finish(elsewhere, *write);
+             }
+             std::filesystem::create_symlink(folder / "elsewhere.sqlite", file);
+         },
+         "symbolic link"},
+        {"a link to itself",
+         [](const TempFolder&, const std::filesystem::path& file) {
+             std::filesystem::create_symlink(file.filename(), file);
+         },
+         "symbolic link"},
+        {"a FIFO",
+         [](const TempFolder&, const std::filesystem::path& file) {
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         "not a regular file"},
+        {"a folder",
+         [](const TempFolder&, const std::filesystem::path& file) {
+             std::filesystem::create_directories(file / "inside");
+         },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto file = folder / "cloud.sqlite";
+        c.make(folder, file);
+        const auto type = std::filesystem::symlink_status(file).type();
+        const auto target = folder / "elsewhere.sqlite";
+        const std::string targetBytes =
+            std::filesystem::exists(target) ? TempFolder::ReadBytes(target) : "";
+
+        SqliteCloudJsonDatabase db(file);
+        auto read = db.Read(Path("u1"));
+        auto write = db.Write(Path("u1"), R"({"Player_Coins":"200"})");
+        Finish(db, *write);
+        ASSERT_TRUE(read->IsDone());
+        EXPECT_EQ(read->status(), Status::Failed);
+        EXPECT_NE(read->error().find(c.reason), std::string::npos) << read->error();
+        EXPECT_EQ(write->status(), Status::Failed);
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), type);
+        if (!targetBytes.empty()) {
+            EXPECT_EQ(TempFolder::ReadBytes(target), targetBytes);
+        }
+    }
+}
 
 TEST(SqliteCloudJsonDatabase, RowsThatAreNoValueAreFailures) {
     TempFolder folder;
