@@ -26,7 +26,7 @@ class Cloud_DataBase;
 class CoinAccount;
 class GameArea;
 class GameAreaMainScreen;
-class Game_Manager;
+class TermsGate;
 class HintMsg;
 class PlayerManager;
 class SortingBtn;
@@ -37,6 +37,7 @@ class TableHints;
 class TablePace;
 class Tutorial_Panels;
 class UIManager;
+class WalletRules;
 
 // The objects of the built main scene, for the code that drives it (the window, tests). All are
 // owned by the scene and stay valid as long as it lives.
@@ -88,6 +89,8 @@ struct MainScene {
 
     // Where the coins change: the guest's wallet, or the signed-in player's ledger.
     CoinAccount* coins = nullptr;
+    // The free coins and the stop-game penalty.
+    WalletRules* walletRules = nullptr;
     // The player record, the profile and the statistics.
     Cloud_DataBase* record = nullptr;
     PlayerManager* playerManager = nullptr;
@@ -106,7 +109,7 @@ struct MainScene {
     engine::Button* statsCloseButton = nullptr;
 
     // The first-launch gate: terms, privacy, disclaimer.
-    Game_Manager* gate = nullptr;
+    TermsGate* gate = nullptr;
     std::array<engine::GameObject*, 3> gatePanels{};
     std::array<engine::Toggle*, 3> gateToggles{};
     // One ACCEPT for the three panels, and the hint it gives when pressed too early.

@@ -8,7 +8,8 @@
 #include "account/AvatarSelectionManager.h"
 #include "account/Cloud_DataBase.h"
 #include "account/CoinAccount.h"
-#include "account/Game_Manager.h"
+#include "account/TermsGate.h"
+#include "account/WalletRules.h"
 #include "account/HintMsg.h"
 #include "account/PlayerManager.h"
 #include "account/StatsGold.h"
@@ -112,7 +113,8 @@ GameObject* BuildManagers(engine::Scene& scene, Transform* canvas, MainScene& ma
     main.playerManager = managers->AddComponent<PlayerManager>();
     main.profile = managers->AddComponent<AvatarSelectionManager>();
     main.profile->Player_Name = MainSceneBuilder::kGuestName;
-    main.gate = managers->AddComponent<Game_Manager>();
+    main.gate = managers->AddComponent<TermsGate>();
+    main.walletRules = managers->AddComponent<WalletRules>();
     main.tutorial = managers->AddComponent<Tutorial_Panels>();
     return managers;
 }
@@ -256,10 +258,10 @@ void WireLobby(MainScene& main) {
     Tutorial_Panels* tutorial = main.tutorial;
     main.tutorialButton->onClick.Add([tutorial] { tutorial->Start_Tutorial(); });
 
-    Game_Manager* gate = main.gate;
+    WalletRules* walletRules = main.walletRules;
     HintMsg* hint = main.hint;
-    const auto freeCoins = [gate, hint] {
-        gate->DefaultCoin([hint](const CoinAccount::Answer& answer) {
+    const auto freeCoins = [walletRules, hint] {
+        walletRules->GrantFreeCoins([hint](const CoinAccount::Answer& answer) {
             if (answer.outcome == CoinAccount::Outcome::Done)
                 hint->showHintText(kCoinsBackHint);
             else if (answer.outcome == CoinAccount::Outcome::Refused)
@@ -283,7 +285,7 @@ void WireLobby(MainScene& main) {
             hint->showHintText(kChangeNotSentHint);
     });
     // Leaving a running game costs the stop-game penalty, as its question says.
-    main.table.gameManager->OnLeaveConfirmedCB.Add([gate] { gate->TakeStopPenalty(); });
+    main.table.gameManager->OnLeaveConfirmedCB.Add([walletRules] { walletRules->TakeStopPenalty(); });
 
     auto* badge = main.profileButton->gameObject().AddComponent<ProfileBadge>();
     badge->avatar = main.lobbyAvatar;
@@ -335,7 +337,7 @@ MainScene MainSceneBuilder::Build(engine::Scene& scene) {
     main.table.banner->transform().SetParent(screens);
     main.table.decisionPopup->transform().SetParent(screens);
     TermsGateBuilder::Build(ui, screens, main);
-    main.gate->Round_Screen = &main.roundEnd.screen->gameObject();
+    main.gate->roundEndScreen = &main.roundEnd.screen->gameObject();
 
     WireStartScreen(main);
     WireLobby(main);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "account/Game_Manager.h"
+#include "account/TermsGate.h"
 #include "app/MainScene.h"
 #include "app/UiFactory.h"
 #include "engine/GameObject.h"
@@ -63,13 +63,13 @@ constexpr std::array<Page, 3> kPages = {{
 }};
 
 bool Accepted() {
-    return engine::Settings::Instance().GetInt(Game_Manager::kAcceptKey, 0) == 1;
+    return engine::Settings::Instance().GetInt(TermsGate::kAcceptKey, 0) == 1;
 }
 
 }  // namespace
 
 void TermsGateBuilder::Build(const UiFactory& ui, Transform* parent, MainScene& main) {
-    Game_Manager* gate = main.gate;
+    TermsGate* gate = main.gate;
     for (size_t i = 0; i < kPages.size(); ++i) {
         const Page& page = kPages[i];
         GameObject* panel =
@@ -83,13 +83,13 @@ void TermsGateBuilder::Build(const UiFactory& ui, Transform* parent, MainScene& 
         ui.Label("Text", inside, {0, 60}, {500, 440}, page.text, 30, Palette::kText,
                  Align::UpperLeft);
         main.gateToggles[i] = ui.Toggle("Toggle", inside, {0, -290}, {500, 60}, page.agreement, 28);
-        gate->Terms_Toggles.push_back(&main.gateToggles[i]->gameObject());
+        gate->toggles.push_back(&main.gateToggles[i]->gameObject());
         main.gatePanels[i] = panel;
         panel->SetActive(false);
     }
-    gate->Terms_Panel = main.gatePanels[0];
-    gate->Privacy_Panel = main.gatePanels[1];
-    gate->Disclaimer_Panel = main.gatePanels[2];
+    gate->termsPanel = main.gatePanels[0];
+    gate->privacyPanel = main.gatePanels[1];
+    gate->disclaimerPanel = main.gatePanels[2];
 
     // One way through: one ACCEPT for the three panels, under the first so that it comes and
     // goes with them.
@@ -102,8 +102,8 @@ void TermsGateBuilder::Build(const UiFactory& ui, Transform* parent, MainScene& 
     main.gateHint = hint;
     engine::Text* label = accept->gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
     for (size_t i = 0; i < kPages.size(); ++i) {
-        gate->Terms_Text.push_back(label);
-        gate->Terms_Buttons.push_back(accept);
+        gate->buttonLabels.push_back(label);
+        gate->buttons.push_back(accept);
     }
     UiFactory::ShowButtonReady(*accept, false);
 
@@ -127,7 +127,7 @@ void TermsGateBuilder::Build(const UiFactory& ui, Transform* parent, MainScene& 
             hint->gameObject().SetActive(true);
             return;
         }
-        if (!Accepted()) gate->Terms_And_Condition_Save();
+        if (!Accepted()) gate->Accept();
         for (GameObject* panel : panels) panel->SetActive(false);
     });
 }

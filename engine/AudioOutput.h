@@ -6,7 +6,7 @@ namespace engine {
 
 // The sound players of the process: one-shot effects that may overlap and one looping music
 // track. Clips are named by asset path ("Sounds/click"). The window backend installs the real
-// output; until then, and headless, sounds go nowhere. Tests install an AudioRecorder.
+// output; until then, and headless, sounds go nowhere.
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;

@@ -4,9 +4,9 @@
 
 #include "account/CoinText.h"
 #include "account/CoinAccount.h"
-#include "account/Game_Manager.h"
+#include "account/TermsGate.h"
+#include "account/WalletRules.h"
 #include "account/HintMsg.h"
-#include "account/TestCoinButton.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/tween/Tweens.h"
@@ -78,14 +78,6 @@ TEST(CoinText, AStoredBalanceIsAWholeNumberInRangeOrNothing) {
     for (auto [text, value] : cases) EXPECT_EQ(CoinText::ParseWhole(text), value) << text;
 }
 
-TEST(StatsGold, TestCoinButtonAddsToTheWallet) {
-    AccountScene s;
-    s.gold->SetCoins(10);
-    TestCoinButton* button = s.scene.CreateGameObject("TestCoin")->AddComponent<TestCoinButton>();
-    EXPECT_TRUE(button->addCoin(1000));
-    EXPECT_EQ(s.gold->coins(), 1010);
-}
-
 TEST(HintMsg, ShowsItsTextAndBecomesVisible) {
     engine::Scene scene;
     engine::GameObject* hint = scene.CreateGameObject("Hint");
@@ -97,95 +89,106 @@ TEST(HintMsg, ShowsItsTextAndBecomesVisible) {
     EXPECT_EQ(text->text, "Enter the amount");
 }
 
-class GameManagerWallet : public ::testing::Test {
+class TermsGateTest : public ::testing::Test {
 protected:
     AccountScene s;
-    Game_Manager* manager = nullptr;
-    GameManager* match = nullptr;
+    TermsGate* gate = nullptr;
 
     void SetUp() override {
-        engine::Settings::Instance().DeleteKey(Game_Manager::kAcceptKey);
-        match = s.scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
-        manager = MakeGameManager();
+        engine::Settings::Instance().DeleteKey(TermsGate::kAcceptKey);
+        gate = MakeGate();
         s.Frames(1);
     }
 
-    Game_Manager* MakeGameManager() {
-        auto* object = s.scene.CreateGameObject("Game_Manager");
+    TermsGate* MakeGate() {
+        auto* object = s.scene.CreateGameObject("TermsGate");
         object->SetActive(false);  // the scene sets the fields before the creation step
-        auto* m = object->AddComponent<Game_Manager>();
-        m->Round_Screen = s.scene.CreateGameObject("Round_Screen");
-        m->Terms_Panel = s.scene.CreateGameObject("Terms");
-        m->Privacy_Panel = s.scene.CreateGameObject("Privacy");
-        m->Disclaimer_Panel = s.scene.CreateGameObject("Disclaimer");
-        for (engine::GameObject* panel : {m->Terms_Panel, m->Privacy_Panel, m->Disclaimer_Panel}) {
+        auto* g = object->AddComponent<TermsGate>();
+        g->roundEndScreen = s.scene.CreateGameObject("RoundEndScreen");
+        g->termsPanel = s.scene.CreateGameObject("Terms");
+        g->privacyPanel = s.scene.CreateGameObject("Privacy");
+        g->disclaimerPanel = s.scene.CreateGameObject("Disclaimer");
+        for (engine::GameObject* panel : {g->termsPanel, g->privacyPanel, g->disclaimerPanel}) {
             panel->SetActive(false);
-            m->Terms_Text.push_back(s.Text("Label", &panel->transform()));
-            m->Terms_Text.back()->text = "Accept";
-            m->Terms_Toggles.push_back(s.scene.CreateGameObject("Toggle", &panel->transform()));
-            m->Terms_Buttons.push_back(s.scene.CreateGameObject("Button", &panel->transform())
-                                           ->AddComponent<engine::Button>());
-            m->Terms_Buttons.back()->interactable = false;
+            g->buttonLabels.push_back(s.Text("Label", &panel->transform()));
+            g->buttonLabels.back()->text = "Accept";
+            g->toggles.push_back(s.scene.CreateGameObject("Toggle", &panel->transform()));
+            g->buttons.push_back(s.scene.CreateGameObject("Button", &panel->transform())
+                                     ->AddComponent<engine::Button>());
+            g->buttons.back()->interactable = false;
         }
         object->SetActive(true);
-        return m;
+        return g;
+    }
+};
+
+TEST_F(TermsGateTest, TheGateShowsUntilAcceptedAndIsRememberedAcrossLaunches) {
+    EXPECT_FALSE(gate->roundEndScreen->activeSelf());
+    EXPECT_TRUE(gate->termsPanel->activeSelf());
+    EXPECT_TRUE(gate->disclaimerPanel->activeSelf());
+
+    gate->Accept();
+    EXPECT_TRUE(gate->privacyPanel->activeSelf());  // the panels stay until closed
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(gate->toggles[i]->activeSelf());
+        EXPECT_EQ(gate->buttonLabels[i]->text, "Close");
+        EXPECT_FALSE(gate->buttons[i]->interactable);
+    }
+    // Stored on disk, not only in memory.
+    engine::Settings fromDisk(engine::Settings::Instance().file());
+    EXPECT_EQ(fromDisk.GetInt(TermsGate::kAcceptKey), 1);
+
+    engine::LogCapture log;
+    TermsGate* nextLaunch = MakeGate();
+    EXPECT_TRUE(log.Contains("Loading Default"));
+    EXPECT_FALSE(nextLaunch->termsPanel->activeSelf());
+    EXPECT_FALSE(nextLaunch->privacyPanel->activeSelf());
+    EXPECT_FALSE(nextLaunch->disclaimerPanel->activeSelf());
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(nextLaunch->buttonLabels[i]->text, "Close");
+        EXPECT_FALSE(nextLaunch->toggles[i]->activeSelf());
+        EXPECT_TRUE(nextLaunch->buttons[i]->interactable);
+    }
+}
+
+TEST_F(TermsGateTest, ShorterParallelArraysAreSkippedNotOverrun) {
+    engine::Settings::Instance().SetInt(TermsGate::kAcceptKey, 1);
+    gate->toggles.resize(1);
+    gate->buttons.clear();
+    gate->ShowUntilAccepted();
+    EXPECT_EQ(gate->buttonLabels[2]->text, "Close");
+}
+
+class WalletRulesTest : public ::testing::Test {
+protected:
+    AccountScene s;
+    WalletRules* walletRules = nullptr;
+    GameManager* match = nullptr;
+
+    void SetUp() override {
+        match = s.scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
+        walletRules = s.scene.CreateGameObject("WalletRules")->AddComponent<WalletRules>();
+        s.Frames(1);
     }
 
     void StartGame() { match->SetGamePhase(GamePhase::TakeCard); }
 };
 
-TEST_F(GameManagerWallet, TheGateShowsUntilAcceptedAndIsRememberedAcrossLaunches) {
-    EXPECT_FALSE(manager->Round_Screen->activeSelf());
-    EXPECT_TRUE(manager->Terms_Panel->activeSelf());
-    EXPECT_TRUE(manager->Disclaimer_Panel->activeSelf());
-
-    manager->Terms_And_Condition_Save();
-    EXPECT_TRUE(manager->Privacy_Panel->activeSelf());  // the panels stay until closed
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_FALSE(manager->Terms_Toggles[i]->activeSelf());
-        EXPECT_EQ(manager->Terms_Text[i]->text, "Close");
-        EXPECT_FALSE(manager->Terms_Buttons[i]->interactable);
-    }
-    // Stored on disk, not only in memory.
-    engine::Settings fromDisk(engine::Settings::Instance().file());
-    EXPECT_EQ(fromDisk.GetInt(Game_Manager::kAcceptKey), 1);
-
-    engine::LogCapture log;
-    Game_Manager* nextLaunch = MakeGameManager();
-    EXPECT_TRUE(log.Contains("Loading Default"));
-    EXPECT_FALSE(nextLaunch->Terms_Panel->activeSelf());
-    EXPECT_FALSE(nextLaunch->Privacy_Panel->activeSelf());
-    EXPECT_FALSE(nextLaunch->Disclaimer_Panel->activeSelf());
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(nextLaunch->Terms_Text[i]->text, "Close");
-        EXPECT_FALSE(nextLaunch->Terms_Toggles[i]->activeSelf());
-        EXPECT_TRUE(nextLaunch->Terms_Buttons[i]->interactable);
-    }
-}
-
-TEST_F(GameManagerWallet, ShorterParallelArraysAreSkippedNotOverrun) {
-    engine::Settings::Instance().SetInt(Game_Manager::kAcceptKey, 1);
-    manager->Terms_Toggles.resize(1);
-    manager->Terms_Buttons.clear();
-    manager->Terms_And_Condition_Callback();
-    EXPECT_EQ(manager->Terms_Text[2]->text, "Close");
-}
-
-TEST_F(GameManagerWallet, FreeCoinsComeOnlyBelowOneHundred) {
+TEST_F(WalletRulesTest, FreeCoinsComeOnlyBelowOneHundred) {
     s.players->EnableGuestBool();
     std::vector<CoinAccount::Outcome> outcomes;
     const auto note = [&outcomes](const CoinAccount::Answer& a) { outcomes.push_back(a.outcome); };
     s.gold->SetCoins(100);
-    manager->DefaultCoin(note);
+    walletRules->GrantFreeCoins(note);
     EXPECT_EQ(s.gold->coins(), 100);
     s.gold->SetCoins(99);
-    manager->DefaultCoin(note);
+    walletRules->GrantFreeCoins(note);
     EXPECT_EQ(s.gold->coins(), 200);
     EXPECT_EQ(outcomes, (std::vector{CoinAccount::Outcome::Refused, CoinAccount::Outcome::Done}));
     EXPECT_EQ(s.memory().writesStored(), 0);
 }
 
-TEST_F(GameManagerWallet, StopGameChargesASignedInPlayerThroughTheLedger) {
+TEST_F(WalletRulesTest, StopGameChargesASignedInPlayerThroughTheLedger) {
     s.memory().Store("Rummy_Data/u1", R"({"Player_Coins":"300"})");
     s.SignIn("u1");
     s.Load();
@@ -193,7 +196,7 @@ TEST_F(GameManagerWallet, StopGameChargesASignedInPlayerThroughTheLedger) {
     ASSERT_TRUE(s.coins->balanceLoaded());
     EXPECT_EQ(s.balanceText->text, "200");  // the ledger's opening, not the record's text
     StartGame();
-    manager->StopGame();
+    walletRules->StopGame();
     EXPECT_TRUE(match->IsGameEnded());
     s.Frames(3);
     EXPECT_EQ(s.gold->coins(), 150);
@@ -207,21 +210,21 @@ TEST_F(GameManagerWallet, StopGameChargesASignedInPlayerThroughTheLedger) {
               std::string::npos);
 }
 
-TEST_F(GameManagerWallet, StopGameChargesAGuestsWallet) {
+TEST_F(WalletRulesTest, StopGameChargesAGuestsWallet) {
     s.players->EnableGuestBool();
     s.gold->SetCoins(30);
     StartGame();
-    manager->StopGame();
+    walletRules->StopGame();
     EXPECT_EQ(s.gold->coins(), -20);
     EXPECT_TRUE(s.gold->ifUPdateAmountTxt);
     EXPECT_TRUE(match->IsGameEnded());
     EXPECT_TRUE(s.ledger->entries().empty());
 }
 
-TEST_F(GameManagerWallet, StopGameWithoutAGameTakesNothing) {
+TEST_F(WalletRulesTest, StopGameWithoutAGameTakesNothing) {
     s.gold->SetCoins(300);
     engine::LogCapture log;
-    manager->StopGame();
+    walletRules->StopGame();
     EXPECT_EQ(s.gold->coins(), 300);
     EXPECT_TRUE(log.Contains("no game is running"));
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "account/AvatarSelectionManager.h"
-#include "account/Game_Manager.h"
+#include "account/TermsGate.h"
 #include "account/HintMsg.h"
 #include "account/PlayerManager.h"
 #include "account/StatsGold.h"
@@ -68,12 +68,12 @@ protected:
     explicit MainSceneTest(bool accepted = true) {
         engine::Settings& settings = engine::Settings::Instance();
         if (accepted) {
-            settings.SetInt(Game_Manager::kAcceptKey, 1);
+            settings.SetInt(TermsGate::kAcceptKey, 1);
             // A guest's name and picture are kept between sessions; each test starts without.
             settings.DeleteKey(Cloud_DataBase::kGuestNameKey);
             settings.DeleteKey(Cloud_DataBase::kGuestPictureKey);
         } else {
-            settings.DeleteKey(Game_Manager::kAcceptKey);
+            settings.DeleteKey(TermsGate::kAcceptKey);
         }
         DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
         main = MainSceneBuilder::Build(scene);
@@ -127,14 +127,14 @@ TEST_F(FirstLaunchTest, TheGateCoversTheStartScreenUntilAcceptedAndThenCloses) {
     Tap(*main.gateAcceptButton);
     EXPECT_TRUE(main.gateHint->gameObject().activeInHierarchy());
     EXPECT_EQ(main.gateHint->text, "Tick all three boxes to accept");
-    EXPECT_EQ(engine::Settings::Instance().GetInt(Game_Manager::kAcceptKey, 0), 0);
+    EXPECT_EQ(engine::Settings::Instance().GetInt(TermsGate::kAcceptKey, 0), 0);
     for (GameObject* panel : main.gatePanels) EXPECT_TRUE(panel->activeInHierarchy());
 
     // The last box makes it ready, and the hint goes; the press accepts and closes the gate.
     Tap(*main.gateToggles[2]);
     EXPECT_FALSE(main.gateHint->gameObject().activeInHierarchy());
     Tap(*main.gateAcceptButton);
-    EXPECT_EQ(engine::Settings::Instance().GetInt(Game_Manager::kAcceptKey), 1);
+    EXPECT_EQ(engine::Settings::Instance().GetInt(TermsGate::kAcceptKey), 1);
     for (GameObject* panel : main.gatePanels) EXPECT_FALSE(panel->activeInHierarchy());
     EXPECT_TRUE(touch.TouchPointOf(main.guestButton->gameObject()).has_value());
 }

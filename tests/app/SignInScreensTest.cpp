@@ -5,7 +5,8 @@
 #include <string>
 
 #include "account/Auth_Manager.h"
-#include "account/Game_Manager.h"
+#include "account/CoinAccount.h"
+#include "account/TermsGate.h"
 #include "account/PlayerManager.h"
 #include "app/MainSceneBuilder.h"
 #include "app/SignInScreensBuilder.h"
@@ -40,7 +41,7 @@ const char* const kPassword = "tiger-Lily-42";
 class SignInScreensTest : public ::testing::Test {
 protected:
     SignInScreensTest() {
-        engine::Settings::Instance().SetInt(Game_Manager::kAcceptKey, 1);
+        engine::Settings::Instance().SetInt(TermsGate::kAcceptKey, 1);
         // A guest's name and picture are kept between sessions; each test starts without.
         engine::Settings::Instance().DeleteKey(Cloud_DataBase::kGuestNameKey);
         engine::Settings::Instance().DeleteKey(Cloud_DataBase::kGuestPictureKey);
@@ -216,7 +217,7 @@ TEST_F(SignInScreensTest, SignOutAfterAPhoneSignInLeavesAWorkingStartScreenAndAC
 }
 
 TEST(SignInScreensWithoutService, TheStartScreenOffersTheGuestWayInOnly) {
-    engine::Settings::Instance().SetInt(Game_Manager::kAcceptKey, 1);
+    engine::Settings::Instance().SetInt(TermsGate::kAcceptKey, 1);
     DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
     engine::Scene scene;
     MainScene main = MainSceneBuilder::Build(scene);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "account/Game_Manager.h"
+#include "account/TermsGate.h"
 #include "app/MainSceneBuilder.h"
 #include "app/SceneLoadBridge.h"
 #include "app/SplashSceneBuilder.h"
@@ -31,7 +31,7 @@ void RegisterGameScenes() {
 class SplashSceneTest : public ::testing::Test {
 protected:
     SplashSceneTest() {
-        engine::Settings::Instance().SetInt(Game_Manager::kAcceptKey, 1);
+        engine::Settings::Instance().SetInt(TermsGate::kAcceptKey, 1);
         DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
         engine::SceneManager::Instance().Clear();
         RegisterGameScenes();

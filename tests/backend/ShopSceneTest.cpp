@@ -17,7 +17,7 @@
 #include <regex>
 #include <string>
 
-#include "account/Game_Manager.h"
+#include "account/TermsGate.h"
 #include "account/HintMsg.h"
 #include "account/StatsGold.h"
 #include "app/BackendHost.h"
@@ -48,7 +48,7 @@ const char* const kChromium = "/usr/bin/chromium";
 class ShopSceneTest : public ::testing::Test {
 protected:
     ShopSceneTest() {
-        engine::Settings::Instance().SetInt(Game_Manager::kAcceptKey, 1);
+        engine::Settings::Instance().SetInt(TermsGate::kAcceptKey, 1);
         engine::Settings::Instance().DeleteKey(Cloud_DataBase::kGuestNameKey);
         engine::Settings::Instance().DeleteKey(Cloud_DataBase::kGuestPictureKey);
         DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/RecordingAudio.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/input/EventSystem.h"
@@ -13,6 +12,7 @@
 #include "shell/ClickableBehaviour.h"
 #include "shell/SoundManager.h"
 #include "table/CardSounds.h"
+#include "tests/support/RecordingAudio.h"
 
 using namespace engine;
 

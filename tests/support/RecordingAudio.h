@@ -5,19 +5,22 @@
 
 #include "engine/Audio.h"
 
-namespace engine {
-
-// An audio device that only remembers what it was asked to play (tests, headless tools).
+// An audio device that only remembers what it was asked to play, for the tests.
 // Installs itself while it lives and puts the previous device back when it goes.
-class RecordingAudio : public Audio {
+class RecordingAudio : public engine::Audio {
 public:
-    RecordingAudio();
-    ~RecordingAudio() override;
+    RecordingAudio() : previous_(&Audio::Device()) { Audio::Install(this); }
+    ~RecordingAudio() override {
+        if (&Audio::Device() == this) Audio::Install(previous_);
+    }
     RecordingAudio(const RecordingAudio&) = delete;
     RecordingAudio& operator=(const RecordingAudio&) = delete;
 
     void PlayOneShot(const std::string& clip) override { effects_.push_back(clip); }
-    void PlayMusic(const std::string& clip) override;
+    void PlayMusic(const std::string& clip) override {
+        music_ = clip;
+        ++musicStarts_;
+    }
     void StopMusic() override { music_.clear(); }
     void SetMusicMuted(bool muted) override { musicMuted_ = muted; }
 
@@ -37,5 +40,3 @@ private:
     bool musicMuted_ = false;
     int musicStarts_ = 0;
 };
-
-}  // namespace engine

@@ -1,0 +1,34 @@
+#include "account/WalletRules.h"
+
+#include "engine/Log.h"
+#include "match/GameManager.h"
+
+void WalletRules::GrantFreeCoins(CoinAccount::Reply reply) {
+    CoinAccount* coins = CoinAccount::InScene(scene());
+    if (!coins) {
+        engine::Log::Error("DefaultCoin: there is no coin account in the scene");
+        return;
+    }
+    coins->Change(LedgerEntry{LedgerEntry::kFreeCoins, LedgerEntry::NewKey("free-"), 0, std::nullopt},
+                  std::move(reply));
+}
+
+void WalletRules::StopGame() {
+    if (TakeStopPenalty()) GameManager::InScene(scene())->CloseThisGame();
+}
+
+bool WalletRules::TakeStopPenalty() {
+    GameManager* match = GameManager::InScene(scene());
+    // Without a running game there is nothing to stop and nothing to charge for.
+    if (!match || match->IsGameEnded()) {
+        engine::Log::Error("StopGame: no game is running; no penalty is taken");
+        return false;
+    }
+    if (CoinAccount* coins = CoinAccount::InScene(scene())) {
+        coins->Change(LedgerEntry{LedgerEntry::kStopPenalty, LedgerEntry::NewKey("leave-"),
+                                  -kStopGamePenalty, std::nullopt});
+    } else {
+        engine::Log::Error("StopGame: there is no coin account in the scene; no penalty is taken");
+    }
+    return true;
+}
