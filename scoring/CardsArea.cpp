@@ -10,9 +10,9 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "match/CardDestination.h"
 #include "scoring/RoundEndTimeline.h"
 #include "table/Card.h"
+#include "table/CardDestination.h"
 #include "table/CardsExtensions.h"
 #include "table/Constants.h"
 

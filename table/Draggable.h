@@ -9,7 +9,7 @@
 #include "engine/Vector3.h"
 #include "engine/input/EventHandlers.h"
 #include "engine/tween/TweenHandle.h"
-#include "match/CardDestination.h"
+#include "table/CardDestination.h"
 
 namespace engine {
 class CanvasGroup;

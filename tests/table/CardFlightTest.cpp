@@ -10,10 +10,10 @@
 
 #include "engine/Log.h"
 #include "engine/ui/CanvasGroup.h"
-#include "match/CardDestination.h"
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
 #include "table/Card.h"
+#include "table/CardDestination.h"
 #include "table/CardsExtensions.h"
 #include "table/Hand.h"
 #include "tests/support/TableHarness.h"
