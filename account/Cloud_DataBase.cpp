@@ -10,7 +10,6 @@
 #include "account/StatsGold.h"
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
-#include "engine/Random.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -46,7 +45,7 @@ Cloud_DataBase* Cloud_DataBase::InScene(const engine::Scene& scene) {
 void Cloud_DataBase::Awake() {
     scene().Register(*this);
     Database_Reference = DefaultCloudJsonDatabase::Get();
-    Temp_Value = engine::Random::Range(0, 9999);
+    Temp_Value = scene().random().Range(0, 9999);
 }
 
 void Cloud_DataBase::OnDestroy() {

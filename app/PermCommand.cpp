@@ -5,7 +5,7 @@
 
 #include "app/ToolArgs.h"
 #include "app/ToolCommands.h"
-#include "match/Randomizer.h"
+#include "match/SeededOrder.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ int RunPermCommand(const ToolArgs& args) {
         return BadArguments("perm: N must be an integer from 0 to " + std::to_string(kMaxElements) +
                             ", got " + Quoted(args[1]));
     }
-    const std::string json = ToJsonArray(Randomizer::GetRandomDeckFromSeed(*seed, *count));
+    const std::string json = ToJsonArray(SeededOrder(*seed, *count));
     std::printf("%s\n", json.c_str());
     return 0;
 }

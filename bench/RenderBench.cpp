@@ -41,7 +41,6 @@
 #include "engine/sdl/SdlWindow.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
-#include "match/Randomizer.h"
 #include "rules/Bid.h"
 
 namespace {
@@ -146,7 +145,7 @@ private:
     // Every free draw (names, tilts of discards, the bot's choices and delays) follows the seed
     // too: every run plays and draws the same game, so two builds can be compared.
     static TableScene Build(engine::Scene& scene, int32_t seed) {
-        Randomizer::SeedFreeDraws(seed);
+        scene.random().Seed(seed);
         return TableSceneBuilder::Build(scene);
     }
 

@@ -10,6 +10,7 @@
 #include "engine/FrameList.h"
 #include "engine/GameObject.h"
 #include "engine/InvokeScheduler.h"
+#include "engine/RandomSource.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Transform.h"
 
@@ -96,6 +97,8 @@ public:
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
+    // The scene's free draws; seeded by whoever wants its games replayable (the sim, tests).
+    RandomSource& random() { return random_; }
     InvokeScheduler& invokes() { return invokes_; }
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return *tweens_; }
@@ -126,6 +129,7 @@ private:
     void* RegisteredAs(std::type_index type) const;
 
     Clock clock_;
+    RandomSource random_;
     InvokeScheduler invokes_{clock_};
     RoutineScheduler routines_{clock_};
     std::unique_ptr<TweenManager> tweens_;

@@ -14,7 +14,7 @@
 #include "match/DeckOrder.h"
 #include "match/DiscardPile.h"
 #include "match/PileReferee.h"
-#include "match/Randomizer.h"
+#include "match/SeededOrder.h"
 #include "table/Card.h"
 #include "table/CardDestination.h"
 #include "table/CardsExtensions.h"
@@ -64,7 +64,7 @@ void Deck::PrepareObjectsPool() {
 
 std::vector<Card*> Deck::ShuffleFromSeed(int32_t seed, const std::vector<Card*>& cards) {
     return SortCardsByIDArray(
-        Randomizer::GetRandomDeckFromSeed(seed, static_cast<int32_t>(cards.size())), cards);
+        SeededOrder(seed, static_cast<int32_t>(cards.size())), cards);
 }
 
 std::vector<Card*> Deck::SortCardsByIDArray(const std::vector<int32_t>& idsArray,
@@ -160,7 +160,7 @@ std::vector<Card*> Deck::PrepareDeckToReorder(int32_t gameRandomSeed,
 }
 
 void Deck::ShuffleCards() {
-    Randomizer::ShuffleList(cardsPool);
+    scene().random().Shuffle(cardsPool);
     engine::Assets::Instance().UnloadUnusedAssets();
 }
 
@@ -193,7 +193,7 @@ void Deck::ReturnDiscardedCardsToDeck() {
     std::vector<Card*> cards = discardPile->GetCardsFromZone();
     if (cards.empty()) return;
     const int32_t seed = referee != nullptr ? referee->GameSeed() : 0;
-    Randomizer::ShuffleArrayFromSeed(cards, seed);
+    ReorderBySeed(cards, seed);
     OnStockRefillCB.Invoke(cards);
     const CardDestination stock(&gameObject(), transform().position(), 0.0f);
     for (Card* card : cards) {

@@ -5,7 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "match/Randomizer.h"
+#include "match/SeededOrder.h"
 #include "table/Card.h"
 
 namespace {
@@ -67,5 +67,5 @@ std::vector<Card*> DeckOrder::SortCardsByIDArray(const std::vector<int32_t>& ids
 
 std::vector<Card*> DeckOrder::ShuffleFromSeed(int32_t seed, const std::vector<Card*>& cards) {
     return SortCardsByIDArray(
-        Randomizer::GetRandomDeckFromSeed(seed, static_cast<int32_t>(cards.size())), cards);
+        SeededOrder(seed, static_cast<int32_t>(cards.size())), cards);
 }

@@ -6,7 +6,6 @@
 #include "engine/tween/Tweens.h"
 #include "match/Deck.h"
 #include "match/PileReferee.h"
-#include "match/Randomizer.h"
 #include "table/Card.h"
 #include "table/CardDestination.h"
 #include "table/CardsExtensions.h"
@@ -31,8 +30,8 @@ Card* DiscardPile::TakeCard(Hand* hand) {
 void DiscardPile::OnDrop(Card* card) {
     if (card == nullptr) return;
     if (card->previousParent() == &gameObject()) return;
-    const float tilt = Randomizer::GetRandomNumber(-Constants::DISCARDPILE_CARD_MAX_ANGLE,
-                                                   Constants::DISCARDPILE_CARD_MAX_ANGLE);
+    const float tilt = scene().random().Range(-Constants::DISCARDPILE_CARD_MAX_ANGLE,
+                                              Constants::DISCARDPILE_CARD_MAX_ANGLE);
     card->SetReturnPoint(CardDestination(&gameObject(), transform().position(), tilt));
     CardsExtensions::SetCardHolderAsParent(card);
 }

@@ -13,7 +13,6 @@
 #include "engine/tween/Tweens.h"
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
-#include "match/Randomizer.h"
 #include "match/ResettableRegistry.h"
 #include "players/AIPlayer.h"
 #include "players/BotHard.h"
@@ -172,10 +171,10 @@ void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData) {
     gameType_ = gameType;
     bid_ = std::move(bid);
     gameData_ = std::move(gameData);
-    choices_ = Randomizer::freeDrawsSeeded()
-                   ? rules::Rng::ForGame(gameData_->gameRandomSeed)
-                   : rules::Rng(static_cast<uint64_t>(Randomizer::GetRandomNumber(
-                         0, std::numeric_limits<int32_t>::max())));
+    engine::RandomSource& draws = scene().random();
+    choices_ = draws.seeded() ? rules::Rng::ForGame(gameData_->gameRandomSeed)
+                              : rules::Rng(static_cast<uint64_t>(
+                                    draws.Range(0, std::numeric_limits<int32_t>::max())));
     InitPlayers();
     StartNewMatch();
 }
@@ -484,8 +483,8 @@ void GameManager::CheckIfNextPlayerIsBot() {
     }
     if (dynamic_cast<AIPlayer*>(currentPlayer_) == nullptr) return;
     botAction = GetCurrentTurnProperAction(currentPlayer_);
-    const float delay = Randomizer::GetRandomNumber(Constants::BOT_ACTION_MIN_DELAY,
-                                                    Constants::BOT_ACTION_MAX_DELAY);
+    const float delay =
+        scene().random().Range(Constants::BOT_ACTION_MIN_DELAY, Constants::BOT_ACTION_MAX_DELAY);
     ScheduleBotAction(delay);
 }
 
@@ -691,8 +690,8 @@ void GameManager::LandCardsHeadingForHands() {
     // The human may still hold a card in a drag, or a card may be flying back into a hand,
     // when the round ends: end the drag and land such flights now, so that every card is in
     // its hand when the deadwood is counted and the round end lays the hands out.
-    CardsExtensions::StopCardsDragging();
-    engine::GameObject* holder = CardsExtensions::AssignCardHolder();
+    CardsExtensions::StopCardsDragging(scene());
+    engine::GameObject* holder = CardsExtensions::AssignCardHolder(scene());
     if (holder == nullptr) return;
     std::vector<Card*> homing;
     for (engine::Transform* child : holder->transform().children()) {

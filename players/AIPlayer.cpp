@@ -1,21 +1,18 @@
 #include "players/AIPlayer.h"
 
 #include "engine/GameObject.h"
-#include "match/Randomizer.h"
+#include "engine/Scene.h"
 #include "scoring/Deadwood.h"
 #include "scoring/PlayerUI.h"
 #include "table/Card.h"
 #include "table/Constants.h"
 #include "table/Hand.h"
 
-AIPlayer::AIPlayer(Deck* deck) : BotPlayer(deck) {
-    SetAvatarID(Randomizer::GetRandomNumber(0, Constants::MAX_AVATAR_ID));
-    SetPlayerAvatar(avatarID());
-    SetName(Randomizer::GetRandomName());
-}
+AIPlayer::AIPlayer(Deck* deck) : BotPlayer(deck) {}
 
 void AIPlayer::ZoomOrDiscardCard() {
-    if (Randomizer::GetRandomDecision()) {
+    engine::Scene* scene = this->scene();
+    if (scene == nullptr || scene->random().Decision()) {
         DiscardSelectedCard();
         return;
     }

@@ -18,7 +18,7 @@ BotPlayer::BotPlayer(Deck* deck) : Player(deck, DeferPanelBinding{}) {
 }
 
 void BotPlayer::InitPlayerUI() {
-    engine::Scene* scene = engine::Scene::Current();
+    engine::Scene* scene = this->scene();
     engine::GameObject* object = scene != nullptr ? scene->Find("EnemyUI") : nullptr;
     playerUI = object != nullptr ? object->GetComponent<PlayerUI>() : nullptr;
     if (playerUI == nullptr) return;

@@ -13,7 +13,6 @@
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
 #include "match/ITakeCard.h"
-#include "match/Randomizer.h"
 #include "scoring/Deadwood.h"
 #include "scoring/PlayerUI.h"
 #include "table/Card.h"
@@ -25,8 +24,7 @@ namespace {
 
 const char* const kCantDiscardFromEmptyHand = "Can't discard from empty hand";
 
-PlayerUI* FindPanel(const char* objectName) {
-    engine::Scene* scene = engine::Scene::Current();
+PlayerUI* FindPanel(const engine::Scene* scene, const char* objectName) {
     engine::GameObject* object = scene != nullptr ? scene->Find(objectName) : nullptr;
     return object != nullptr ? object->GetComponent<PlayerUI>() : nullptr;
 }
@@ -43,8 +41,12 @@ Player::Player(Deck* stockPile, DeferPanelBinding) : deck(stockPile) {
 
 Player::~Player() = default;
 
+engine::Scene* Player::scene() const {
+    return deck != nullptr ? &deck->scene() : nullptr;
+}
+
 void Player::FindSceneObjects() {
-    engine::Scene* scene = engine::Scene::Current();
+    engine::Scene* scene = this->scene();
     if (scene == nullptr) return;
     discardPile = scene->FindObjectOfType<DiscardPile>(true);
     gameManager = GameManager::InScene(*scene);
@@ -64,7 +66,7 @@ void Player::SetCardOnAction(Card* card) {
 // --- Virtual operations ----------------------------------------------------------------------
 
 void Player::InitPlayerUI() {
-    playerUI = FindPanel("PlayerUI");
+    playerUI = FindPanel(scene(), "PlayerUI");
     if (playerUI == nullptr) return;
     playerUI->ResetUI(lifetime_.Guard([this] { PerformAction(); }));
     playerUI->RegisterTimerIsEndingAction(lifetime_.Guard([this] {

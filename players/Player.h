@@ -11,6 +11,10 @@
 #include "engine/ui/Sprite.h"
 #include "rules/Rng.h"
 
+namespace engine {
+class Scene;
+}
+
 class Card;
 class Deck;
 class DiscardPile;
@@ -165,6 +169,8 @@ protected:
     // (a virtual call from the base constructor would bind the human's panel).
     struct DeferPanelBinding {};
     Player(Deck* deck, DeferPanelBinding);
+    // The scene the seat plays in: its stock's; none for a seat without a stock (a test's).
+    engine::Scene* scene() const;
 
     // The human's seat (the owner of the match controller's human hand).
     bool IsThisGamePlayerSeat() const;

@@ -394,7 +394,7 @@ void RoundEndScreen::PlayNextGame() {
         engine::Log::Error("RoundEndScreen: there is no match controller to start a game");
         return;
     }
-    gameManager->StartNewGame(GameType::Quick, Bid(), GameData());
+    gameManager->StartNewGame(GameType::Quick, Bid(), GameData(scene().random()));
 }
 
 void RoundEndScreen::RemapReferences(const engine::CloneMap& map) {

@@ -13,7 +13,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "match/Randomizer.h"
 #include "table/Constants.h"
 #include "table/MatchReferee.h"
 
@@ -100,7 +99,7 @@ void TurnTimer::RefreshSeconds() {
 
 void TurnTimer::GiveWarning() {
     isTimerEnding = true;
-    const float pause = Randomizer::GetRandomNumber(kWarningPauseMin, kWarningPauseMax);
+    const float pause = scene().random().Range(kWarningPauseMin, kWarningPauseMax);
     warningPause_.RestartTimer(pause, [this] { isTimerEnding = false; });
     OnTimerIsEndingCB.Invoke();
 }

@@ -44,7 +44,7 @@ void GameAreaMainScreen::OnStart() {
         return;
     }
     if (GameArea* table = GameArea::InScene(scene())) table->TurnOnScreen();
-    gameManager->StartNewGame(GameType::Quick, Bid(), GameData());
+    gameManager->StartNewGame(GameType::Quick, Bid(), GameData(scene().random()));
     TurnOffScreen();
 }
 

@@ -34,7 +34,7 @@ void StartScreen::OnStart() {
         return;
     }
     if (GameArea* table = GameArea::InScene(scene())) table->TurnOnScreen();
-    gameManager->StartNewGame(GameType::Quick, Bid(), GameData());
+    gameManager->StartNewGame(GameType::Quick, Bid(), GameData(scene().random()));
     TurnOffScreen();
 }
 

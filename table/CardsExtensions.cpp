@@ -135,11 +135,11 @@ void CardsExtensions::SetCardHolderAsParent(Card* card) {
     card->transform().SetParent(holder != nullptr ? &holder->transform() : nullptr, true);
 }
 
-engine::GameObject* CardsExtensions::AssignCardHolder() {
-    engine::Scene* scene = engine::Scene::Current();
-    return scene != nullptr ? scene->FindWithTag("CardHolder") : nullptr;
+engine::GameObject* CardsExtensions::AssignCardHolder(const engine::Scene& scene) {
+    return scene.FindWithTag("CardHolder");
 }
 
-void CardsExtensions::StopCardsDragging() {
-    if (engine::GameObject* holder = AssignCardHolder()) holder->BroadcastMessage("ForceStopDrag");
+void CardsExtensions::StopCardsDragging(const engine::Scene& scene) {
+    if (engine::GameObject* holder = AssignCardHolder(scene))
+        holder->BroadcastMessage("ForceStopDrag");
 }

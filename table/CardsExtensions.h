@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "match/Randomizer.h"
 #include "table/CardsSequence.h"
 
 namespace engine {
 class GameObject;
+class Scene;
 class Transform;
 }  // namespace engine
 
@@ -76,16 +76,6 @@ struct CardsExtensions {
     // The points of all melds of the list.
     static int32_t GetSequencesScore(const SequenceList& sequences);
 
-    // A uniformly chosen element (a free draw), or the type's default for an empty list.
-    template <class T>
-    static T GetRandomElementFromList(const std::vector<T>& list) {
-        return RandomElement(list);
-    }
-    template <class Array>
-    static typename Array::value_type GetRandomElementFromArray(const Array& array) {
-        return RandomElement(array);
-    }
-
     // --- Flights ---------------------------------------------------------------------------
 
     // DealCard under the card holder.
@@ -101,22 +91,15 @@ struct CardsExtensions {
     static Card* GetFirstAvailableCard(engine::Transform& container);
     // The card goes under the card holder, keeping its world position.
     static void SetCardHolderAsParent(Card* card);
-    // The card holder of the current scene (the object tagged "CardHolder"), or none.
-    static engine::GameObject* AssignCardHolder();
-    // Every card being dragged ends its drag as if the finger had been lifted ("ForceStopDrag"
-    // to everything under the card holder).
-    static void StopCardsDragging();
+    // The card holder of the scene (the object tagged "CardHolder"), or none.
+    static engine::GameObject* AssignCardHolder(const engine::Scene& scene);
+    // Every card of the scene being dragged ends its drag as if the finger had been lifted
+    // ("ForceStopDrag" to everything under the card holder).
+    static void StopCardsDragging(const engine::Scene& scene);
 
 private:
     template <class T>
     static bool Contains(const std::vector<T*>& list, const T* value) {
         return std::find(list.begin(), list.end(), value) != list.end();
-    }
-
-    template <class List>
-    static typename List::value_type RandomElement(const List& list) {
-        if (list.empty()) return typename List::value_type{};
-        const int index = Randomizer::GetRandomNumber(0, static_cast<int>(list.size()));
-        return list[static_cast<size_t>(index)];
     }
 };

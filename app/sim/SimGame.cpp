@@ -18,7 +18,6 @@
 #include "engine/Subscription.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
-#include "match/Randomizer.h"
 #include "players/BotEasy.h"
 #include "players/BotHard.h"
 #include "players/BotMedium.h"
@@ -173,26 +172,6 @@ const char* SimGame::HumanName(SimOptions::Human human) {
     return "";
 }
 
-namespace {
-
-// Seeds the free draws for one game and lets them go unpredictable again after it.
-class SeededDraws {
-public:
-    SeededDraws(bool wanted, int32_t seed) : wanted_(wanted) {
-        if (wanted_) Randomizer::SeedFreeDraws(seed);
-    }
-    ~SeededDraws() {
-        if (wanted_) Randomizer::UnseedFreeDraws();
-    }
-    SeededDraws(const SeededDraws&) = delete;
-    SeededDraws& operator=(const SeededDraws&) = delete;
-
-private:
-    bool wanted_;
-};
-
-}  // namespace
-
 SimGame::SimGame(const SimOptions& options, MeldProbe& probe) : options_(options), probe_(probe) {}
 
 SimGame::~SimGame() {
@@ -204,20 +183,25 @@ void SimGame::DropTable() {
     scene_.reset();
 }
 
-SimTable& SimGame::TableForNextGame() {
+void SimGame::SeedDraws(int32_t seed) {
+    if (options_.seededDraws) scene_->random().Seed(seed);
+}
+
+SimTable& SimGame::TableForNextGame(int32_t seed) {
     if (table_ && options_.reuseTable) {
+        SeedDraws(seed);
         table_->ResetForNextGame(*scene_, options_.coins);
         return *table_;
     }
     DropTable();
     scene_ = std::make_unique<engine::Scene>();
+    SeedDraws(seed);
     table_ = SimTable::Build(*scene_, options_.coins);
     return *table_;
 }
 
 SimGame::Outcome SimGame::Play(int index, int32_t seed) {
-    const SeededDraws draws(options_.seededDraws, seed);
-    SimTable& sim = TableForNextGame();
+    SimTable& sim = TableForNextGame(seed);
     Outcome outcome = PlayOn(sim, index, seed);
     // A game cut short leaves its table anywhere; one that ended may be played on again.
     if (!outcome.record || !options_.reuseTable) DropTable();

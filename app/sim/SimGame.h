@@ -40,8 +40,11 @@ public:
     static const char* HumanName(SimOptions::Human human);
 
 private:
-    // The table the next game is played on: the last game's, set back, or a new one.
-    SimTable& TableForNextGame();
+    // The table the next game is played on: the last game's, set back, or a new one, its free
+    // draws following `seed` when the options ask for it (before the table is built or set
+    // back, which draws too).
+    SimTable& TableForNextGame(int32_t seed);
+    void SeedDraws(int32_t seed);
     void DropTable();
     Outcome PlayOn(SimTable& sim, int index, int32_t seed);
 

@@ -5,13 +5,14 @@
 #include <numbers>
 #include <utility>
 
-#include "engine/Random.h"
+#include "engine/RandomSource.h"
 
 namespace engine {
 
 ShakeTween::ShakeTween(Getter getter, Setter setter, float duration, Vector3 strength, int vibrato,
-                       float randomness, bool fadeOut)
+                       float randomness, bool fadeOut, RandomSource& random)
     : Tween(duration),
+      random_(random),
       getter_(std::move(getter)),
       setter_(std::move(setter)),
       strength_(strength),
@@ -24,12 +25,12 @@ void ShakeTween::Begin() {
     const int steps = std::max(2, static_cast<int>(std::lround(vibrato_ * duration())));
     offsets_.assign(static_cast<size_t>(steps), Vector3{});
     constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-    float angle = Random::Range(0.0f, 360.0f);
+    float angle = random_.Range(0.0f, 360.0f);
     for (int i = 0; i < steps - 1; ++i) {
-        if (i > 0) angle += 180.0f + Random::Range(-randomness_, randomness_);
+        if (i > 0) angle += 180.0f + random_.Range(-randomness_, randomness_);
         const float size = fadeOut_ ? 1.0f - static_cast<float>(i) / (steps - 1) : 1.0f;
         // Depth only moves when the strength asks for it; it swings with the same rhythm.
-        const float depth = (i % 2 == 0 ? 1.0f : -1.0f) * Random::Range(0.0f, 1.0f);
+        const float depth = (i % 2 == 0 ? 1.0f : -1.0f) * random_.Range(0.0f, 1.0f);
         const Vector3 direction{std::cos(angle * kDegToRad), std::sin(angle * kDegToRad), depth};
         offsets_[static_cast<size_t>(i)] = Vector3::Scale(direction, strength_) * size;
     }

@@ -8,25 +8,29 @@
 
 namespace engine {
 
+class RandomSource;
+
 // Shakes a value (a position, rotation or scale) around where it is when the tween begins and
 // brings it back there at the end. The value passes through about `vibrato` offsets per second,
 // each up to `strength` (per axis) away; each offset points roughly opposite the previous one,
 // turned by up to `randomness` degrees. With `fadeOut` the offsets shrink to nothing over the
-// duration. The offsets come from the engine's shared random generator; time runs evenly (the
+// duration. The offsets come from the free draws of the target's scene; time runs evenly (the
 // ease is not used).
 class ShakeTween : public Tween {
 public:
     using Getter = std::function<Vector3()>;
     using Setter = std::function<void(const Vector3&)>;
 
+    // The directions are drawn from `random` (the scene's) when the shake begins.
     ShakeTween(Getter getter, Setter setter, float duration, Vector3 strength, int vibrato,
-               float randomness, bool fadeOut);
+               float randomness, bool fadeOut, RandomSource& random);
 
 protected:
     void Begin() override;
     void Apply(float eased, float linear) override;
 
 private:
+    RandomSource& random_;
     Getter getter_;
     Setter setter_;
     Vector3 strength_;

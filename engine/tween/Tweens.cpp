@@ -80,7 +80,8 @@ TweenHandle StartShake(Transform& t, float duration, Vector3 strength, int vibra
                        float randomness, bool fadeOut, std::function<Vector3()> get,
                        std::function<void(const Vector3&)> set) {
     return TweenHandle(Start(std::make_shared<ShakeTween>(std::move(get), std::move(set), duration,
-                                                          strength, vibrato, randomness, fadeOut),
+                                                          strength, vibrato, randomness, fadeOut,
+                                                          t.gameObject().scene().random()),
                              TweenTarget::Of(t)));
 }
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "match/Randomizer.h"
+#include "match/SeededOrder.h"
 #include "table/CardCode.h"
 #include "table/CardTemplates.h"
 #include "tests/support/ToolRun.h"
@@ -21,7 +21,7 @@ TEST(DealMeldsCommandTest, DealPrintsTheSeededOrderOfTheFiftyTwoCards) {
     ASSERT_EQ(run.status, 0);
     std::string expected = "[";
     std::set<std::string> distinct;
-    for (const int32_t index : Randomizer::GetRandomDeckFromSeed(100000, 52)) {
+    for (const int32_t index : SeededOrder(100000, 52)) {
         const auto& card = CardTemplates::All()[static_cast<size_t>(index)];
         const std::string code = CardCode::Format(card.value, card.color);
         expected += (expected.size() > 1 ? ",\"" : "\"") + code + "\"";

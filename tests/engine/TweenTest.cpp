@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/tween/TweenManager.h"
@@ -219,8 +218,8 @@ TEST(TweenEffects, JumpOnTheSpotReturnsToItsWorldPoint) {
 }
 
 TEST(TweenEffects, ShakesMoveAroundAndEndWhereTheyBegan) {
-    Random::InitState(7);
     TweenFixture f;
+    f.scene.random().SeedState(7);
     f.t.SetLocalPosition({100, 100, 0});
     f.t.SetLocalScale({0.5f, 0.5f, 1});
     Tweens::ShakePosition(f.t, 1.0f, 10.0f, 10, 90);

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "match/DeckOrder.h"
-#include "match/Randomizer.h"
+#include "match/SeededOrder.h"
 #include "table/Card.h"
 #include "table/CardTemplates.h"
 
@@ -32,7 +32,7 @@ TEST_F(DeckOrderTest, AnOrderDependsOnlyOnTheSeed) {
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(99));
 
     for (const int32_t seed : {0, 100000, -7, 2147483647}) {
-        const std::vector<int32_t> expected = Randomizer::GetRandomDeckFromSeed(seed, 52);
+        const std::vector<int32_t> expected = SeededOrder(seed, 52);
         const std::vector<Card*> fromCanonical = DeckOrder::ShuffleFromSeed(seed, pool);
         EXPECT_EQ(Ids(fromCanonical), expected) << seed;
         EXPECT_EQ(DeckOrder::ShuffleFromSeed(seed, reversed), fromCanonical) << seed;

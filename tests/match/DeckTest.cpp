@@ -14,7 +14,7 @@
 #include "match/DeckOrder.h"
 #include "match/DiscardPile.h"
 #include "match/MoveRecord.h"
-#include "match/Randomizer.h"
+#include "match/SeededOrder.h"
 #include "table/Card.h"
 #include "table/Hand.h"
 #include "tests/support/TableHarness.h"
@@ -171,7 +171,7 @@ TEST_F(DeckTest, DrawingTheLastCardTakesBackTheDiscardPileInSeededOrder) {
         stock[i]->transform().SetParent(&table.table.discardPile->transform());
     std::vector<Card*> expected = table.DiscardCards();
     ASSERT_EQ(expected.size(), 31u);
-    Randomizer::ShuffleArrayFromSeed(expected, seed);
+    ReorderBySeed(expected, seed);
     table.moves.clear();
 
     Card* last = table.table.deck->TakeCard(table.table.playerHand);

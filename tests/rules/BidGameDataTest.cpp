@@ -2,8 +2,9 @@
 
 #include <limits>
 
+#include "engine/RandomSource.h"
 #include "match/GameData.h"
-#include "match/Randomizer.h"
+#include "match/SeededOrder.h"
 #include "rules/Bid.h"
 #include "table/Constants.h"
 
@@ -45,9 +46,10 @@ TEST(BidTest, ProductsHoldAtTheIntegerLimits) {
 }
 
 TEST(GameDataTest, EmptyGameDataHasDefaultsAndADrawnSeed) {
-    const GameData data;
+    engine::RandomSource draws;
+    const GameData data(draws);
     EXPECT_GE(data.gameRandomSeed, 0);
-    EXPECT_LT(data.gameRandomSeed, Randomizer::TodayDateNumber());
+    EXPECT_LT(data.gameRandomSeed, GameData::TodayDateNumber());
     EXPECT_EQ(data.opponentID, "bot");
     EXPECT_FALSE(data.opponentName.has_value());
     EXPECT_EQ(data.opponentAvatarID, 0);
@@ -90,5 +92,5 @@ TEST(GameDataTest, IncreaseSeedStepsAndWrapsToNegative) {
     // The wrapped seed still yields a valid order.
     GameData wrapped(kMax - 1, "bot", std::nullopt, 0, 0, true, false);
     wrapped.IncreaseSeed();
-    EXPECT_EQ(Randomizer::GetRandomDeckFromSeed(wrapped.gameRandomSeed, 52).size(), 52u);
+    EXPECT_EQ(SeededOrder(wrapped.gameRandomSeed, 52).size(), 52u);
 }

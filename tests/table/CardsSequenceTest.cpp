@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
-#include <set>
 
 #include "engine/Log.h"
 #include "table/CardsExtensions.h"
@@ -154,18 +152,6 @@ TEST_F(CardsSequenceTest, KillSequencesAndTheirScore) {
         EXPECT_EQ(king->inSequence(), nullptr);
         EXPECT_EQ(king->sequenceIndicatorColor(), Constants::invisibleColor);
     }
-}
-
-TEST_F(CardsSequenceTest, RandomElementComesFromTheCollection) {
-    EXPECT_EQ(CardsExtensions::GetRandomElementFromList(std::vector<Card*>{}), nullptr);
-    EXPECT_EQ(CardsExtensions::GetRandomElementFromArray(std::array<int, 0>{}), 0);
-    const std::vector<Card*> cards = table.MakeCards("AC 2C 3C");
-    std::set<Card*> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(CardsExtensions::GetRandomElementFromList(cards));
-    EXPECT_EQ(seen, std::set<Card*>(cards.begin(), cards.end()));
-    const std::array<std::string, 2> names{"a", "b"};
-    const std::string pick = CardsExtensions::GetRandomElementFromArray(names);
-    EXPECT_TRUE(pick == "a" || pick == "b");
 }
 
 }  // namespace

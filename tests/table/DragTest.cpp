@@ -150,7 +150,7 @@ TEST(CardDragTest, StopCardsDraggingSendsTheCardBackAndTheLateReleaseDoesNothing
     ASSERT_TRUE(table.DragAndHold(*card, engine::Vector3{origin.x - 150, origin.y + 100, 0}));
     ASSERT_TRUE(card->isOnDrag);
 
-    CardsExtensions::StopCardsDragging();
+    CardsExtensions::StopCardsDragging(table.scene);
     EXPECT_FALSE(card->isOnDrag);
     EXPECT_EQ(PlaceholderIndex(*hand), -1);
     ASSERT_TRUE(table.Settle());
@@ -226,7 +226,7 @@ TEST(CardDropGateTest, TheDiscardPileTakesADropOnlyInTheHumansDiscardTurn) {
         const engine::Vector3 pile = table.table.discardPile->transform().position();
         if (c.moment == Moment::DragStoppedFirst) {
             ASSERT_TRUE(table.DragAndHold(*card, pile));
-            CardsExtensions::StopCardsDragging();
+            CardsExtensions::StopCardsDragging(table.scene);
             table.Release();
         } else {
             ASSERT_TRUE(table.Drag(*card, pile));
