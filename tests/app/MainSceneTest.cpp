@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "account/AvatarSelectionManager.h"
+#include "account/CoinAccount.h"
 #include "account/TermsGate.h"
 #include "account/HintMsg.h"
 #include "account/PlayerManager.h"
