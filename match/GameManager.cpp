@@ -25,6 +25,7 @@
 #include "table/Constants.h"
 #include "table/DeadwoodCounter.h"
 #include "table/Hand.h"
+#include "table/TablePace.h"
 
 namespace {
 
@@ -719,7 +720,10 @@ void GameManager::EndThisGame() {
     }
     ShowBanner(UpperCase(ToString(winType_)), kWinBannerTime);
     const uint64_t epoch = playEpoch_;
-    engine::Timer(kEndRoundScreenDelay, lifetime_.Guard([this, epoch] {
+    // The round end's first wait, at the table's pace like the screen's own.
+    const TablePace* pace = TablePace::InScene(scene());
+    const float delay = kEndRoundScreenDelay * (pace != nullptr ? pace->delayScale() : 1.0f);
+    engine::Timer(delay, lifetime_.Guard([this, epoch] {
         if (epoch == playEpoch_ && _gamePhase == GamePhase::RoundEnded)
             ShowEndRoundScreenEndRoundScreen();
     }));

@@ -22,6 +22,7 @@
 #include "table/Card.h"
 #include "table/Constants.h"
 #include "table/Hand.h"
+#include "table/TablePace.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ void RoundEndScreen::EndRound(std::array<Hand*, 2> playersHand) {
 
 engine::Routine RoundEndScreen::EndRoundAnimation(std::array<Hand*, 2> playersHand) {
     RoundEndTimeline timeline(scene().clock());
+    timeline.SetPace(PaceScale());
     result_ = RoundResult{};
     if (gameManager != nullptr) result_.winType = gameManager->winType();
     winner = nullptr;
@@ -197,6 +199,11 @@ void RoundEndScreen::RecordScores() {
     for (const PlayerCardsArea& area : playerCardsAreas)
         for (const auto& [card, fitted] : area.meldArea->lastLayoff())
             result_.layoffCards.push_back(card);
+}
+
+float RoundEndScreen::PaceScale() const {
+    const TablePace* pace = TablePace::InScene(scene());
+    return pace != nullptr ? pace->delayScale() : 1.0f;
 }
 
 bool RoundEndScreen::RoundIsStillOn() const {

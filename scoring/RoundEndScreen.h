@@ -132,6 +132,8 @@ private:
     void FinishRound(const RoundEndTimeline& timeline);
     void ShowButtons(bool visible);
     void ResetBalls();
+    // The table's pace for the waits (1 without a TablePace in the scene).
+    float PaceScale() const;
     // The game is still at this round's end: nothing has closed or restarted it meanwhile.
     bool RoundIsStillOn() const;
     bool IsSeated(const Player* player) const;

@@ -18,7 +18,11 @@ public:
     explicit RoundEndTimeline(const engine::Clock& clock);
     RoundEndTimeline(const engine::Clock& clock, double startTime);
 
-    // Moves the schedule on by `seconds` and waits until the clock has reached that point.
+    // Every later wait lasts `scale` times its length: the table's pace (TablePace), which the
+    // player may make faster.
+    void SetPace(float scale) { scale_ = scale; }
+    // Moves the schedule on by `seconds` (times the pace) and waits until the clock has
+    // reached that point.
     engine::WaitUntil Wait(float seconds);
     // The point the schedule has reached: the time at which the last wait ends.
     double time() const { return due_; }
@@ -26,4 +30,5 @@ public:
 private:
     const engine::Clock* clock_;
     double due_;
+    float scale_ = 1.0f;
 };

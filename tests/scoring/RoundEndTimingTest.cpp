@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "table/Card.h"
 #include "table/CardCode.h"
 #include "table/Hand.h"
+#include "table/TablePace.h"
 #include "tests/support/TableHarness.h"
 
 namespace {
@@ -168,4 +170,81 @@ TEST(RoundEndTimingTest, EveryStepOfAKnockWithLayoffsFallsOnItsFrame) {
 
     EXPECT_EQ(t.results.size(), 1u);
     EXPECT_EQ(t.screen->playerCardsAreas[0].playerScore->text, "18");
+}
+
+namespace {
+
+// When the screen opened, the points showed, the bonus came, the game closed and the buttons
+// appeared, in game time since the declaration, at the normal or the fast pace.
+std::map<std::string, double> RoundEndMoments(Declare how, const std::vector<std::string>& human,
+                                              const std::vector<std::string>& bot, bool fast) {
+    TableHarness t({.roundEnd = true});
+    t.table.gameArea->AddComponent<TablePace>()->SetFast(fast);
+    const Bid stake(1, GameType::Quick, CurrencyType::Chips, 0, 0, 10, 100);
+    t.Arrange(human, bot, stake);
+    std::map<std::string, double> at;
+    if (::testing::Test::HasFatalFailure()) return at;
+    const double declared = t.now();
+    t.table.gameManager->OnShowEndRoundScreenCB.Add([&] { at["open"] = t.now() - declared; });
+    t.DeclareAs(how);
+    const auto note = [&](const std::string& moment, bool happened) {
+        if (happened && at.count(moment) == 0) at[moment] = t.now() - declared;
+    };
+    EXPECT_TRUE(t.StepUntil(
+        [&] {
+            const FullscreenTextMessage* banner = t.table.banner;
+            note("points", t.screen->totalScore != 0);
+            note("bonus", banner->gameObject().activeInHierarchy() &&
+                              banner->myText->text.rfind("ROUND BONUS", 0) == 0);
+            note("closed", t.phase() == GamePhase::GameEnded);
+            note("buttons", t.screen->returnBackButton->activeInHierarchy());
+            return at.count("buttons") != 0;
+        },
+        40));
+    return at;
+}
+
+}  // namespace
+
+TEST(RoundEndTimingTest, TheFastPaceShortensTheRoundEndsWaitsToAThird) {
+    struct Case {
+        const char* what;
+        Declare how;
+        std::vector<std::string> human;
+        std::vector<std::string> bot;
+    };
+    const Case cases[] = {
+        {"a knock with layoffs",
+         Declare::Knock,
+         {"5S", "6S", "7S", "2H", "3H", "4H", "QD", "QC", "QH", "AC", "KD"},
+         {"3C", "4C", "5C", "6C", "JD", "JH", "JC", "4S", "8S", "9S"}},
+        // A gin's banner holds the screen back 3 s first.
+        {"a gin",
+         Declare::Gin,
+         {"5S", "6S", "7S", "8S", "2H", "3H", "4H", "QD", "QC", "QH", "KD"},
+         {"3C", "4C", "5C", "6C", "JD", "JH", "JC", "4S", "9S", "9D"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::map<std::string, double> normal = RoundEndMoments(c.how, c.human, c.bot, false);
+        const std::map<std::string, double> fast = RoundEndMoments(c.how, c.human, c.bot, true);
+        for (const char* moment : {"open", "points", "bonus", "closed", "buttons"}) {
+            ASSERT_EQ(normal.count(moment), 1u) << moment;
+            ASSERT_EQ(fast.count(moment), 1u) << moment;
+        }
+        const auto gap = [](const std::map<std::string, double>& at, const char* from,
+                            const char* to) { return at.at(to) - at.at(from); };
+        // The pauses between the steps, to within a frame.
+        for (const auto& [from, to, seconds] :
+             {std::tuple{"points", "bonus", 3.0}, std::tuple{"bonus", "closed", 3.0},
+              std::tuple{"closed", "buttons", 0.5}}) {
+            EXPECT_NEAR(gap(normal, from, to), seconds, TableHarness::kFrame) << to;
+            EXPECT_NEAR(gap(fast, from, to), seconds / 3, TableHarness::kFrame) << to;
+        }
+        // The screen opens when the declaration's discard has landed (a flight, the same at
+        // both paces), after a gin 3 s (a wait) later still.
+        const double opensLater = c.how == Declare::Gin ? 3.0 : 0.0;
+        EXPECT_NEAR(normal.at("open") - fast.at("open"), opensLater * 2 / 3, TableHarness::kFrame);
+        EXPECT_LT(gap(fast, "open", "buttons"), gap(normal, "open", "buttons") * 0.75);
+    }
 }
