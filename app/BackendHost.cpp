@@ -1,6 +1,8 @@
 #include "app/BackendHost.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "DeploymentSettings.h"
 #include "engine/Log.h"
@@ -51,8 +53,15 @@ bool BackendHost::Start(const std::optional<std::string>& backendOption) {
     // Looked at first, so that the player is told when it is the store that cannot be used;
     // such a file is left as it is and the game runs without its built-in backend.
     if (const auto problem = server::SqliteServerStore::PrepareFile(options.databasePath)) {
-        storeProblem_ = "Your saved games could not be opened: " + *problem + ". The file is " +
-                        options.databasePath.string() + "; it is left as it is.";
+        // Where no file was, none is left (a new store is made aside and only then put there).
+        std::error_code ec;
+        const bool noFile = std::filesystem::symlink_status(options.databasePath, ec).type() ==
+                            std::filesystem::file_type::not_found;
+        storeProblem_ = "Your saved games could not be opened: " + *problem +
+                        (noFile ? ". The file would be " + options.databasePath.string() +
+                                      "; nothing was written."
+                                : ". The file is " + options.databasePath.string() +
+                                      "; it is left as it is.");
         engine::Log::Error("BackendHost: the built-in backend did not start: " + storeProblem_);
         return false;
     }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/SettingsFile.h"
 #include "services/LedgerEntry.h"
 #include "tests/account/ServerSignInKit.h"
+#include "tests/support/FullDisk.h"
 
 namespace {
 
@@ -210,4 +214,78 @@ TEST_F(ServerSignIn, ARoundTheLedgerTookBeforeTheGameStoppedCountsOnceAfterTheRe
     game->Frames(1);
     EXPECT_EQ(game->balanceText->text, "240");
     EXPECT_EQ(Get("/v1/ledger", idToken).json["balance"], 240);
+}
+
+namespace {
+
+std::string IntegrityOf(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+}  // namespace
+
+// The store's disk fills while a signed-in player plays: the round's coins are said not to be
+// sent, kept on the player's disk and in memory, and reach the ledger once there is room;
+// the store stays whole.
+TEST_F(ServerSignIn, AFullDiskUnderTheStoreIsSaidAndTheRoundArrivesOnceThereIsRoom) {
+    const auto ann = RegisterAndSignIn("ann@mail.test", kPassword, "Ann");
+    ASSERT_EQ(ann.Code(), 0);
+    const std::string idToken = ann.json["idToken"];
+    const std::filesystem::path unsent = folder_ / "player" / "unsent-coins.json";
+    Launch game = StartGame(unsent);
+    game->coins->retrySeconds = 0.05f;
+    game->Login("ann@mail.test", kPassword, 0);
+    ASSERT_TRUE(FramesUntil(*game, [&] { return game->coins->balanceLoaded(); }));
+    game->Frames(1);
+    ASSERT_EQ(game->balanceText->text, "200");
+
+    FullDisk full(4096);
+    ASSERT_TRUE(full.limited());
+    std::vector<CoinAccount::Outcome> told;
+    const LedgerEntry round{LedgerEntry::kRound, "round-full-disk", 40,
+                            Json{{"seed", 7}, {"gameType", "Quick"}, {"moves", Json::array()}}};
+    game->coins->Change(round, [&told](const CoinAccount::Answer& a) { told.push_back(a.outcome); });
+    std::vector<bool> saveTrouble;
+    game->cloud->retrySeconds = 0.05f;
+    game->cloud->OnSaveTroubleCB.Add([&saveTrouble](bool failing) { saveTrouble.push_back(failing); });
+    game->cloud->Current_Player_Name = "Ann of the full disk";
+    game->cloud->Save_Data();
+    ASSERT_TRUE(FramesUntil(*game, [&] {
+        return game->coins->trouble() == CoinAccount::Trouble::ChangeNotSent;
+    })) << "the failed write is not said";
+    EXPECT_EQ(told, std::vector<CoinAccount::Outcome>{CoinAccount::Outcome::Unreachable});
+    EXPECT_EQ(game->coins->unsentCount(), 1u);
+    EXPECT_NE(TempFolder::ReadBytes(unsent).find("round-full-disk"), std::string::npos)
+        << "the change is not kept on the player's disk";
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("request failed") != std::string::npos;
+    }));
+    EXPECT_EQ(game->balanceText->text, "200");
+    ASSERT_TRUE(FramesUntil(*game, [&] { return !saveTrouble.empty(); }));
+    EXPECT_EQ(saveTrouble, std::vector<bool>{true}) << "the record's failed save is not said";
+
+    full.Lift();
+    ASSERT_TRUE(FramesUntil(*game, [&] { return game->coins->unsentCount() == 0; }));
+    game->Frames(1);
+    EXPECT_EQ(told, (std::vector<CoinAccount::Outcome>{CoinAccount::Outcome::Unreachable,
+                                                       CoinAccount::Outcome::Done}));
+    EXPECT_EQ(game->coins->trouble(), CoinAccount::Trouble::None);
+    EXPECT_EQ(game->balanceText->text, "240");
+    EXPECT_EQ(Get("/v1/ledger", idToken).json["balance"], 240);
+    ASSERT_TRUE(FramesUntil(*game, [&] { return saveTrouble.size() == 2; }));
+    EXPECT_FALSE(saveTrouble.back());
+    EXPECT_NE(ServerRecordOf("ann@mail.test", kPassword).find("Ann of the full disk"),
+              std::string::npos);
+    EXPECT_EQ(IntegrityOf(folder_ / "server.sqlite"), "ok");
 }

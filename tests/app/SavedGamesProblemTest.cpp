@@ -21,6 +21,7 @@
 #include "services/DefaultAuthService.h"
 #include "shell/StartScreen.h"
 #include "tests/services/TempFolder.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace {
@@ -63,4 +64,36 @@ TEST(SavedGamesProblemTest, AnEmptyStoreIsLeftAloneAndTheStartScreenSaysWhereItI
     EXPECT_TRUE(main.signInButton->gameObject().activeSelf());
     EXPECT_FALSE(main.signInButton->interactable);
     EXPECT_TRUE(ShowsText(scene, "Sign-in is unavailable: your saved games could not be opened"));
+}
+
+// A first launch on a full disk: no store can be made, the start screen says so, and nothing is
+// left in the data folder's place of the store (it was to be made aside).
+TEST(SavedGamesProblemTest, AFullDiskAtTheFirstLaunchIsSaidAndLeavesNoFileBehind) {
+    const engine::LogCapture log;
+    TempFolder data;
+    const ScopedEnv xdg("XDG_DATA_HOME", data.path().c_str());
+    const std::filesystem::path folder = engine::Settings::DefaultFolder();
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "gin-server.sqlite";
+
+    BackendHost backend;
+    {
+        FullDisk full(512);
+        ASSERT_TRUE(full.limited());
+        EXPECT_FALSE(backend.Start(std::nullopt));
+    }
+    EXPECT_EQ(backend.StoreProblem().rfind("Your saved games could not be opened: ", 0), 0u)
+        << backend.StoreProblem();
+    EXPECT_NE(backend.StoreProblem().find("The file would be " + file.string() +
+                                          "; nothing was written."),
+              std::string::npos)
+        << backend.StoreProblem();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find("gin-server"), std::string::npos)
+            << entry.path() << " left behind";
+
+    // Room again: the next launch makes its store.
+    BackendHost next;
+    EXPECT_TRUE(next.Start(std::nullopt)) << next.StoreProblem();
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }
