@@ -11,6 +11,7 @@
 #include "backend/UserManager.h"
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
+#include "services/HttpCurlTransport.h"
 #include "services/HttpTransport.h"
 #include "services/LogExcerpt.h"
 
@@ -48,15 +49,10 @@ bool IsSuccessCode(UtilJsonHttp::ResultRule rule, std::optional<int32_t> code) {
 
 }  // namespace
 
-void UtilJsonHttp::Awake() {
-    engine::Singleton<UtilJsonHttp>::Awake();
-    if (!transport) transport = HttpTransport::Default();
-}
-
 void UtilJsonHttp::Update() { Transport().Poll(); }
 
 HttpTransport& UtilJsonHttp::Transport() {
-    if (!transport) transport = HttpTransport::Default();
+    if (!transport) transport = std::make_shared<HttpCurlTransport>();
     return *transport;
 }
 

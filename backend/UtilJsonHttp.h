@@ -36,7 +36,8 @@ public:
 
     // The backend's base address: scheme and host (and port), without a trailing "/".
     std::string mainDomain;
-    // The transport the requests go through; HttpTransport::Default() when none is set.
+    // The transport the requests go through, given by whoever builds the client; a libcurl
+    // transport of this client's own when none is given by its first request.
     std::shared_ptr<HttpTransport> transport;
 
     // GET, Authorization: the access token itself; rule A.
@@ -69,7 +70,6 @@ public:
                         const std::string& apiUrl, const std::vector<std::string>& secrets);
 
 protected:
-    void Awake() override;
     void Update() override;
 
 private:

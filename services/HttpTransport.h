@@ -17,11 +17,6 @@ public:
     HttpTransport& operator=(const HttpTransport&) = delete;
     virtual ~HttpTransport() = default;
 
-    // The transport of the running game (libcurl), made on first use; tests and tools may put
-    // their own in its place.
-    static std::shared_ptr<HttpTransport> Default();
-    static void SetDefault(std::shared_ptr<HttpTransport> transport);
-
     virtual std::shared_ptr<HttpRequest> Send(HttpRequest::Method method, std::string url,
                                               std::vector<HttpRequest::Header> headers,
                                               std::string body) = 0;

@@ -63,7 +63,9 @@ protected:
     }
 
     void AwaitReplies() {
-        HttpTransport& transport = *HttpTransport::Default();
+        // A client that has sent nothing may have no transport yet.
+        if (!main.http->transport) return;
+        HttpTransport& transport = *main.http->transport;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         transport.Poll();
         while (transport.InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {

@@ -3,6 +3,7 @@
 #include "account/CoinAccount.h"
 #include "account/HintMsg.h"
 #include "account/StatsGold.h"
+#include "backend/UtilJsonHttp.h"
 #include "backend/WithdrawPellManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -126,7 +127,8 @@ TEST(Withdraw, AGuestsWithdrawalChangesTheSessionWalletAndSendsNothing) {
     s.Fill("20", "A", "I", "B");
     s.form->clickWithdraw();
     s.Frames(2);
-    EXPECT_EQ(HttpTransport::Default()->InFlight(), 0u);
+    const UtilJsonHttp* http = s.scene.FindObjectOfType<UtilJsonHttp>(true);
+    EXPECT_TRUE(http == nullptr || http->transport == nullptr || http->transport->InFlight() == 0u);
     EXPECT_TRUE(s.ledger->entries().empty());
     EXPECT_EQ(s.wallet->AmountTxt(), "180");
 }
