@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/Singleton.h"
+#include "engine/Component.h"
 
 namespace engine {
 class Text;
 }
 
 // The small hint popup (the withdrawal form's refusals). Its own close control hides it.
-class HintMsg : public engine::Cloneable<HintMsg, engine::Singleton<HintMsg>> {
+class HintMsg : public engine::Cloneable<HintMsg> {
 public:
     engine::Text* alterText = nullptr;
 

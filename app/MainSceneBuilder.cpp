@@ -330,10 +330,13 @@ MainScene MainSceneBuilder::Build(engine::Scene& scene) {
     StartScreenBuilder::Build(ui, screens, main);
     ProfileScreensBuilder::Build(ui, screens, main);
     TutorialBuilder::Build(ui, screens, main);
+    // Made before the shop and the withdrawal form, which show their notes in it ...
+    BuildHint(ui, screens, main);
     ShopBuilder::Build(ui, canvas, screens, main);
     WithdrawBuilder::Build(ui, screens, main);
     SignInScreensBuilder::Build(ui, screens, managers, main);
-    BuildHint(ui, screens, main);
+    // ... and drawn over them.
+    main.hint->gameObject().transform().SetAsLastSibling();
     main.table.banner->transform().SetParent(screens);
     main.table.decisionPopup->transform().SetParent(screens);
     TermsGateBuilder::Build(ui, screens, main);

@@ -147,6 +147,7 @@ void BuildPopup(const UiFactory& ui, Transform* screens, MainScene& main) {
              "pay.",
              28, Palette::kMutedText, Align::MiddleCenter);
     main.shop = popup->AddComponent<PopupShopManager>();
+    main.shop->pay = main.pay;
     BuildAmounts(ui, frame, main);
     main.shopCloseButton = ui.Button("CloseButton", frame, {0, -260}, {260, 84}, "CLOSE",
                                      Style::Primary, 34);
@@ -162,12 +163,13 @@ void WireOpeners(const UiFactory& ui, MainScene& main) {
     GameObject* popup = main.shopPopup;
     CoinAccount* coins = main.coins;
     engine::Button* signIn = main.signInButton;
-    const auto open = [popup, coins, signIn] {
+    HintMsg* hint = main.hint;
+    const auto open = [popup, coins, signIn, hint] {
         if (coins->signedIn()) {
             popup->SetActive(true);
             return;
         }
-        if (HintMsg* hint = engine::Singleton<HintMsg>::Instance()) hint->showHintText(kSignInFirstHint);
+        hint->showHintText(kSignInFirstHint);
         if (signIn && DefaultAuthService::IsConfigured()) signIn->onClick.Invoke();
     };
     main.shopButton->onClick.Add(open);

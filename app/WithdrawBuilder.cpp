@@ -63,6 +63,7 @@ void WithdrawBuilder::Build(const UiFactory& ui, Transform* screens, MainScene& 
     manager->userName = fields[1];
     manager->ifsc = fields[2];
     manager->bankCode = fields[3];
+    manager->hint = main.hint;
     main.withdraw = manager;
     main.withdrawFields = fields;
 

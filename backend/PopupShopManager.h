@@ -2,13 +2,16 @@
 
 #include <string>
 
-#include "backend/PayManager.h"
-#include "engine/Singleton.h"
+#include "engine/Component.h"
 
-// The shop popup, shown and hidden as a whole; its amount controls buy coins. It sits on the
-// PayManager singleton's base without being a PayManager, and uses nothing of that base.
-class PopupShopManager : public engine::Cloneable<PopupShopManager, engine::Singleton<PayManager>> {
+class PayManager;
+
+// The shop popup, shown and hidden as a whole; its amount controls buy coins.
+class PopupShopManager : public engine::Cloneable<PopupShopManager> {
 public:
-    // Creates an order for `payAmount` through the scene's PayManager.
+    // The backend client's deposits (set at wiring).
+    PayManager* pay = nullptr;
+
+    // Creates an order for `payAmount` through `pay`.
     void payAction(const std::string& payAmount);
 };

@@ -16,8 +16,12 @@ std::string WithdrawPellManager::TextOf(const engine::InputField* field) {
     return field ? field->text() : std::string();
 }
 
-void WithdrawPellManager::Hint(const std::string& text) {
-    if (HintMsg* hint = engine::Singleton<HintMsg>::Instance()) hint->showHintText(text);
+void WithdrawPellManager::Hint(const std::string& text) const {
+    if (hint) {
+        hint->showHintText(text);
+    } else {
+        engine::Log::Error("WithdrawPellManager: no hint to show " + engine::LogQuote(text));
+    }
 }
 
 void WithdrawPellManager::clickWithdraw() {

@@ -4,11 +4,12 @@
 
 #include "account/CoinAccount.h"
 #include "engine/Lifetime.h"
-#include "engine/Singleton.h"
+#include "engine/Component.h"
 
 namespace engine {
 class InputField;
 }
+class HintMsg;
 
 // The withdrawal form: four inputs and a withdraw control. It checks that the inputs are
 // filled, that the amount is whole coins above 0 and that the balance covers it, then takes the
@@ -17,9 +18,10 @@ class InputField;
 // details are only checked for being filled: never kept, never sent. A withdrawal that cannot
 // reach the server closes the form with a hint that it is kept; its outcome is shown when the
 // server has answered.
-class WithdrawPellManager
-    : public engine::Cloneable<WithdrawPellManager, engine::Singleton<WithdrawPellManager>> {
+class WithdrawPellManager : public engine::Cloneable<WithdrawPellManager> {
 public:
+    // Where the form's refusals and outcomes are shown (set at wiring).
+    HintMsg* hint = nullptr;
     engine::InputField* amount = nullptr;
     engine::InputField* userName = nullptr;
     engine::InputField* ifsc = nullptr;      // bank branch code
@@ -40,7 +42,7 @@ protected:
 
 private:
     static std::string TextOf(const engine::InputField* field);
-    static void Hint(const std::string& text);
+    void Hint(const std::string& text) const;
     void Answered(int64_t coins, const CoinAccount::Answer& answer);
 
     // The form may go before the ledger answers.

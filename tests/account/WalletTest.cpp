@@ -83,8 +83,9 @@ TEST(HintMsg, ShowsItsTextAndBecomesVisible) {
     engine::GameObject* hint = scene.CreateGameObject("Hint");
     hint->SetActive(false);
     auto* text = scene.CreateGameObject("Text", &hint->transform())->AddComponent<engine::Text>();
-    hint->AddComponent<HintMsg>()->alterText = text;
-    HintMsg::Instance()->showHintText("Enter the amount");
+    auto* msg = hint->AddComponent<HintMsg>();
+    msg->alterText = text;
+    msg->showHintText("Enter the amount");
     EXPECT_TRUE(hint->activeSelf());
     EXPECT_EQ(text->text, "Enter the amount");
 }

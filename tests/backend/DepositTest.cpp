@@ -28,6 +28,7 @@ public:
         pay = scene.CreateGameObject("PayManager")->AddComponent<PayManager>();
         poller = scene.CreateGameObject("Poller")->AddComponent<RepeatSearchPayInOrder>();
         shop = scene.CreateGameObject("Shop")->AddComponent<PopupShopManager>();
+        shop->pay = pay;
     }
 
     size_t StatusQueries() const { return backend.RequestsTo(kCheck).size(); }

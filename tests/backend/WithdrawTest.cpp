@@ -46,6 +46,7 @@ public:
         form->userName = Field("UserName");
         form->ifsc = Field("Ifsc");
         form->bankCode = Field("BankCode");
+        form->hint = hint;
         scene.Step(1.0f / 60);
     }
 
