@@ -18,11 +18,9 @@
 #include "app/MainSceneBuilder.h"
 #include "app/ToolArgs.h"
 #include "app/ToolCommands.h"
+#include "backend/BackendClient.h"
 #include "backend/PayManager.h"
-#include "backend/RepeatSearchPayInOrder.h"
-#include "backend/UserAuthor.h"
 #include "backend/UserManager.h"
-#include "backend/UtilJsonHttp.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/UrlOpener.h"
@@ -124,18 +122,13 @@ class DepositRun {
 public:
     explicit DepositRun(const DepositOptions& options) : options_(options) {
         transport_ = std::make_shared<HttpCurlTransport>();
-        UtilJsonHttp* http = scene_.CreateGameObject("UtilJsonHttp")->AddComponent<UtilJsonHttp>();
-        http->mainDomain = options.backend;
-        http->transport = transport_;
-        scene_.CreateGameObject("UserAuthor")->AddComponent<UserAuthor>();
         BuildWallet();
-        pay_ = scene_.CreateGameObject("PayManager")->AddComponent<PayManager>();
+        // Its first frame asks for the token.
+        BackendClient* client = BackendClient::Build(scene_, nullptr, options.backend, transport_);
+        pay_ = client->pay;
         pay_->OnPayInStartAnswerCB.Add([this](const PayInAnswer& a) { OrderAnswered(a); });
         pay_->OnPayInSearchAnswerCB.Add([this](const PayInAnswer& a) { StatusAnswered(a); });
-        scene_.CreateGameObject("RepeatSearchPayInOrder")->AddComponent<RepeatSearchPayInOrder>();
-        // Last: its first frame asks for the token.
-        UserManager* users = scene_.CreateGameObject("UserManager")->AddComponent<UserManager>();
-        users->OnTokenAnswerCB.Add(
+        client->users->OnTokenAnswerCB.Add(
             [this](bool stored, const std::string& problem) { TokenAnswered(stored, problem); });
     }
 

@@ -18,6 +18,7 @@ class Transform;
 
 class Auth_Manager;
 class AvatarSelectionManager;
+class BackendClient;
 class PayManager;
 class PopupShopManager;
 class UtilJsonHttp;
@@ -124,8 +125,9 @@ struct MainScene {
 
     HintMsg* hint = nullptr;
 
-    // The backend client and the deposit flow; the coin shop and the withdrawal form, opened
-    // from the lobby (the shop also from the alert of a refused start).
+    // The backend client, its HTTP client and deposits; the coin shop and the withdrawal form,
+    // opened from the lobby (the shop also from the alert of a refused start).
+    BackendClient* backend = nullptr;
     UtilJsonHttp* http = nullptr;
     PayManager* pay = nullptr;
     PopupShopManager* shop = nullptr;

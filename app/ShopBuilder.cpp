@@ -7,13 +7,9 @@
 #include "app/BackendHost.h"
 #include "app/MainScene.h"
 #include "app/UiFactory.h"
+#include "backend/BackendClient.h"
 #include "backend/PayManager.h"
-#include "backend/PlayerTreasureGameData.h"
 #include "backend/PopupShopManager.h"
-#include "backend/RepeatSearchPayInOrder.h"
-#include "backend/UserAuthor.h"
-#include "backend/UserManager.h"
-#include "backend/UtilJsonHttp.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
@@ -37,22 +33,17 @@ const char* const kSignInFirstHint =
 constexpr float kAmountWidth = 230;
 constexpr float kAmountGap = 30;
 
+// The scene's one backend client; its merchant credentials ask for the token on the first frame.
 void BuildBackend(engine::Scene& scene, Transform* canvas, MainScene& main) {
-    GameObject* backend = scene.CreateGameObject("Backend", canvas);
-    main.http = backend->AddComponent<UtilJsonHttp>();
-    main.http->mainDomain = BackendHost::MainDomain();
-    backend->AddComponent<UserAuthor>();
-    backend->AddComponent<PlayerTreasureGameData>();
-    main.pay = backend->AddComponent<PayManager>();
+    main.backend = BackendClient::Build(scene, canvas, BackendHost::MainDomain());
+    main.http = main.backend->http;
+    main.pay = main.backend->pay;
     // A signed-in player's orders carry their token: the backend credits their ledger itself.
     CoinAccount* coins = main.coins;
     main.pay->playerToken = [coins]() -> std::string {
         if (!coins || !coins->signedIn() || !DefaultAuthService::IsConfigured()) return "";
         return DefaultAuthService::Get()->IdToken();
     };
-    backend->AddComponent<RepeatSearchPayInOrder>();
-    // Asks for the merchant token on its first frame.
-    backend->AddComponent<UserManager>();
 }
 
 // The deposit in hand, over the lobby: what was chosen and how it stands. It outlives the shop

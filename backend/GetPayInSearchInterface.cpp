@@ -32,7 +32,7 @@ void GetPayInSearchInterface::Success(const std::string& result) {
     const auto reply = ReturnDataPell<PayInReturn>::FromJson(parsed);
     engine::Log::Info("Success GetPayInSearchInterface!" +
                       LogExcerpt::SizeAndBeginning(reply.data ? reply.data->ToText() : "{}"));
-    PayManager* pay = engine::Singleton<PayManager>::Instance();
+    PayManager* pay = pay_;
     if (!pay) return;
     if (reply.data && reply.data->Status == PayInReturn::kStatusPaid) {
         engine::Log::Info(engine::LogQuote(orderId_) + " order success and add amont = " +
@@ -47,13 +47,13 @@ void GetPayInSearchInterface::Success(const std::string& result) {
 }
 
 void GetPayInSearchInterface::Fail(const Json& json) {
-    if (PayManager* pay = engine::Singleton<PayManager>::Instance())
+    if (PayManager* pay = pay_)
         pay->OnPayInSearchAnswerCB.Invoke(
             PayInAnswer{{}, false, "", false, PayManager::FailureProblem(json)});
 }
 
 // The client's own line says what failed; asked again at the next round.
 void GetPayInSearchInterface::UnknowError(const std::string& errorMsg) {
-    if (PayManager* pay = engine::Singleton<PayManager>::Instance())
+    if (PayManager* pay = pay_)
         pay->OnPayInSearchAnswerCB.Invoke(PayInAnswer{{}, false, "", false, errorMsg});
 }

@@ -7,18 +7,18 @@
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
 
-namespace {
-void Tell(bool stored, const std::string& problem) {
-    if (UserManager* users = engine::Singleton<UserManager>::Instance())
-        users->OnTokenAnswerCB.Invoke(stored, problem);
+void GetUserInfoInterface::Tell(bool stored, const std::string& problem) const {
+    if (users_) users_->OnTokenAnswerCB.Invoke(stored, problem);
 }
-}  // namespace
 
 void GetUserInfoInterface::Success(const std::string& result) {
     const Json reply = lenient::ParseReply(result);
     const GetTokenRespond token = GetTokenRespond::FromJson(reply);
-    UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
-    if (!author) return;
+    UserAuthor* author = author_;
+    if (!author) {
+        Tell(false, "there is no token keeper");
+        return;
+    }
     if (token.access_token.empty()) {
         engine::Log::Error(
             "GetUserInfoInterface: the merchant token reply has no access_token; the stored "

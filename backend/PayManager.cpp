@@ -10,6 +10,7 @@
 
 #include "account/CoinAccount.h"
 #include "account/StatsGold.h"
+#include "backend/BackendClient.h"
 #include "backend/LenientJson.h"
 #include "backend/PayInReturn.h"
 #include "backend/ReturnDataPell.h"
@@ -78,8 +79,8 @@ void PayManager::PayInStart(const std::string& amount) {
     const std::string token = playerToken ? playerToken() : "";
     sentForPlayer_ = !token.empty();
     if (sentForPlayer_) extra.push_back({"X-Player-Token", token});
-    auto receiver = std::make_shared<GetPayInStartInterface>(merchantOrderId_);
-    UtilJsonHttp* http = engine::Singleton<UtilJsonHttp>::Instance();
+    auto receiver = std::make_shared<GetPayInStartInterface>(merchantOrderId_, this);
+    UtilJsonHttp* http = client ? client->http : nullptr;
     if (!http) {
         receiver->UnknowError("there is no backend client");
         return;
@@ -208,7 +209,7 @@ std::optional<int64_t> PayManager::WholeCoins(const std::string& amount) {
 void PayManager::GetPayInStartInterface::Success(const std::string& result) {
     const auto reply =
         ReturnDataPell<PayInReturn>::FromJson(lenient::ParseReply(result));
-    PayManager* pay = engine::Singleton<PayManager>::Instance();
+    PayManager* pay = pay_;
     PayInAnswer answer{reply.data, reply.has_page, reply.page_url, false, ""};
     engine::Log::Info("GetPayInStartInterface=" +
                       LogExcerpt::SizeAndBeginning(reply.data ? reply.data->ToText() : "{}") +
@@ -231,13 +232,13 @@ void PayManager::GetPayInStartInterface::Success(const std::string& result) {
 }
 
 void PayManager::GetPayInStartInterface::Fail(const Json& json) {
-    if (PayManager* pay = engine::Singleton<PayManager>::Instance())
+    if (PayManager* pay = pay_)
         pay->OnPayInStartAnswerCB.Invoke(PayInAnswer{{}, false, "", false, FailureProblem(json)});
 }
 
 void PayManager::GetPayInStartInterface::UnknowError(const std::string& errorMsg) {
     engine::Log::Error("GetUserInfoInterface UnknowError=" + engine::LogQuote(errorMsg));
-    if (PayManager* pay = engine::Singleton<PayManager>::Instance())
+    if (PayManager* pay = pay_)
         pay->OnPayInStartAnswerCB.Invoke(PayInAnswer{{}, false, "", false, errorMsg});
 }
 

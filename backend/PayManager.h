@@ -10,8 +10,9 @@
 #include "backend/HttpInterface.h"
 #include "backend/PayInAnswer.h"
 #include "engine/CallbackList.h"
-#include "engine/Singleton.h"
+#include "engine/Component.h"
 
+class BackendClient;
 struct PayInReturn;
 
 // Creates deposit orders at the backend and keeps the one pending order, whose status
@@ -23,20 +24,21 @@ struct PayInReturn;
 // credits the paid order to their ledger itself, and the status reply says the new balance.
 // An order without a player (a guest's, the deposit tool's) is credited to the session wallet,
 // in whole coins (the amount rounded down).
-class PayManager : public engine::Cloneable<PayManager, engine::Singleton<PayManager>> {
+class PayManager : public engine::Cloneable<PayManager> {
 public:
     // The order creation's receiver: the reply's order becomes the pending one and its payment
     // page, when it has one, opens in the browser.
     class GetPayInStartInterface : public HttpInterface {
     public:
-        explicit GetPayInStartInterface(std::string merchantOrderId)
-            : merchantOrderId_(std::move(merchantOrderId)) {}
+        GetPayInStartInterface(std::string merchantOrderId, PayManager* pay)
+            : merchantOrderId_(std::move(merchantOrderId)), pay_(pay) {}
         void Success(const std::string& result) override;
         void Fail(const Json& json) override;
         void UnknowError(const std::string& errorMsg) override;
 
     private:
         std::string merchantOrderId_;
+        PayManager* pay_;
     };
 
     // The order waiting for its payment.
@@ -77,6 +79,8 @@ public:
         std::string pay_code = "WALLET";
     };
 
+    // The client it is part of: orders go through its HTTP client.
+    BackendClient* client = nullptr;
     std::string payInUrl = "/v1/payment/payin";
     MerchantFields merchant;
     float payWindowSeconds = 15 * 60;

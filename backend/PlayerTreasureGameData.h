@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "engine/Singleton.h"
+#include "engine/Component.h"
 
 // Per-session values of the backend flows, kept in memory.
-class PlayerTreasureGameData
-    : public engine::Cloneable<PlayerTreasureGameData, engine::Singleton<PlayerTreasureGameData>> {
+class PlayerTreasureGameData : public engine::Cloneable<PlayerTreasureGameData> {
 public:
     std::string entranceChannelId;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "backend/BackendClient.h"
 #include "backend/LenientJson.h"
 #include "backend/QueryString.h"
 #include "backend/UtilJsonHttp.h"
@@ -40,8 +41,11 @@ void UserAuthor::CallRefreshTokenAPI() {
     engine::Log::Info("刷新令牌 (refresh token): member token refresh");
     const std::string path = refreshTokenUrl + "?refreshToken=" +
                              QueryString::PercentEncode(refreshTokenAuthorizationValue());
-    UtilJsonHttp* http = engine::Singleton<UtilJsonHttp>::Instance();
-    if (!http) return;
+    UtilJsonHttp* http = client ? client->http : nullptr;
+    if (!http) {
+        engine::Log::Error("UserAuthor: there is no backend client; the token is not refreshed");
+        return;
+    }
     http->SendPostRequestWithParamAuthorizationToken(
         path, std::move(paramers), std::make_shared<RefreshTokenParamHttpInterface>());
 }

@@ -3,13 +3,18 @@
 #include <string>
 
 #include "backend/HttpInterface.h"
-#include "engine/Singleton.h"
+#include "engine/Component.h"
 #include "services/Json.h"
 
 // Keeps the backend's access and refresh tokens in the protected store (SecretStore) and a
 // few per-device values, and offers the member interface's refresh-token call.
-class UserAuthor : public engine::Cloneable<UserAuthor, engine::Singleton<UserAuthor>> {
+class BackendClient;
+
+class UserAuthor : public engine::Cloneable<UserAuthor> {
 public:
+    // The client it is part of: its refresh call goes through the client's HTTP client.
+    BackendClient* client = nullptr;
+
     // The refresh call's body.
     struct RefreshTokenParam {
         std::string refreshToken;

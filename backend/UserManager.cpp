@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "DeploymentSettings.h"
+#include "backend/BackendClient.h"
 #include "backend/GetUserInfoInterface.h"
 #include "backend/UtilJsonHttp.h"
 #include "engine/Log.h"
@@ -16,8 +17,13 @@ void UserManager::getUserMainInfo() {
     paramers["app_id"] = APP_ID;
     paramers["app_key"] = APP_KEY;
     engine::Log::Info("刷新令牌 (refresh token): merchant token request");
-    UtilJsonHttp* http = engine::Singleton<UtilJsonHttp>::Instance();
-    if (!http) return;
-    http->SendPostRequestWithParamAuthorizationToken(userMainInfoUrl, std::move(paramers),
-                                                     std::make_shared<GetUserInfoInterface>());
+    UtilJsonHttp* http = client ? client->http : nullptr;
+    if (!http) {
+        engine::Log::Error("UserManager: there is no backend client; no merchant token is asked for");
+        OnTokenAnswerCB.Invoke(false, "there is no backend client");
+        return;
+    }
+    http->SendPostRequestWithParamAuthorizationToken(
+        userMainInfoUrl, std::move(paramers),
+        std::make_shared<GetUserInfoInterface>(client->author, this));
 }

@@ -4,13 +4,19 @@
 
 #include "backend/AppMemberUserInfoRespVO.h"
 #include "engine/CallbackList.h"
-#include "engine/Singleton.h"
+#include "engine/Component.h"
 
 // Holds the application's credentials and, when it first runs, exchanges them at the merchant
 // token endpoint for the access token every backend request carries.
-class UserManager : public engine::Cloneable<UserManager, engine::Singleton<UserManager>> {
+class BackendClient;
+
+class UserManager : public engine::Cloneable<UserManager> {
 public:
     UserManager();
+
+    // The client it is part of: the token request goes through its HTTP client, the token into
+    // its token keeper.
+    BackendClient* client = nullptr;
 
     // Deployment settings supplied to the build (see DeploymentSettings.h).
     std::string APP_ID;

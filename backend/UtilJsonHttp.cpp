@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "backend/BackendClient.h"
 #include "backend/LenientJson.h"
 #include "backend/PaymentSignature.h"
 #include "backend/QueryString.h"
@@ -11,6 +12,7 @@
 #include "backend/UserManager.h"
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
+#include "engine/RoutineScheduler.h"
 #include "services/HttpCurlTransport.h"
 #include "services/HttpTransport.h"
 #include "services/LogExcerpt.h"
@@ -49,6 +51,15 @@ bool IsSuccessCode(UtilJsonHttp::ResultRule rule, std::optional<int32_t> code) {
 
 }  // namespace
 
+UserAuthor* UtilJsonHttp::Author() const { return client ? client->author : nullptr; }
+
+UserManager* UtilJsonHttp::Users() const { return client ? client->users : nullptr; }
+
+std::string UtilJsonHttp::AccessToken() const {
+    const UserAuthor* author = Author();
+    return author ? author->authorizationValue() : "";
+}
+
 void UtilJsonHttp::Update() { Transport().Poll(); }
 
 HttpTransport& UtilJsonHttp::Transport() {
@@ -57,8 +68,8 @@ HttpTransport& UtilJsonHttp::Transport() {
 }
 
 std::vector<std::string> UtilJsonHttp::Secrets() const {
-    UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
-    UserManager* manager = engine::Singleton<UserManager>::Instance();
+    const UserAuthor* author = Author();
+    const UserManager* manager = Users();
     std::vector<std::string> secrets;
     if (author) {
         secrets.push_back(author->authorizationValue());
@@ -118,7 +129,7 @@ std::optional<std::string> UtilJsonHttp::Sign(Parameters& paramers,
                            problem);
         return problem;
     }
-    UserManager* manager = engine::Singleton<UserManager>::Instance();
+    const UserManager* manager = Users();
     const std::optional<std::string> sign =
         PaymentSignature::GenerateSignature(paramers, manager ? manager->getApp_Key() : "");
     if (!sign) {
@@ -144,9 +155,8 @@ std::optional<std::string> UtilJsonHttp::BodyOf(const Parameters& paramers,
 
 engine::Routine UtilJsonHttp::IESendRequestWithAuthorizationToken(std::string apiUrl,
                                                                   Receiver receiver) {
-    UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
     Outgoing outgoing{HttpRequest::Method::Get, std::move(apiUrl), "",
-                      author ? author->authorizationValue() : "", ResultRule::A, Secrets()};
+                      AccessToken(), ResultRule::A, Secrets()};
     co_await Exchange(std::move(outgoing), std::move(receiver));
 }
 
@@ -157,9 +167,8 @@ engine::Routine UtilJsonHttp::IESendRequestToGetToken(std::string apiUrl, Parame
         co_await Unsent("a parameter is not UTF-8 text; nothing is sent", std::move(receiver));
         co_return;
     }
-    UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
     Outgoing outgoing{HttpRequest::Method::Post, std::move(apiUrl), *body,
-                      "Bearer " + (author ? author->authorizationValue() : ""), ResultRule::B,
+                      "Bearer " + AccessToken(), ResultRule::B,
                       Secrets()};
     co_await Exchange(std::move(outgoing), std::move(receiver));
 }
@@ -172,9 +181,8 @@ engine::Routine UtilJsonHttp::IESendRequestWithParamAndToken(std::string apiUrl,
         co_await Unsent("a parameter is not UTF-8 text; nothing is sent", std::move(receiver));
         co_return;
     }
-    UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
     Outgoing outgoing{HttpRequest::Method::Post, std::move(apiUrl), *body,
-                      "Bearer " + (author ? author->authorizationValue() : ""), ResultRule::C,
+                      "Bearer " + AccessToken(), ResultRule::C,
                       Secrets()};
     if (paramers.contains(kSignKey) && paramers.at(kSignKey).is_string())
         outgoing.secrets.push_back(paramers.at(kSignKey).get<std::string>());
@@ -194,9 +202,8 @@ engine::Routine UtilJsonHttp::IESendRequestWithParamAndTokenGet(std::string apiU
         co_await Unsent("a parameter has no text value; nothing is sent", std::move(receiver));
         co_return;
     }
-    UserAuthor* author = engine::Singleton<UserAuthor>::Instance();
     Outgoing outgoing{HttpRequest::Method::Get, apiUrl + query, "",
-                      "Bearer " + (author ? author->authorizationValue() : ""), ResultRule::C,
+                      "Bearer " + AccessToken(), ResultRule::C,
                       Secrets()};
     if (paramers.contains(kSignKey) && paramers.at(kSignKey).is_string())
         outgoing.secrets.push_back(paramers.at(kSignKey).get<std::string>());

@@ -7,11 +7,14 @@
 
 #include "backend/HttpInterface.h"
 #include "engine/Routine.h"
-#include "engine/Singleton.h"
+#include "engine/Component.h"
 #include "services/HttpRequest.h"
 #include "services/Json.h"
 
+class BackendClient;
 class HttpTransport;
+class UserAuthor;
+class UserManager;
 
 // The one client of the backend's HTTP JSON interface. Each operation starts a step routine
 // that sends the request, waits frame by frame for the transfer (the transport is polled once
@@ -27,13 +30,16 @@ class HttpTransport;
 // Each reply is one log line: its size and its first bytes (LogExcerpt), escaped, with every
 // token, the application key and signature blanked out (rule B's, which carry the merchant
 // token: the size only); addresses are logged without their query.
-class UtilJsonHttp : public engine::Cloneable<UtilJsonHttp, engine::Singleton<UtilJsonHttp>> {
+class UtilJsonHttp : public engine::Cloneable<UtilJsonHttp> {
 public:
     enum class ResultRule { A, B, C };
     using Parameters = Json;
     using Receiver = std::shared_ptr<HttpInterface>;
     using Headers = std::vector<HttpRequest::Header>;
 
+    // The client it is part of: the tokens and the application key come from its parts (none:
+    // requests carry no token and cannot be signed).
+    BackendClient* client = nullptr;
     // The backend's base address: scheme and host (and port), without a trailing "/".
     std::string mainDomain;
     // The transport the requests go through, given by whoever builds the client; a libcurl
@@ -87,6 +93,9 @@ private:
     std::optional<std::string> Sign(Parameters& paramers, const std::string& apiUrl) const;
     static std::optional<std::string> BodyOf(const Parameters& paramers, const std::string& apiUrl);
     std::vector<std::string> Secrets() const;
+    UserAuthor* Author() const;
+    UserManager* Users() const;
+    std::string AccessToken() const;
     HttpTransport& Transport();
     engine::Routine Exchange(Outgoing outgoing, Receiver receiver);
 };

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "backend/HttpInterface.h"
-#include "backend/UserAuthor.h"
+#include "backend/BackendClient.h"
 #include "backend/UserManager.h"
 #include "backend/UtilJsonHttp.h"
 #include "engine/Log.h"
@@ -55,13 +55,9 @@ void BM_ClientFrame(benchmark::State& state) {
     SilentPort silent;
     auto transport = std::make_shared<HttpCurlTransport>();
     engine::Scene scene;
-    UtilJsonHttp* http = scene.CreateGameObject("UtilJsonHttp")->AddComponent<UtilJsonHttp>();
-    http->mainDomain = silent.url();
-    http->transport = transport;
-    scene.CreateGameObject("UserAuthor")->AddComponent<UserAuthor>();
-    engine::GameObject* users = scene.CreateGameObject("UserManager");
-    users->SetActive(false);  // no token request of its own
-    users->AddComponent<UserManager>();
+    BackendClient* client = BackendClient::Build(scene, nullptr, silent.url(), transport);
+    client->users->gameObject().SetActive(false);  // no token request of its own
+    UtilJsonHttp* http = client->http;
     auto receiver = std::make_shared<IgnoringReceiver>();
     const auto fill = [&] {
         while (transport->InFlight() < inFlight)

@@ -1,8 +1,8 @@
 #pragma once
 
-// A headless scene with the backend client pointed at a BackendStub: the HTTP client, the token
-// keeper on a fresh protected store, the merchant credentials, the wallet, and a recording
-// receiver. Frames run on simulated time; between frames the test waits (with a bounded wall-
+// A headless scene with the backend client pointed at a BackendStub (the HTTP client, the token
+// keeper on a fresh protected store, the merchant credentials, the deposits and their poller),
+// the wallet, and a recording receiver. Frames run on simulated time; between frames the test waits (with a bounded wall-
 // clock deadline) until every request in flight has had its answer, so what a test sees does
 // not depend on how fast the machine is.
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "account/StatsGold.h"
+#include "backend/BackendClient.h"
 #include "backend/UserAuthor.h"
 #include "backend/UserManager.h"
 #include "backend/UtilJsonHttp.h"
@@ -57,6 +58,7 @@ public:
     BackendStub backend;
     std::shared_ptr<HttpCurlTransport> transport;
     engine::Scene scene;
+    BackendClient* client = nullptr;
     UtilJsonHttp* http = nullptr;
     UserAuthor* author = nullptr;
     UserManager* users = nullptr;
@@ -69,14 +71,11 @@ public:
         SecretStore::OpenInstance(folder / "secrets.json");
         engine::UrlOpener::ClearOpened();
         transport = std::make_shared<HttpCurlTransport>(options);
-        engine::GameObject* client = scene.CreateGameObject("UtilJsonHttp");
-        http = client->AddComponent<UtilJsonHttp>();
-        http->mainDomain = backend.url();
-        http->transport = transport;
-        author = scene.CreateGameObject("UserAuthor")->AddComponent<UserAuthor>();
-        engine::GameObject* holder = scene.CreateGameObject("UserManager");
-        holder->SetActive(withUserManager);
-        users = holder->AddComponent<UserManager>();
+        client = BackendClient::Build(scene, nullptr, backend.url(), transport);
+        http = client->http;
+        author = client->author;
+        users = client->users;
+        users->gameObject().SetActive(withUserManager);
         users->APP_KEY = kAppKey;
         engine::GameObject* gold = scene.CreateGameObject("Gold");
         balance = scene.CreateGameObject("Amount", &gold->transform())

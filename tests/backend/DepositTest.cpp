@@ -17,7 +17,7 @@ namespace {
 const char* const kPayIn = "/v1/payment/payin";
 const char* const kCheck = "/v1/payment/check/payin";
 
-// The client with the deposit components: the pay manager, the status poller and a shown shop.
+// The client with its deposit parts (the pay manager, the status poller) and a shown shop.
 class DepositScene : public BackendScene {
 public:
     PayManager* pay = nullptr;
@@ -25,8 +25,8 @@ public:
     PopupShopManager* shop = nullptr;
 
     DepositScene() {
-        pay = scene.CreateGameObject("PayManager")->AddComponent<PayManager>();
-        poller = scene.CreateGameObject("Poller")->AddComponent<RepeatSearchPayInOrder>();
+        pay = client->pay;
+        poller = client->poller;
         shop = scene.CreateGameObject("Shop")->AddComponent<PopupShopManager>();
         shop->pay = pay;
     }
@@ -157,7 +157,7 @@ TEST(Deposit, APaidReplyThatIsNotTheOrderPlacedIsRefusedWithoutACredit) {
         engine::LogCapture log;
         std::string reply = BackendStub::PendingOrder(1, c.amount);
         reply.replace(reply.find(R"("Id":")") + 6, std::string(BackendStub::kOrderId).size(), c.id);
-        GetPayInSearchInterface(BackendStub::kOrderId).Success(reply);
+        GetPayInSearchInterface(BackendStub::kOrderId, s.pay).Success(reply);
         s.Frame();
         EXPECT_EQ(s.pay->platform_order_id(), "") << c.id << " " << c.amount;
         EXPECT_EQ(s.wallet->coins(), 200) << c.amount;
@@ -170,8 +170,8 @@ TEST(Deposit, APaidReplyThatIsNotTheOrderPlacedIsRefusedWithoutACredit) {
 TEST(Deposit, APaidOrderIsCreditedOnceInWholeCoinsEvenWhenTwoAnswersSayPaid) {
     DepositScene s;
     s.pay->SetPlatform_order_id(BackendStub::kOrderId, "50.75");
-    GetPayInSearchInterface first(BackendStub::kOrderId);
-    GetPayInSearchInterface second(BackendStub::kOrderId);
+    GetPayInSearchInterface first(BackendStub::kOrderId, s.pay);
+    GetPayInSearchInterface second(BackendStub::kOrderId, s.pay);
     first.Success(BackendStub::PendingOrder(1, "50.750"));
     second.Success(BackendStub::PendingOrder(1, "50.75"));
     EXPECT_EQ(s.wallet->coins(), 250);
@@ -295,4 +295,34 @@ TEST(Deposit, TheOrderIsLoggedByItsSizeAndFirstBytes) {
         }
     }
     EXPECT_TRUE(logged);
+}
+
+// Each scene holds its own backend client: two side by side send to their own backends, keep
+// their own pending orders and poll only for those.
+TEST(Deposit, TwoScenesHoldTwoClientsThatKnowNothingOfEachOther) {
+    DepositScene first;
+    DepositScene second;
+    second.backend.AnswerJson(kPayIn, R"({"code":0,"has_page":false,)"
+                                      R"("data":{"Id":"other-order","Amount":"150"}})");
+    first.shop->payAction("100");
+    second.shop->payAction("150");
+    first.Settle();
+    second.Settle();
+    ASSERT_EQ(first.backend.RequestsTo(kPayIn).size(), 1u);
+    ASSERT_EQ(second.backend.RequestsTo(kPayIn).size(), 1u);
+    EXPECT_EQ(Json::parse(first.backend.RequestsTo(kPayIn)[0].body)["amount"], "100");
+    EXPECT_EQ(Json::parse(second.backend.RequestsTo(kPayIn)[0].body)["amount"], "150");
+    EXPECT_EQ(first.pay->platform_order_id(), BackendStub::kOrderId);
+    EXPECT_EQ(second.pay->platform_order_id(), "other-order");
+
+    second.backend.AnswerJson(kCheck, R"({"code":0,"data":{"Id":"other-order","Status":2}})");
+    first.RunSeconds(5.1f);
+    second.RunSeconds(5.1f);
+    ASSERT_EQ(first.StatusQueries(), 1u);
+    ASSERT_EQ(second.StatusQueries(), 1u);
+    EXPECT_NE(first.backend.RequestsTo(kCheck)[0].target.find(BackendStub::kOrderId),
+              std::string::npos);
+    EXPECT_NE(second.backend.RequestsTo(kCheck)[0].target.find("other-order"), std::string::npos);
+    EXPECT_EQ(first.pay->platform_order_id(), BackendStub::kOrderId);  // still pending
+    EXPECT_EQ(second.pay->platform_order_id(), "");                    // cancelled
 }

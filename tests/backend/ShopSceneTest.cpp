@@ -23,6 +23,7 @@
 #include "app/BackendHost.h"
 #include "app/MainSceneBuilder.h"
 #include "app/sim/TableTouch.h"
+#include "backend/BackendClient.h"
 #include "backend/PayManager.h"
 #include "backend/UserAuthor.h"
 #include "engine/GameObject.h"
@@ -141,7 +142,7 @@ TEST_F(ShopSceneTest, AnAmountInTheShopOpensItsPageAndThePaidCoinsArriveWithAPul
     if (::access(kChromium, X_OK) != 0)
         GTEST_SKIP() << "chromium is missing (Debian package chromium): the payment page "
                         "cannot be shown in a browser";
-    EXPECT_FALSE(engine::Singleton<UserAuthor>::Instance()->authorizationValue().empty())
+    EXPECT_FALSE(main.backend->author->authorizationValue().empty())
         << "the merchant token was not taken at start";
     Tap(*main.guestButton);
     // An order without a player, as the deposit tool makes: its coins go to the session wallet.

@@ -63,7 +63,7 @@ TEST(MerchantToken, AReplyWithoutATokenKeepsTheStoredOne) {
 
 TEST(MerchantToken, OnlyTheAccessTokenIsStoredAndMembersAreReadLeniently) {
     BackendScene s;
-    GetUserInfoInterface receiver;
+    GetUserInfoInterface receiver(s.author, s.users);
     receiver.Success(R"({"ACCESS_TOKEN":"upper","token_type":"Bearer","expires_in":60,"x":1})");
     EXPECT_EQ(s.author->authorizationValue(), "upper");
     receiver.Success(R"({"ACCESS_TOKEN":"upper2","access_token":"exact"})");
