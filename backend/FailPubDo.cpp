@@ -5,7 +5,7 @@
 #include "backend/LenientJson.h"
 #include "engine/Log.h"
 
-bool FailPubDo::failPubdo(const Json& json) {
+bool FailPubDo::IsCommonFailure(const Json& json) {
     int32_t code = 0;
     lenient::Read(json, "code", code);
     switch (code) {

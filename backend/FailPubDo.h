@@ -6,5 +6,5 @@
 class FailPubDo {
 public:
     // True for the common codes (400, 401, 406, 407, 1004003000), with their log line.
-    static bool failPubdo(const Json& json);
+    static bool IsCommonFailure(const Json& json);
 };

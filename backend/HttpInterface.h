@@ -11,6 +11,8 @@ public:
     virtual void Success(const std::string& result) = 0;
     // The parsed reply of a request the backend answered with a failure code.
     virtual void Fail(const Json& json) = 0;
-    // The transfer failed: no connection, a time-out or an HTTP error status.
-    virtual void UnknowError(const std::string& errorMsg) = 0;
+    // No answer that can be read came: the request could not be signed or written (nothing was
+    // sent), the transfer failed (no connection, a time-out, an HTTP error status) or the reply
+    // is not a JSON object. `errorMsg` says which.
+    virtual void Unanswered(const std::string& errorMsg) = 0;
 };

@@ -47,12 +47,12 @@ std::string PayManager::GenerateOrderId() const {
     return text;
 }
 
-const std::string& PayManager::platform_order_id() const {
+const std::string& PayManager::pendingOrderId() const {
     static const std::string none;
     return pending_ ? pending_->platformOrderId : none;
 }
 
-void PayManager::SetPlatform_order_id(std::string id, std::string amount) {
+void PayManager::SetPendingOrder(std::string id, std::string amount) {
     if (id.empty()) {
         pending_.reset();
         return;
@@ -64,28 +64,28 @@ void PayManager::SetPlatform_order_id(std::string id, std::string amount) {
 void PayManager::PayInStart(const std::string& amount) {
     merchantOrderId_ = GenerateOrderId();
     sentAmount_ = amount;
-    UtilJsonHttp::Parameters paramers = UtilJsonHttp::Parameters::object();
-    paramers["merchant_order_id"] = merchantOrderId_;
-    paramers["amount"] = amount;
-    paramers["commodity_name"] = merchant.commodity_name;
-    paramers["commodity_desc"] = merchant.commodity_desc;
-    paramers["merchant_user_id"] = merchant.merchant_user_id;
-    paramers["merchant_username"] = merchant.merchant_username;
-    paramers["merchant_user_email"] = merchant.merchant_user_email;
-    paramers["merchant_user_addr"] = merchant.merchant_user_addr;
-    paramers["merchant_user_phone"] = merchant.merchant_user_phone;
-    paramers["pay_code"] = merchant.pay_code;
+    UtilJsonHttp::Parameters parameters = UtilJsonHttp::Parameters::object();
+    parameters["merchant_order_id"] = merchantOrderId_;
+    parameters["amount"] = amount;
+    parameters["commodity_name"] = merchant.commodity_name;
+    parameters["commodity_desc"] = merchant.commodity_desc;
+    parameters["merchant_user_id"] = merchant.merchant_user_id;
+    parameters["merchant_username"] = merchant.merchant_username;
+    parameters["merchant_user_email"] = merchant.merchant_user_email;
+    parameters["merchant_user_addr"] = merchant.merchant_user_addr;
+    parameters["merchant_user_phone"] = merchant.merchant_user_phone;
+    parameters["pay_code"] = merchant.pay_code;
     UtilJsonHttp::Headers extra;
     const std::string token = playerToken ? playerToken() : "";
     sentForPlayer_ = !token.empty();
     if (sentForPlayer_) extra.push_back({"X-Player-Token", token});
-    auto receiver = std::make_shared<GetPayInStartInterface>(merchantOrderId_, this);
+    auto receiver = std::make_shared<PayInStartReceiver>(merchantOrderId_, this);
     UtilJsonHttp* http = client ? client->http : nullptr;
     if (!http) {
-        receiver->UnknowError("there is no backend client");
+        receiver->Unanswered("there is no backend client");
         return;
     }
-    http->SendPostRequestWithParamAuthorizationTokenWithSignPell(payInUrl, std::move(paramers),
+    http->SendSignedPost(payInUrl, std::move(parameters),
                                                                  receiver, std::move(extra));
 }
 
@@ -206,7 +206,7 @@ std::optional<int64_t> PayManager::WholeCoins(const std::string& amount) {
     return std::stoll(parts->first);
 }
 
-void PayManager::GetPayInStartInterface::Success(const std::string& result) {
+void PayManager::PayInStartReceiver::Success(const std::string& result) {
     const auto reply =
         ReturnDataPell<PayInReturn>::FromJson(lenient::ParseReply(result));
     PayManager* pay = pay_;
@@ -231,12 +231,12 @@ void PayManager::GetPayInStartInterface::Success(const std::string& result) {
     if (pay) pay->OnPayInStartAnswerCB.Invoke(answer);
 }
 
-void PayManager::GetPayInStartInterface::Fail(const Json& json) {
+void PayManager::PayInStartReceiver::Fail(const Json& json) {
     if (PayManager* pay = pay_)
         pay->OnPayInStartAnswerCB.Invoke(PayInAnswer{{}, false, "", false, FailureProblem(json)});
 }
 
-void PayManager::GetPayInStartInterface::UnknowError(const std::string& errorMsg) {
+void PayManager::PayInStartReceiver::Unanswered(const std::string& errorMsg) {
     engine::Log::Error("GetUserInfoInterface UnknowError=" + engine::LogQuote(errorMsg));
     if (PayManager* pay = pay_)
         pay->OnPayInStartAnswerCB.Invoke(PayInAnswer{{}, false, "", false, errorMsg});

@@ -28,13 +28,13 @@ class PayManager : public engine::Cloneable<PayManager> {
 public:
     // The order creation's receiver: the reply's order becomes the pending one and its payment
     // page, when it has one, opens in the browser.
-    class GetPayInStartInterface : public HttpInterface {
+    class PayInStartReceiver : public HttpInterface {
     public:
-        GetPayInStartInterface(std::string merchantOrderId, PayManager* pay)
+        PayInStartReceiver(std::string merchantOrderId, PayManager* pay)
             : merchantOrderId_(std::move(merchantOrderId)), pay_(pay) {}
         void Success(const std::string& result) override;
         void Fail(const Json& json) override;
-        void UnknowError(const std::string& errorMsg) override;
+        void Unanswered(const std::string& errorMsg) override;
 
     private:
         std::string merchantOrderId_;
@@ -100,9 +100,9 @@ public:
     };
 
     // The gateway's id of the pending order; empty when none is pending.
-    const std::string& platform_order_id() const;
+    const std::string& pendingOrderId() const;
     // Makes `id` the pending order (of `amount`, with no player); empty: none is pending.
-    void SetPlatform_order_id(std::string id, std::string amount = "");
+    void SetPendingOrder(std::string id, std::string amount = "");
     const std::optional<PendingOrder>& pendingOrder() const { return pending_; }
     // The merchant order id of the last order created.
     const std::string& merchant_order_id() const { return merchantOrderId_; }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "backend/BackendClient.h"
-#include "backend/GetPayInSearchInterface.h"
+#include "backend/PayInStatusReceiver.h"
 #include "backend/PayManager.h"
 #include "backend/PopupShopManager.h"
 #include "backend/UtilJsonHttp.h"
@@ -27,20 +27,20 @@ void RepeatSearchPayInOrder::Update() {
 
 void RepeatSearchPayInOrder::SearchPayInOrder() {
     PayManager* pay = Pay();
-    if (pay && !pay->platform_order_id().empty()) PayInSearchStart();
+    if (pay && !pay->pendingOrderId().empty()) PayInSearchStart();
 }
 
 void RepeatSearchPayInOrder::PayInSearchStart() {
     PayManager* pay = Pay();
     if (!pay) return;
-    const std::string orderId = pay->platform_order_id();
+    const std::string orderId = pay->pendingOrderId();
     engine::Log::Info(engine::LogQuote(orderId) + " searchOrderSratus ");
-    UtilJsonHttp::Parameters paramers = UtilJsonHttp::Parameters::object();
-    paramers["oid"] = orderId;
+    UtilJsonHttp::Parameters parameters = UtilJsonHttp::Parameters::object();
+    parameters["oid"] = orderId;
     if (UtilJsonHttp* http = client->http) {
-        http->SendPostRequestWithParamAuthorizationTokenWithSignPellGet(
-            searchPayInUrl, std::move(paramers),
-            std::make_shared<GetPayInSearchInterface>(orderId, pay));
+        http->SendSignedGet(
+            searchPayInUrl, std::move(parameters),
+            std::make_shared<PayInStatusReceiver>(orderId, pay));
     }
     if (PopupShopManager* shop = scene().FindObjectOfType<PopupShopManager>(true))
         shop->gameObject().SetActive(false);

@@ -35,9 +35,9 @@ void UserAuthor::SetUserBalance(float value) {
 }
 
 void UserAuthor::CallRefreshTokenAPI() {
-    UtilJsonHttp::Parameters paramers = UtilJsonHttp::Parameters::object();
-    paramers["app_id"] = "";
-    paramers["app_key"] = "";
+    UtilJsonHttp::Parameters parameters = UtilJsonHttp::Parameters::object();
+    parameters["app_id"] = "";
+    parameters["app_key"] = "";
     engine::Log::Info("刷新令牌 (refresh token): member token refresh");
     const std::string path = refreshTokenUrl + "?refreshToken=" +
                              QueryString::PercentEncode(refreshTokenAuthorizationValue());
@@ -46,18 +46,18 @@ void UserAuthor::CallRefreshTokenAPI() {
         engine::Log::Error("UserAuthor: there is no backend client; the token is not refreshed");
         return;
     }
-    http->SendPostRequestWithParamAuthorizationToken(
-        path, std::move(paramers), std::make_shared<RefreshTokenParamHttpInterface>());
+    http->SendPost(
+        path, std::move(parameters), std::make_shared<RefreshTokenReceiver>());
 }
 
-void UserAuthor::RefreshTokenParamHttpInterface::Success(const std::string&) {
+void UserAuthor::RefreshTokenReceiver::Success(const std::string&) {
     engine::Log::Info("Success User Login Success!");
 }
 
-void UserAuthor::RefreshTokenParamHttpInterface::Fail(const Json& json) {
+void UserAuthor::RefreshTokenReceiver::Fail(const Json& json) {
     int32_t code = 0;
     lenient::Read(json, "code", code);
     if (code == 400) engine::Log::Info("refreshTokenUrl Fail 400 Show Login UI!");
 }
 
-void UserAuthor::RefreshTokenParamHttpInterface::UnknowError(const std::string&) {}
+void UserAuthor::RefreshTokenReceiver::Unanswered(const std::string&) {}

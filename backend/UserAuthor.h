@@ -6,10 +6,10 @@
 #include "engine/Component.h"
 #include "services/Json.h"
 
-// Keeps the backend's access and refresh tokens in the protected store (SecretStore) and a
-// few per-device values, and offers the member interface's refresh-token call.
 class BackendClient;
 
+// Keeps the backend's access and refresh tokens in the protected store (SecretStore) and a
+// few per-device values, and offers the member interface's refresh-token call.
 class UserAuthor : public engine::Cloneable<UserAuthor> {
 public:
     // The client it is part of: its refresh call goes through the client's HTTP client.
@@ -21,11 +21,11 @@ public:
     };
 
     // The refresh call's receiver: logs a success and a 400; stores nothing.
-    class RefreshTokenParamHttpInterface : public HttpInterface {
+    class RefreshTokenReceiver : public HttpInterface {
     public:
         void Success(const std::string& result) override;
         void Fail(const Json& json) override;
-        void UnknowError(const std::string& errorMsg) override;
+        void Unanswered(const std::string& errorMsg) override;
     };
 
     std::string authorizationKey = "authorizationKey";

@@ -4,18 +4,18 @@
 
 #include "DeploymentSettings.h"
 #include "backend/BackendClient.h"
-#include "backend/GetUserInfoInterface.h"
+#include "backend/MerchantTokenReceiver.h"
 #include "backend/UtilJsonHttp.h"
 #include "engine/Log.h"
 
 UserManager::UserManager() : APP_ID(deployment::kAppId), APP_KEY(deployment::kAppKey) {}
 
-void UserManager::Start() { getUserMainInfo(); }
+void UserManager::Start() { RequestMerchantToken(); }
 
-void UserManager::getUserMainInfo() {
-    UtilJsonHttp::Parameters paramers = UtilJsonHttp::Parameters::object();
-    paramers["app_id"] = APP_ID;
-    paramers["app_key"] = APP_KEY;
+void UserManager::RequestMerchantToken() {
+    UtilJsonHttp::Parameters parameters = UtilJsonHttp::Parameters::object();
+    parameters["app_id"] = APP_ID;
+    parameters["app_key"] = APP_KEY;
     engine::Log::Info("刷新令牌 (refresh token): merchant token request");
     UtilJsonHttp* http = client ? client->http : nullptr;
     if (!http) {
@@ -23,7 +23,7 @@ void UserManager::getUserMainInfo() {
         OnTokenAnswerCB.Invoke(false, "there is no backend client");
         return;
     }
-    http->SendPostRequestWithParamAuthorizationToken(
-        userMainInfoUrl, std::move(paramers),
-        std::make_shared<GetUserInfoInterface>(client->author, this));
+    http->SendPost(
+        merchantTokenUrl, std::move(parameters),
+        std::make_shared<MerchantTokenReceiver>(client->author, this));
 }

@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "backend/AppMemberUserInfoRespVO.h"
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
 
-// Holds the application's credentials and, when it first runs, exchanges them at the merchant
-// token endpoint for the access token every backend request carries.
 class BackendClient;
 
+// Holds the application's credentials and, when it first runs, exchanges them at the merchant
+// token endpoint for the access token every backend request carries.
 class UserManager : public engine::Cloneable<UserManager> {
 public:
     UserManager();
@@ -22,16 +21,14 @@ public:
     std::string APP_ID;
     // The merchant token credential and the key of request signatures: never log it.
     std::string APP_KEY;
-    // Created empty; no request fills it.
-    AppMemberUserInfoRespVO appMemberUserInfoRespVO;
-    std::string userMainInfoUrl = "/v1/auth/merchant/token";
+    std::string merchantTokenUrl = "/v1/auth/merchant/token";
     // Each answer to the merchant token request: whether a token was stored, and otherwise why
     // not (never the token itself).
     engine::CallbackList<bool, const std::string&> OnTokenAnswerCB;
 
-    const std::string& getApp_Key() const { return APP_KEY; }
+    const std::string& appKey() const { return APP_KEY; }
     // The merchant token request (POST of rule B).
-    void getUserMainInfo();
+    void RequestMerchantToken();
 
 protected:
     void Start() override;

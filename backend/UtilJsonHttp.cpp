@@ -75,19 +75,19 @@ std::vector<std::string> UtilJsonHttp::Secrets() const {
         secrets.push_back(author->authorizationValue());
         secrets.push_back(author->refreshTokenAuthorizationValue());
     }
-    if (manager) secrets.push_back(manager->getApp_Key());
+    if (manager) secrets.push_back(manager->appKey());
     return secrets;
 }
 
-void UtilJsonHttp::SendRequestWithAuthorizationToken(const std::string& apiUrl,
+void UtilJsonHttp::SendGet(const std::string& apiUrl,
                                                      Receiver httpInterface) {
-    StartCoroutine(IESendRequestWithAuthorizationToken(apiUrl, std::move(httpInterface)));
+    StartCoroutine(GetRoutine(apiUrl, std::move(httpInterface)));
 }
 
-void UtilJsonHttp::SendPostRequestWithParamAuthorizationToken(const std::string& apiUrl,
-                                                              Parameters paramers,
+void UtilJsonHttp::SendPost(const std::string& apiUrl,
+                                                              Parameters parameters,
                                                               Receiver httpInterface) {
-    StartCoroutine(IESendRequestToGetToken(apiUrl, std::move(paramers), std::move(httpInterface)));
+    StartCoroutine(PostRoutine(apiUrl, std::move(parameters), std::move(httpInterface)));
 }
 
 namespace {
@@ -95,35 +95,35 @@ namespace {
 // A request that never left still gets its one answer, on a later frame like any other.
 engine::Routine Unsent(std::string error, UtilJsonHttp::Receiver receiver) {
     co_await engine::NextFrame{};
-    if (receiver) receiver->UnknowError(error);
+    if (receiver) receiver->Unanswered(error);
 }
 
 }  // namespace
 
-void UtilJsonHttp::SendPostRequestWithParamAuthorizationTokenWithSignPell(
-    const std::string& apiUrl, Parameters paramers, Receiver httpInterface, Headers extra) {
-    if (const std::optional<std::string> problem = Sign(paramers, apiUrl)) {
+void UtilJsonHttp::SendSignedPost(
+    const std::string& apiUrl, Parameters parameters, Receiver httpInterface, Headers extra) {
+    if (const std::optional<std::string> problem = Sign(parameters, apiUrl)) {
         StartCoroutine(Unsent(*problem, std::move(httpInterface)));
         return;
     }
-    StartCoroutine(IESendRequestWithParamAndToken(apiUrl, std::move(paramers),
+    StartCoroutine(SignedPostRoutine(apiUrl, std::move(parameters),
                                                   std::move(httpInterface), std::move(extra)));
 }
 
-void UtilJsonHttp::SendPostRequestWithParamAuthorizationTokenWithSignPellGet(
-    const std::string& apiUrl, Parameters paramers, Receiver httpInterface) {
-    if (const std::optional<std::string> problem = Sign(paramers, apiUrl)) {
+void UtilJsonHttp::SendSignedGet(
+    const std::string& apiUrl, Parameters parameters, Receiver httpInterface) {
+    if (const std::optional<std::string> problem = Sign(parameters, apiUrl)) {
         StartCoroutine(Unsent(*problem, std::move(httpInterface)));
         return;
     }
     StartCoroutine(
-        IESendRequestWithParamAndTokenGet(apiUrl, std::move(paramers), std::move(httpInterface)));
+        SignedGetRoutine(apiUrl, std::move(parameters), std::move(httpInterface)));
 }
 
-std::optional<std::string> UtilJsonHttp::Sign(Parameters& paramers,
+std::optional<std::string> UtilJsonHttp::Sign(Parameters& parameters,
                                               const std::string& apiUrl) const {
-    if (!paramers.is_object()) paramers = Parameters::object();
-    if (paramers.contains(kSignKey)) {
+    if (!parameters.is_object()) parameters = Parameters::object();
+    if (parameters.contains(kSignKey)) {
         const std::string problem = "the parameters already hold \"sign\" (duplicate key)";
         engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(apiUrl)) + " refused: " +
                            problem);
@@ -131,21 +131,21 @@ std::optional<std::string> UtilJsonHttp::Sign(Parameters& paramers,
     }
     const UserManager* manager = Users();
     const std::optional<std::string> sign =
-        PaymentSignature::GenerateSignature(paramers, manager ? manager->getApp_Key() : "");
+        PaymentSignature::GenerateSignature(parameters, manager ? manager->appKey() : "");
     if (!sign) {
         const std::string problem = "the request cannot be signed; nothing is sent";
         engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(apiUrl)) + " refused: " +
                            problem);
         return problem;
     }
-    paramers[kSignKey] = *sign;
+    parameters[kSignKey] = *sign;
     return std::nullopt;
 }
 
-std::optional<std::string> UtilJsonHttp::BodyOf(const Parameters& paramers,
+std::optional<std::string> UtilJsonHttp::BodyOf(const Parameters& parameters,
                                                 const std::string& apiUrl) {
     try {
-        return paramers.is_object() ? paramers.dump() : std::string("{}");
+        return parameters.is_object() ? parameters.dump() : std::string("{}");
     } catch (const nlohmann::json::exception&) {
         engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(apiUrl)) +
                            " refused: a parameter is not UTF-8 text; nothing is sent");
@@ -153,16 +153,16 @@ std::optional<std::string> UtilJsonHttp::BodyOf(const Parameters& paramers,
     }
 }
 
-engine::Routine UtilJsonHttp::IESendRequestWithAuthorizationToken(std::string apiUrl,
+engine::Routine UtilJsonHttp::GetRoutine(std::string apiUrl,
                                                                   Receiver receiver) {
     Outgoing outgoing{HttpRequest::Method::Get, std::move(apiUrl), "",
                       AccessToken(), ResultRule::A, Secrets()};
     co_await Exchange(std::move(outgoing), std::move(receiver));
 }
 
-engine::Routine UtilJsonHttp::IESendRequestToGetToken(std::string apiUrl, Parameters paramers,
+engine::Routine UtilJsonHttp::PostRoutine(std::string apiUrl, Parameters parameters,
                                                       Receiver receiver) {
-    const std::optional<std::string> body = BodyOf(paramers, apiUrl);
+    const std::optional<std::string> body = BodyOf(parameters, apiUrl);
     if (!body) {
         co_await Unsent("a parameter is not UTF-8 text; nothing is sent", std::move(receiver));
         co_return;
@@ -173,10 +173,10 @@ engine::Routine UtilJsonHttp::IESendRequestToGetToken(std::string apiUrl, Parame
     co_await Exchange(std::move(outgoing), std::move(receiver));
 }
 
-engine::Routine UtilJsonHttp::IESendRequestWithParamAndToken(std::string apiUrl,
-                                                             Parameters paramers,
+engine::Routine UtilJsonHttp::SignedPostRoutine(std::string apiUrl,
+                                                             Parameters parameters,
                                                              Receiver receiver, Headers extra) {
-    const std::optional<std::string> body = BodyOf(paramers, apiUrl);
+    const std::optional<std::string> body = BodyOf(parameters, apiUrl);
     if (!body) {
         co_await Unsent("a parameter is not UTF-8 text; nothing is sent", std::move(receiver));
         co_return;
@@ -184,18 +184,18 @@ engine::Routine UtilJsonHttp::IESendRequestWithParamAndToken(std::string apiUrl,
     Outgoing outgoing{HttpRequest::Method::Post, std::move(apiUrl), *body,
                       "Bearer " + AccessToken(), ResultRule::C,
                       Secrets()};
-    if (paramers.contains(kSignKey) && paramers.at(kSignKey).is_string())
-        outgoing.secrets.push_back(paramers.at(kSignKey).get<std::string>());
+    if (parameters.contains(kSignKey) && parameters.at(kSignKey).is_string())
+        outgoing.secrets.push_back(parameters.at(kSignKey).get<std::string>());
     for (const HttpRequest::Header& header : extra) outgoing.secrets.push_back(header.second);
     outgoing.extra = std::move(extra);
     co_await Exchange(std::move(outgoing), std::move(receiver));
 }
 
-engine::Routine UtilJsonHttp::IESendRequestWithParamAndTokenGet(std::string apiUrl,
-                                                                Parameters paramers,
+engine::Routine UtilJsonHttp::SignedGetRoutine(std::string apiUrl,
+                                                                Parameters parameters,
                                                                 Receiver receiver) {
     bool ok = true;
-    const std::string query = QueryString::Build(paramers, ok);
+    const std::string query = QueryString::Build(parameters, ok);
     if (!ok) {
         engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(apiUrl)) +
                            " refused: a parameter has no text value; nothing is sent");
@@ -205,8 +205,8 @@ engine::Routine UtilJsonHttp::IESendRequestWithParamAndTokenGet(std::string apiU
     Outgoing outgoing{HttpRequest::Method::Get, apiUrl + query, "",
                       "Bearer " + AccessToken(), ResultRule::C,
                       Secrets()};
-    if (paramers.contains(kSignKey) && paramers.at(kSignKey).is_string())
-        outgoing.secrets.push_back(paramers.at(kSignKey).get<std::string>());
+    if (parameters.contains(kSignKey) && parameters.at(kSignKey).is_string())
+        outgoing.secrets.push_back(parameters.at(kSignKey).get<std::string>());
     co_await Exchange(std::move(outgoing), std::move(receiver));
 }
 
@@ -215,7 +215,7 @@ engine::Routine UtilJsonHttp::Exchange(Outgoing outgoing, Receiver receiver) {
         const std::string error = "no backend address (mainDomain) is set";
         engine::Log::Error("UtilJsonHttp: " + engine::LogQuote(PathOf(outgoing.apiUrl)) + ": " +
                            error);
-        if (receiver) receiver->UnknowError(error);
+        if (receiver) receiver->Unanswered(error);
         co_return;
     }
     std::vector<HttpRequest::Header> headers = {{"Content-Type", "application/json"},
@@ -253,7 +253,7 @@ void UtilJsonHttp::Deliver(const HttpRequest& request, ResultRule rule, HttpInte
     if (request.failed()) {
         const std::string error = Blanked(request.error(), secrets);
         engine::Log::Error("UtilJsonHttp: " + name + " failed: " + engine::LogQuote(error));
-        receiver.UnknowError(error);
+        receiver.Unanswered(error);
         return;
     }
     const std::string& body = request.responseBody();
@@ -264,7 +264,7 @@ void UtilJsonHttp::Deliver(const HttpRequest& request, ResultRule rule, HttpInte
             (parsed.ok() ? std::string("not an object") : parsed.error) + ")";
         engine::Log::Error("UtilJsonHttp: " + name + " " + problem + ": " +
                            ReplyExcerpt(rule, body, secrets));
-        receiver.UnknowError(problem);
+        receiver.Unanswered(problem);
         return;
     }
     const Json& reply = *parsed.value;

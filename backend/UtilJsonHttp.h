@@ -24,7 +24,7 @@ class UserManager;
 // Result rules: A (code 0 is Success, any other Fail), B (any JSON object is Success), C (codes
 // 0 and 200 are Success, others Fail). A missing "code" counts as 0; a "code" that is not a
 // 32-bit whole number is a failure. A failed transfer (also an HTTP error status) is
-// UnknowError, and so is a body that is not a JSON object (a redirect, a page of an error) and a
+// Unanswered, and so is a body that is not a JSON object (a redirect, a page of an error) and a
 // request that cannot be signed or written: the caller always hears how its request ended.
 //
 // Each reply is one log line: its size and its first bytes (LogExcerpt), escaped, with every
@@ -47,27 +47,27 @@ public:
     std::shared_ptr<HttpTransport> transport;
 
     // GET, Authorization: the access token itself; rule A.
-    void SendRequestWithAuthorizationToken(const std::string& apiUrl, Receiver httpInterface);
+    void SendGet(const std::string& apiUrl, Receiver httpInterface);
     // POST of the parameters as JSON, Authorization: "Bearer " + access token; rule B.
-    void SendPostRequestWithParamAuthorizationToken(const std::string& apiUrl, Parameters paramers,
+    void SendPost(const std::string& apiUrl, Parameters parameters,
                                                     Receiver httpInterface);
     // POST of the parameters plus "sign", as JSON; rule C. `extra` headers go with it (their
     // values are kept out of the log).
-    void SendPostRequestWithParamAuthorizationTokenWithSignPell(const std::string& apiUrl,
-                                                                Parameters paramers,
+    void SendSignedPost(const std::string& apiUrl,
+                                                                Parameters parameters,
                                                                 Receiver httpInterface,
                                                                 Headers extra = {});
     // GET with the parameters plus "sign" as the query; rule C.
-    void SendPostRequestWithParamAuthorizationTokenWithSignPellGet(const std::string& apiUrl,
-                                                                   Parameters paramers,
+    void SendSignedGet(const std::string& apiUrl,
+                                                                   Parameters parameters,
                                                                    Receiver httpInterface);
 
-    engine::Routine IESendRequestWithAuthorizationToken(std::string apiUrl, Receiver receiver);
-    engine::Routine IESendRequestToGetToken(std::string apiUrl, Parameters paramers,
+    engine::Routine GetRoutine(std::string apiUrl, Receiver receiver);
+    engine::Routine PostRoutine(std::string apiUrl, Parameters parameters,
                                             Receiver receiver);
-    engine::Routine IESendRequestWithParamAndToken(std::string apiUrl, Parameters paramers,
+    engine::Routine SignedPostRoutine(std::string apiUrl, Parameters parameters,
                                                    Receiver receiver, Headers extra = {});
-    engine::Routine IESendRequestWithParamAndTokenGet(std::string apiUrl, Parameters paramers,
+    engine::Routine SignedGetRoutine(std::string apiUrl, Parameters parameters,
                                                       Receiver receiver);
 
     // Applies a result rule to a finished request and calls the receiver. `apiUrl` names the
@@ -90,8 +90,8 @@ private:
     };
 
     // Adds "sign" to the parameters; the reason when they cannot be signed.
-    std::optional<std::string> Sign(Parameters& paramers, const std::string& apiUrl) const;
-    static std::optional<std::string> BodyOf(const Parameters& paramers, const std::string& apiUrl);
+    std::optional<std::string> Sign(Parameters& parameters, const std::string& apiUrl) const;
+    static std::optional<std::string> BodyOf(const Parameters& parameters, const std::string& apiUrl);
     std::vector<std::string> Secrets() const;
     UserAuthor* Author() const;
     UserManager* Users() const;

@@ -96,7 +96,7 @@ void WithdrawPellManager::Answered(int64_t coins, const CoinAccount::Answer& ans
 }
 
 void WithdrawPellManager::Update() {
-    if (!ifSuccessLoginToMain) return;
+    if (!returnToLobby) return;
     if (UIManager* screens = UIManager::InScene(scene())) screens->GoToGameAreaMainScreenAndLogout();
-    ifSuccessLoginToMain = false;
+    returnToLobby = false;
 }

@@ -27,7 +27,7 @@ public:
     engine::InputField* ifsc = nullptr;      // bank branch code
     engine::InputField* bankCode = nullptr;  // bank account code
     // When raised, the next frame returns to the lobby.
-    bool ifSuccessLoginToMain = false;
+    bool returnToLobby = false;
 
     void clickWithdraw();
 

@@ -46,7 +46,7 @@ class IgnoringReceiver : public HttpInterface {
 public:
     void Success(const std::string&) override {}
     void Fail(const Json&) override {}
-    void UnknowError(const std::string&) override {}
+    void Unanswered(const std::string&) override {}
 };
 
 void BM_ClientFrame(benchmark::State& state) {
@@ -61,7 +61,7 @@ void BM_ClientFrame(benchmark::State& state) {
     auto receiver = std::make_shared<IgnoringReceiver>();
     const auto fill = [&] {
         while (transport->InFlight() < inFlight)
-            http->SendPostRequestWithParamAuthorizationTokenWithSignPellGet(
+            http->SendSignedGet(
                 "/v1/payment/check/payin", {{"oid", "0123456789abcdef0123456789abcdef"}},
                 receiver);
     };

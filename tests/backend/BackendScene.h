@@ -30,7 +30,7 @@
 // Records which of its three operations was called, and with what.
 class RecordingReceiver : public HttpInterface {
 public:
-    std::vector<std::string> calls;  // "Success", "Fail", "UnknowError" in call order
+    std::vector<std::string> calls;  // "Success", "Fail", "Unanswered" in call order
     std::string result;
     Json failJson;
     std::string error;
@@ -43,8 +43,8 @@ public:
         calls.push_back("Fail");
         failJson = j;
     }
-    void UnknowError(const std::string& e) override {
-        calls.push_back("UnknowError");
+    void Unanswered(const std::string& e) override {
+        calls.push_back("Unanswered");
         error = e;
     }
 };

@@ -4,7 +4,7 @@
 #include <regex>
 #include <set>
 
-#include "backend/GetPayInSearchInterface.h"
+#include "backend/PayInStatusReceiver.h"
 #include "backend/PayManager.h"
 #include "backend/PopupShopManager.h"
 #include "backend/RepeatSearchPayInOrder.h"
@@ -69,7 +69,7 @@ TEST(Deposit, AnOrderOf100SendsTheTenFieldsInOrderSignedWithSignLast) {
                                    BackendScene::kAppKey;
     EXPECT_EQ(body["sign"], HmacSha256UpperHex(BackendScene::kAppKey, signedText));
     // The reply's order is pending and its page was opened.
-    EXPECT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId);
+    EXPECT_EQ(s.pay->pendingOrderId(), BackendStub::kOrderId);
     EXPECT_EQ(engine::UrlOpener::Opened(),
               std::vector<std::string>{std::string("http://127.0.0.1/pay/") + BackendStub::kOrderId});
 }
@@ -80,7 +80,7 @@ TEST(Deposit, AReplyWithoutAPageMakesTheOrderPendingAndOpensNothing) {
                                  R"("data":{"Id":"o-7","Status":0,"Amount":"100"}})");
     s.shop->payAction("100");
     s.Settle();
-    EXPECT_EQ(s.pay->platform_order_id(), "o-7");
+    EXPECT_EQ(s.pay->pendingOrderId(), "o-7");
     EXPECT_TRUE(engine::UrlOpener::Opened().empty());
 }
 
@@ -94,7 +94,7 @@ TEST(Deposit, ACreationThatFailsLeavesNoOrderPending) {
         s.backend.AnswerJson(kPayIn, body, status);
         s.shop->payAction("100");
         s.RunSeconds(6);
-        EXPECT_EQ(s.pay->platform_order_id(), "") << body;
+        EXPECT_EQ(s.pay->pendingOrderId(), "") << body;
         EXPECT_EQ(s.StatusQueries(), 0u) << body;
         EXPECT_TRUE(engine::UrlOpener::Opened().empty()) << body;
     }
@@ -104,7 +104,7 @@ TEST(Deposit, APendingOrderIsAskedForEveryFiveSecondsUntilItIsPaid) {
     DepositScene s;
     s.shop->payAction("150");
     s.Settle();
-    ASSERT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId);
+    ASSERT_EQ(s.pay->pendingOrderId(), BackendStub::kOrderId);
     s.backend.AnswerJson(kCheck, BackendStub::PendingOrder(0, "150"));
     s.RunSeconds(4.8f);
     EXPECT_EQ(s.StatusQueries(), 0u);  // the first round comes 5 s after the poller started
@@ -114,7 +114,7 @@ TEST(Deposit, APendingOrderIsAskedForEveryFiveSecondsUntilItIsPaid) {
     EXPECT_FALSE(s.shop->gameObject().activeSelf());
     s.RunSeconds(5.0f);
     EXPECT_EQ(s.StatusQueries(), 2u);
-    EXPECT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId);  // status 0 keeps it pending
+    EXPECT_EQ(s.pay->pendingOrderId(), BackendStub::kOrderId);  // status 0 keeps it pending
     const auto query = s.backend.RequestsTo(kCheck).at(0);
     EXPECT_EQ(query.target, std::string(kCheck) + "?oid=" + BackendStub::kOrderId + "&sign=" +
                                 HmacSha256UpperHex(BackendScene::kAppKey,
@@ -124,7 +124,7 @@ TEST(Deposit, APendingOrderIsAskedForEveryFiveSecondsUntilItIsPaid) {
     s.backend.AnswerJson(kCheck, BackendStub::PendingOrder(1, "150.00"));
     s.RunSeconds(5.0f);
     EXPECT_EQ(s.StatusQueries(), 3u);
-    EXPECT_EQ(s.pay->platform_order_id(), "");
+    EXPECT_EQ(s.pay->pendingOrderId(), "");
     EXPECT_EQ(s.wallet->coins(), 350);
     EXPECT_EQ(s.balance->text, "350");
     EXPECT_EQ(s.wallet->pulsesPlayed(), 1);
@@ -151,15 +151,15 @@ TEST(Deposit, APaidReplyThatIsNotTheOrderPlacedIsRefusedWithoutACredit) {
                          Case{BackendStub::kOrderId, ""}, Case{BackendStub::kOrderId, "1000"},
                          Case{"another-order", "100"}}) {
         DepositScene s;
-        s.pay->SetPlatform_order_id(BackendStub::kOrderId, "100");
+        s.pay->SetPendingOrder(BackendStub::kOrderId, "100");
         std::vector<std::string> told;
         s.pay->OnShopMessageCB.Add([&told](const std::string& m) { told.push_back(m); });
         engine::LogCapture log;
         std::string reply = BackendStub::PendingOrder(1, c.amount);
         reply.replace(reply.find(R"("Id":")") + 6, std::string(BackendStub::kOrderId).size(), c.id);
-        GetPayInSearchInterface(BackendStub::kOrderId, s.pay).Success(reply);
+        PayInStatusReceiver(BackendStub::kOrderId, s.pay).Success(reply);
         s.Frame();
-        EXPECT_EQ(s.pay->platform_order_id(), "") << c.id << " " << c.amount;
+        EXPECT_EQ(s.pay->pendingOrderId(), "") << c.id << " " << c.amount;
         EXPECT_EQ(s.wallet->coins(), 200) << c.amount;
         EXPECT_EQ(s.wallet->pulsesPlayed(), 0) << c.amount;
         EXPECT_TRUE(log.Contains("nothing is credited")) << c.amount;
@@ -169,9 +169,9 @@ TEST(Deposit, APaidReplyThatIsNotTheOrderPlacedIsRefusedWithoutACredit) {
 
 TEST(Deposit, APaidOrderIsCreditedOnceInWholeCoinsEvenWhenTwoAnswersSayPaid) {
     DepositScene s;
-    s.pay->SetPlatform_order_id(BackendStub::kOrderId, "50.75");
-    GetPayInSearchInterface first(BackendStub::kOrderId, s.pay);
-    GetPayInSearchInterface second(BackendStub::kOrderId, s.pay);
+    s.pay->SetPendingOrder(BackendStub::kOrderId, "50.75");
+    PayInStatusReceiver first(BackendStub::kOrderId, s.pay);
+    PayInStatusReceiver second(BackendStub::kOrderId, s.pay);
     first.Success(BackendStub::PendingOrder(1, "50.750"));
     second.Success(BackendStub::PendingOrder(1, "50.75"));
     EXPECT_EQ(s.wallet->coins(), 250);
@@ -183,10 +183,10 @@ TEST(Deposit, ACancelledOrderEndsThePollingAndSaysSo) {
     s.pay->OnShopMessageCB.Add([&told](const std::string& m) { told.push_back(m); });
     s.shop->payAction("100");
     s.Settle();
-    ASSERT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId);
-    s.backend.AnswerJson(kCheck, BackendStub::PendingOrder(GetPayInSearchInterface::kStatusCancelled));
+    ASSERT_EQ(s.pay->pendingOrderId(), BackendStub::kOrderId);
+    s.backend.AnswerJson(kCheck, BackendStub::PendingOrder(PayInStatusReceiver::kStatusCancelled));
     s.RunSeconds(5.2f);
-    EXPECT_EQ(s.pay->platform_order_id(), "");
+    EXPECT_EQ(s.pay->pendingOrderId(), "");
     EXPECT_EQ(told, (std::vector<std::string>{PayManager::kWaitingText, PayManager::kCancelledText}));
     s.RunSeconds(10);
     EXPECT_EQ(s.StatusQueries(), 1u);
@@ -204,7 +204,7 @@ TEST(Deposit, AnOrderUnpaidForFifteenMinutesIsNoLongerAskedFor) {
     EXPECT_EQ(s.StatusQueries(), 2u);
     s.RunSeconds(10);
     EXPECT_EQ(s.StatusQueries(), 2u);
-    EXPECT_EQ(s.pay->platform_order_id(), "");
+    EXPECT_EQ(s.pay->pendingOrderId(), "");
     EXPECT_EQ(told.back(), PayManager::kExpiredText);
     EXPECT_EQ(PayManager{}.payWindowSeconds, 15 * 60);
 }
@@ -226,7 +226,7 @@ TEST(Deposit, AStatusReplyWithoutDataOrWithAFailureChangesNothing) {
              {R"({"code":0})", 200}, {R"({"code":500})", 200}, {"{}", 500}, {"nope", 200}}) {
         s.backend.AnswerJson(kCheck, body, status);
         s.RunSeconds(5);
-        EXPECT_EQ(s.pay->platform_order_id(), BackendStub::kOrderId) << body;
+        EXPECT_EQ(s.pay->pendingOrderId(), BackendStub::kOrderId) << body;
         EXPECT_EQ(s.wallet->coins(), 200) << body;
     }
     EXPECT_EQ(s.StatusQueries(), 4u);
@@ -283,7 +283,7 @@ TEST(Deposit, TheOrderIsLoggedByItsSizeAndFirstBytes) {
     engine::LogCapture log;
     s.shop->payAction("100");
     s.Settle();
-    ASSERT_EQ(s.pay->platform_order_id(), "o-7");
+    ASSERT_EQ(s.pay->pendingOrderId(), "o-7");
     bool logged = false;
     for (const auto& line : log.Lines()) {
         EXPECT_EQ(line.text.find(std::string(100, 'd')), std::string::npos) << line.text;
@@ -312,8 +312,8 @@ TEST(Deposit, TwoScenesHoldTwoClientsThatKnowNothingOfEachOther) {
     ASSERT_EQ(second.backend.RequestsTo(kPayIn).size(), 1u);
     EXPECT_EQ(Json::parse(first.backend.RequestsTo(kPayIn)[0].body)["amount"], "100");
     EXPECT_EQ(Json::parse(second.backend.RequestsTo(kPayIn)[0].body)["amount"], "150");
-    EXPECT_EQ(first.pay->platform_order_id(), BackendStub::kOrderId);
-    EXPECT_EQ(second.pay->platform_order_id(), "other-order");
+    EXPECT_EQ(first.pay->pendingOrderId(), BackendStub::kOrderId);
+    EXPECT_EQ(second.pay->pendingOrderId(), "other-order");
 
     second.backend.AnswerJson(kCheck, R"({"code":0,"data":{"Id":"other-order","Status":2}})");
     first.RunSeconds(5.1f);
@@ -323,6 +323,6 @@ TEST(Deposit, TwoScenesHoldTwoClientsThatKnowNothingOfEachOther) {
     EXPECT_NE(first.backend.RequestsTo(kCheck)[0].target.find(BackendStub::kOrderId),
               std::string::npos);
     EXPECT_NE(second.backend.RequestsTo(kCheck)[0].target.find("other-order"), std::string::npos);
-    EXPECT_EQ(first.pay->platform_order_id(), BackendStub::kOrderId);  // still pending
-    EXPECT_EQ(second.pay->platform_order_id(), "");                    // cancelled
+    EXPECT_EQ(first.pay->pendingOrderId(), BackendStub::kOrderId);  // still pending
+    EXPECT_EQ(second.pay->pendingOrderId(), "");                    // cancelled
 }

@@ -154,7 +154,7 @@ TEST_F(ShopSceneTest, AnAmountInTheShopOpensItsPageAndThePaidCoinsArriveWithAPul
     EXPECT_TRUE(Shown(&main.stopWaitingButton->gameObject()));
     ASSERT_EQ(engine::UrlOpener::Opened().size(), 1u);
     const std::string page = engine::UrlOpener::Opened()[0];
-    EXPECT_EQ(page, server.url() + "/pay/" + main.pay->platform_order_id());
+    EXPECT_EQ(page, server.url() + "/pay/" + main.pay->pendingOrderId());
 
     const std::string dom = ChromiumDom(page);
     EXPECT_NE(dom.find("test payment: no money is charged"), std::string::npos) << dom;
@@ -174,7 +174,7 @@ TEST_F(ShopSceneTest, AnAmountInTheShopOpensItsPageAndThePaidCoinsArriveWithAPul
     EXPECT_FALSE(Shown(main.shopPopup));  // the status round hides the shop
     EXPECT_EQ(main.paymentNoteText->text, "Payment received: 100 coins.");
     EXPECT_FALSE(Shown(&main.stopWaitingButton->gameObject()));
-    EXPECT_EQ(main.pay->platform_order_id(), "");
+    EXPECT_EQ(main.pay->pendingOrderId(), "");
     const int queries = server.Count("GET /v1/payment/check/payin");
     StepFor(11);
     EXPECT_EQ(server.Count("GET /v1/payment/check/payin"), queries) << "polled after the credit";
@@ -213,7 +213,7 @@ TEST_F(ShopSceneTest, AShopRequestThatFailsSaysSoInTheWindow) {
     EXPECT_TRUE(Shown(main.paymentNote));
     EXPECT_EQ(main.paymentNoteText->text.rfind("The shop could not create your order: ", 0), 0u)
         << main.paymentNoteText->text;
-    EXPECT_EQ(main.pay->platform_order_id(), "");
+    EXPECT_EQ(main.pay->pendingOrderId(), "");
 }
 
 TEST_F(ShopSceneTest, TheWithdrawalFormLowersTheBalanceAndSendsNothing) {

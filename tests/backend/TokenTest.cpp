@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "backend/GetUserInfoInterface.h"
+#include "backend/MerchantTokenReceiver.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "tests/backend/BackendScene.h"
@@ -39,7 +39,7 @@ TEST(MerchantToken, FirstLaunchAsksWithAnEmptyBearerAndStoresTheTokenForTheNextR
     EXPECT_EQ(log.Lines().front().text.rfind("刷新令牌", 0), 0u);
 
     auto receiver = std::make_shared<RecordingReceiver>();
-    s.http->SendPostRequestWithParamAuthorizationTokenWithSignPellGet("/d", {{"oid", "1"}},
+    s.http->SendSignedGet("/d", {{"oid", "1"}},
                                                                       receiver);
     s.Settle();
     EXPECT_EQ(s.backend.RequestsTo("/d").at(0).Header("Authorization"),
@@ -63,7 +63,7 @@ TEST(MerchantToken, AReplyWithoutATokenKeepsTheStoredOne) {
 
 TEST(MerchantToken, OnlyTheAccessTokenIsStoredAndMembersAreReadLeniently) {
     BackendScene s;
-    GetUserInfoInterface receiver(s.author, s.users);
+    MerchantTokenReceiver receiver(s.author, s.users);
     receiver.Success(R"({"ACCESS_TOKEN":"upper","token_type":"Bearer","expires_in":60,"x":1})");
     EXPECT_EQ(s.author->authorizationValue(), "upper");
     receiver.Success(R"({"ACCESS_TOKEN":"upper2","access_token":"exact"})");

@@ -24,13 +24,13 @@ const char* const kPath = "/api/thing";
 void SendWithRule(BackendScene& s, Rule rule, std::shared_ptr<RecordingReceiver> receiver) {
     switch (rule) {
         case Rule::A:
-            s.http->SendRequestWithAuthorizationToken(kPath, receiver);
+            s.http->SendGet(kPath, receiver);
             break;
         case Rule::B:
-            s.http->SendPostRequestWithParamAuthorizationToken(kPath, {{"x", "1"}}, receiver);
+            s.http->SendPost(kPath, {{"x", "1"}}, receiver);
             break;
         case Rule::C:
-            s.http->SendPostRequestWithParamAuthorizationTokenWithSignPell(kPath, {{"x", "1"}},
+            s.http->SendSignedPost(kPath, {{"x", "1"}},
                                                                            receiver);
             break;
     }
@@ -87,7 +87,7 @@ TEST(UtilJsonHttp, AnHttpErrorStatusIsAnUnknownErrorWhateverTheBodySays) {
         auto receiver = std::make_shared<RecordingReceiver>();
         SendWithRule(s, rule, receiver);
         s.Settle();
-        ASSERT_EQ(receiver->calls, std::vector<std::string>{"UnknowError"});
+        ASSERT_EQ(receiver->calls, std::vector<std::string>{"Unanswered"});
         EXPECT_NE(receiver->error.find("500"), std::string::npos) << receiver->error;
     }
 }
@@ -102,7 +102,7 @@ TEST(UtilJsonHttp, AReplyThatIsNotAJsonObjectIsAnUnknownErrorAndALogLine) {
             auto receiver = std::make_shared<RecordingReceiver>();
             SendWithRule(s, rule, receiver);
             s.Settle();
-            EXPECT_EQ(receiver->calls, std::vector<std::string>{"UnknowError"}) << body;
+            EXPECT_EQ(receiver->calls, std::vector<std::string>{"Unanswered"}) << body;
             EXPECT_TRUE(log.Contains("is not a JSON object")) << body;
         }
     }
@@ -115,9 +115,9 @@ TEST(UtilJsonHttp, AnUnreachableBackendIsAnUnknownError) {
         s.http->mainDomain = gone.url();
     }
     auto receiver = std::make_shared<RecordingReceiver>();
-    s.http->SendRequestWithAuthorizationToken(kPath, receiver);
+    s.http->SendGet(kPath, receiver);
     s.Settle();
-    ASSERT_EQ(receiver->calls, std::vector<std::string>{"UnknowError"});
+    ASSERT_EQ(receiver->calls, std::vector<std::string>{"Unanswered"});
     EXPECT_FALSE(receiver->error.empty());
 }
 
@@ -165,16 +165,16 @@ TEST(UtilJsonHttp, ABackendThatNeverAnswersTimesOutAsAnUnknownError) {
     LoopbackListener silent;
     s.http->mainDomain = silent.url();
     auto receiver = std::make_shared<RecordingReceiver>();
-    s.http->SendRequestWithAuthorizationToken(kPath, receiver);
+    s.http->SendGet(kPath, receiver);
     s.Settle();
-    ASSERT_EQ(receiver->calls, std::vector<std::string>{"UnknowError"});
+    ASSERT_EQ(receiver->calls, std::vector<std::string>{"Unanswered"});
     EXPECT_NE(receiver->error.find("imed out"), std::string::npos) << receiver->error;
 }
 
 TEST(UtilJsonHttp, RequestsNeverFinishInsideTheFrameThatSentThem) {
     BackendScene s;
     auto receiver = std::make_shared<RecordingReceiver>();
-    s.http->SendRequestWithAuthorizationToken(kPath, receiver);
+    s.http->SendGet(kPath, receiver);
     EXPECT_TRUE(receiver->calls.empty());
     EXPECT_EQ(s.transport->InFlight(), 1u);
     s.Settle();
@@ -184,12 +184,12 @@ TEST(UtilJsonHttp, RequestsNeverFinishInsideTheFrameThatSentThem) {
 TEST(UtilJsonHttp, TheFourFormsBeforeAnyTokenCarryAnEmptyToken) {
     BackendScene s;
     auto receiver = std::make_shared<RecordingReceiver>();
-    s.http->SendRequestWithAuthorizationToken("/a", receiver);
-    s.http->SendPostRequestWithParamAuthorizationToken("/b", {{"app_id", "i"}, {"app_key", "k"}},
+    s.http->SendGet("/a", receiver);
+    s.http->SendPost("/b", {{"app_id", "i"}, {"app_key", "k"}},
                                                        receiver);
-    s.http->SendPostRequestWithParamAuthorizationTokenWithSignPell("/c", {{"b", "2"}, {"a", "1"}},
+    s.http->SendSignedPost("/c", {{"b", "2"}, {"a", "1"}},
                                                                    receiver);
-    s.http->SendPostRequestWithParamAuthorizationTokenWithSignPellGet("/d", {{"oid", "V1"}},
+    s.http->SendSignedGet("/d", {{"oid", "V1"}},
                                                                       receiver);
     s.Settle();
     ASSERT_EQ(s.backend.Requests().size(), 4u);
@@ -247,9 +247,9 @@ TEST(UtilJsonHttp, AStoredTokenIsCarriedBareByGetAndAsBearerByTheOthers) {
     BackendScene s;
     s.author->SetAuthorizationValue("tok-123");
     auto receiver = std::make_shared<RecordingReceiver>();
-    s.http->SendRequestWithAuthorizationToken("/a", receiver);
-    s.http->SendPostRequestWithParamAuthorizationToken("/b", Parameters::object(), receiver);
-    s.http->SendPostRequestWithParamAuthorizationTokenWithSignPellGet("/d", {{"oid", "1"}},
+    s.http->SendGet("/a", receiver);
+    s.http->SendPost("/b", Parameters::object(), receiver);
+    s.http->SendSignedGet("/d", {{"oid", "1"}},
                                                                       receiver);
     s.Settle();
     EXPECT_EQ(s.backend.RequestsTo("/a").at(0).Header("Authorization"), "tok-123");
@@ -261,7 +261,7 @@ TEST(UtilJsonHttp, QueryValuesArePercentEncodedAndSignedRaw) {
     BackendScene s;
     const std::string raw = "a b&c=d+e%f/\xC3\xBC~._-";
     auto receiver = std::make_shared<RecordingReceiver>();
-    s.http->SendPostRequestWithParamAuthorizationTokenWithSignPellGet("/d", {{"oid", raw}},
+    s.http->SendSignedGet("/d", {{"oid", raw}},
                                                                       receiver);
     s.Settle();
     const std::string sign =
@@ -274,14 +274,14 @@ TEST(UtilJsonHttp, ParametersThatCannotBeSignedAreRefusedBeforeAnythingIsSent) {
     BackendScene s;
     engine::LogCapture log;
     auto receiver = std::make_shared<RecordingReceiver>();
-    s.http->SendPostRequestWithParamAuthorizationTokenWithSignPell(
+    s.http->SendSignedPost(
         "/c", {{"a", "1"}, {"sign", "mine"}}, receiver);
-    s.http->SendPostRequestWithParamAuthorizationTokenWithSignPellGet("/d", {{"oid", nullptr}},
+    s.http->SendSignedGet("/d", {{"oid", nullptr}},
                                                                       receiver);
     s.Settle();
     EXPECT_TRUE(s.backend.Requests().empty());
     // The caller hears it, as of any request that ended.
-    EXPECT_EQ(receiver->calls, (std::vector<std::string>{"UnknowError", "UnknowError"}));
+    EXPECT_EQ(receiver->calls, (std::vector<std::string>{"Unanswered", "Unanswered"}));
     EXPECT_TRUE(log.Contains("duplicate key"));
     EXPECT_TRUE(log.Contains("cannot be signed"));
 }
@@ -302,11 +302,11 @@ TEST(UtilJsonHttp, SecretsNeverReachTheLog) {
     s.backend.AnswerJson("/b", R"({"access_token":"tok-SECRET-1"})");
     engine::LogCapture log;
     auto receiver = std::make_shared<RecordingReceiver>();
-    s.http->SendPostRequestWithParamAuthorizationTokenWithSignPell(
+    s.http->SendSignedPost(
         "/c", {{"key", BackendScene::kAppKey}, {"r", "refresh-SECRET-2"}}, receiver);
-    s.http->SendPostRequestWithParamAuthorizationTokenWithSignPellGet("/d", {{"oid", "7"}},
+    s.http->SendSignedGet("/d", {{"oid", "7"}},
                                                                       receiver);
-    s.http->SendPostRequestWithParamAuthorizationToken("/b", Parameters::object(), receiver);
+    s.http->SendPost("/b", Parameters::object(), receiver);
     s.Settle();
     ASSERT_EQ(receiver->calls.size(), 3u);
     const std::string signD = HmacSha256UpperHex(BackendScene::kAppKey,
@@ -330,8 +330,8 @@ TEST(UtilJsonHttp, AReplyIsLoggedByItsSizeAndItsFirstBytesEscaped) {
     engine::LogCapture log;
     auto receiver = std::make_shared<RecordingReceiver>();
     auto tokenReceiver = std::make_shared<RecordingReceiver>();
-    s.http->SendPostRequestWithParamAuthorizationTokenWithSignPell("/a", {{"x", "1"}}, receiver);
-    s.http->SendPostRequestWithParamAuthorizationToken("/b", Parameters::object(), tokenReceiver);
+    s.http->SendSignedPost("/a", {{"x", "1"}}, receiver);
+    s.http->SendPost("/b", Parameters::object(), tokenReceiver);
     s.Settle();
     ASSERT_EQ(receiver->calls, std::vector<std::string>{"Success"});
     ASSERT_EQ(tokenReceiver->calls, std::vector<std::string>{"Success"});
@@ -362,7 +362,7 @@ TEST(UtilJsonHttp, ASecretAcrossTheEndOfTheLoggedBytesIsBlanked) {
     s.backend.AnswerJson("/a", "{\"code\":0,\"echo\":\"" + token + "\"}");
     engine::LogCapture log;
     auto receiver = std::make_shared<RecordingReceiver>();
-    s.http->SendRequestWithAuthorizationToken("/a", receiver);
+    s.http->SendGet("/a", receiver);
     s.Settle();
     ASSERT_EQ(receiver->calls, std::vector<std::string>{"Success"});
     for (const auto& line : log.Lines())
@@ -388,7 +388,7 @@ TEST(FailPubDo, RecognisesTheCommonCodes) {
     };
     for (const FailCase& c : cases) {
         engine::LogCapture log;
-        EXPECT_EQ(FailPubDo::failPubdo(Json::parse(c.body)), c.common) << c.body;
+        EXPECT_EQ(FailPubDo::IsCommonFailure(Json::parse(c.body)), c.common) << c.body;
         if (c.logLine) {
             EXPECT_TRUE(log.Contains(c.logLine)) << c.body;
         } else {

@@ -1,19 +1,19 @@
-#include "backend/GetUserInfoInterface.h"
+#include "backend/MerchantTokenReceiver.h"
 
 #include "backend/LenientJson.h"
-#include "backend/GetTokenRespond.h"
+#include "backend/MerchantTokenReply.h"
 #include "backend/UserAuthor.h"
 #include "backend/UserManager.h"
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
 
-void GetUserInfoInterface::Tell(bool stored, const std::string& problem) const {
+void MerchantTokenReceiver::Tell(bool stored, const std::string& problem) const {
     if (users_) users_->OnTokenAnswerCB.Invoke(stored, problem);
 }
 
-void GetUserInfoInterface::Success(const std::string& result) {
+void MerchantTokenReceiver::Success(const std::string& result) {
     const Json reply = lenient::ParseReply(result);
-    const GetTokenRespond token = GetTokenRespond::FromJson(reply);
+    const MerchantTokenReply token = MerchantTokenReply::FromJson(reply);
     UserAuthor* author = author_;
     if (!author) {
         Tell(false, "there is no token keeper");
@@ -31,9 +31,9 @@ void GetUserInfoInterface::Success(const std::string& result) {
     Tell(true, "");
 }
 
-void GetUserInfoInterface::Fail(const Json&) {}
+void MerchantTokenReceiver::Fail(const Json&) {}
 
-void GetUserInfoInterface::UnknowError(const std::string& errorMsg) {
+void MerchantTokenReceiver::Unanswered(const std::string& errorMsg) {
     engine::Log::Error("GetUserInfoInterface UnknowError=" + engine::LogQuote(errorMsg));
     Tell(false, errorMsg);
 }

@@ -1,4 +1,4 @@
-#include "backend/GetPayInSearchInterface.h"
+#include "backend/PayInStatusReceiver.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +27,7 @@ std::optional<int64_t> LedgerBalanceOf(const Json& reply) {
 
 }  // namespace
 
-void GetPayInSearchInterface::Success(const std::string& result) {
+void PayInStatusReceiver::Success(const std::string& result) {
     const Json parsed = lenient::ParseReply(result);
     const auto reply = ReturnDataPell<PayInReturn>::FromJson(parsed);
     engine::Log::Info("Success GetPayInSearchInterface!" +
@@ -46,14 +46,14 @@ void GetPayInSearchInterface::Success(const std::string& result) {
                                                   reply.data ? "" : "the reply has no order"});
 }
 
-void GetPayInSearchInterface::Fail(const Json& json) {
+void PayInStatusReceiver::Fail(const Json& json) {
     if (PayManager* pay = pay_)
         pay->OnPayInSearchAnswerCB.Invoke(
             PayInAnswer{{}, false, "", false, PayManager::FailureProblem(json)});
 }
 
 // The client's own line says what failed; asked again at the next round.
-void GetPayInSearchInterface::UnknowError(const std::string& errorMsg) {
+void PayInStatusReceiver::Unanswered(const std::string& errorMsg) {
     if (PayManager* pay = pay_)
         pay->OnPayInSearchAnswerCB.Invoke(PayInAnswer{{}, false, "", false, errorMsg});
 }

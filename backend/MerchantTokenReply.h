@@ -5,10 +5,10 @@
 #include <string>
 
 // The reply of the merchant token endpoint (no envelope).
-struct GetTokenRespond {
+struct MerchantTokenReply {
     std::string access_token;
     std::string token_type;
     int64_t expires_in = 0;  // seconds; nothing reads it
 
-    static GetTokenRespond FromJson(const Json& json);
+    static MerchantTokenReply FromJson(const Json& json);
 };
