@@ -15,8 +15,8 @@
 #include "engine/Time.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "services/DefaultAuthService.h"
 #include "services/IAuthService.h"
+#include "services/ServiceContext.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void Auth_Manager::OnDestroy() {
 }
 
 engine::Routine Auth_Manager::Check_Dependency() {
-    service_ = DefaultAuthService::Get();
+    service_ = ServiceContext::SignInOf(scene());
     std::shared_ptr<AuthRequest> request = service_->CheckAndFixDependencies();
     co_await *request;
     Dependency_Status = request->succeeded() ? request->dependencyStatus()

@@ -16,8 +16,8 @@
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "services/CloudRequest.h"
-#include "services/DefaultCloudJsonDatabase.h"
 #include "services/ICloudJsonDatabase.h"
+#include "services/ServiceContext.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ Cloud_DataBase* Cloud_DataBase::InScene(const engine::Scene& scene) {
 
 void Cloud_DataBase::Awake() {
     scene().Register(*this);
-    Database_Reference = DefaultCloudJsonDatabase::Get();
+    Database_Reference = ServiceContext::CloudOf(scene());
     Temp_Value = scene().random().Range(0, 9999);
 }
 

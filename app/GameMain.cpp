@@ -38,23 +38,37 @@ namespace {
 
 constexpr int kSplashSceneIndex = 0;
 
-void RegisterScenes() {
+// Every scene is built on the services the program wired: each registers them before its
+// builder runs, so its components find them in their own scene.
+void RegisterScenes(ServiceContext& services) {
     engine::SceneManager& manager = engine::SceneManager::Instance();
-    manager.RegisterScene(kSplashSceneIndex, SplashSceneBuilder::BuildScene);
-    manager.RegisterScene(SplashScreen::kMainSceneIndex, MainSceneBuilder::BuildScene);
+    manager.RegisterScene(kSplashSceneIndex, [&services](engine::Scene& scene) {
+        scene.Register(services);
+        SplashSceneBuilder::Build(scene);
+    });
+    manager.RegisterScene(SplashScreen::kMainSceneIndex, [&services](engine::Scene& scene) {
+        scene.Register(services);
+        MainSceneBuilder::Build(scene);
+    });
 }
 
-void BuildMainScene(engine::Scene& scene, engine::SdlApp& app) {
+void BuildMainScene(engine::Scene& scene, engine::SdlApp& app, ServiceContext& services) {
+    scene.Register(services);
     MainSceneBuilder::Build(scene);
     GameManager* table = GameManager::InScene(scene);
     if (app.options().seed && table != nullptr) table->nextGameSeed = *app.options().seed;
 }
 
-void BuildSplashScene(engine::Scene& scene, engine::SdlApp& app) {
+void BuildSplashScene(engine::Scene& scene, engine::SdlApp& app, ServiceContext& services) {
+    scene.Register(services);
     SplashSceneBuilder::Build(scene);
     auto* bridge = scene.CreateGameObject("SceneLoadBridge")->AddComponent<SceneLoadBridge>();
-    bridge->registerScenes = RegisterScenes;
-    bridge->onLoadRequested = [&app] { app.LoadScene(BuildMainScene); };
+    bridge->registerScenes = [&services] { RegisterScenes(services); };
+    bridge->onLoadRequested = [&app, &services] {
+        app.LoadScene([&services](engine::Scene& main, engine::SdlApp& window) {
+            BuildMainScene(main, window, services);
+        });
+    };
 }
 
 }  // namespace
@@ -78,9 +92,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     BackendHost backend;
-    // Sign-in and the players' records live on the same backend; without one, guests only.
+    // The one place the game's services are made; every scene is handed them. Sign-in, the
+    // players' records and the ledger live on the same backend; without one, guests only.
+    ServiceContext services;
     if (backend.Start(commandLine.backend)) {
-        SignInServices::Install(BackendHost::MainDomain(), backend.MailFolder());
+        services = SignInServices::Connect(BackendHost::MainDomain(), backend.MailFolder());
     } else if (!backend.StoreProblem().empty()) {
         StartScreenBuilder::notice = backend.StoreProblem();
         SignInScreensBuilder::unavailableReason =
@@ -90,15 +106,16 @@ int main(int argc, char** argv) {
             "Sign-in is unavailable: the game's backend did not start.";
     }
     engine::UrlOpener::UseSystemBrowser(true);
-    RegisterScenes();
+    RegisterScenes(services);
     AudioDeviceBridge audio;
     engine::Audio::Install(&audio);
     int status = 0;
     {
         engine::SdlApp app(std::move(commandLine.window));
-        status = app.Run(BuildSplashScene);
+        status = app.Run([&services](engine::Scene& scene, engine::SdlApp& window) {
+            BuildSplashScene(scene, window, services);
+        });
     }
     engine::Audio::Install(nullptr);
-    SignInServices::Uninstall();
     return status;
 }

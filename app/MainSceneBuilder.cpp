@@ -17,7 +17,6 @@
 #include "app/ProfileBadge.h"
 #include "app/ProfileScreensBuilder.h"
 #include "app/ShopBuilder.h"
-#include "app/SignInServices.h"
 #include "app/SignInScreensBuilder.h"
 #include "app/TableHints.h"
 #include "app/StartScreenBuilder.h"
@@ -35,6 +34,7 @@
 #include "match/GameManager.h"
 #include "scoring/PlayerUI.h"
 #include "scoring/RoundEndScreen.h"
+#include "services/ServiceContext.h"
 #include "shell/ClickableBehaviour.h"
 #include "shell/DecisionPopup.h"
 #include "shell/FullscreenTextMessage.h"
@@ -103,7 +103,7 @@ GameObject* BuildManagers(engine::Scene& scene, Transform* canvas, MainScene& ma
 
     main.coins = managers->AddComponent<CoinAccount>();
     main.coins->guestCoins = MainSceneBuilder::kGuestCoins;
-    main.coins->ledger = SignInServices::Ledger();
+    main.coins->ledger = ServiceContext::LedgerOf(scene);
     // Changes wait on disk for the ledger's answer, so that a crash loses none of them.
     if (main.coins->ledger)
         main.coins->unsentFile = engine::Settings::DefaultFolder() / kUnsentCoinsFile;

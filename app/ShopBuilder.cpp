@@ -1,5 +1,6 @@
 #include "app/ShopBuilder.h"
 
+#include <memory>
 #include <string>
 
 #include "account/CoinAccount.h"
@@ -14,8 +15,8 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "services/DefaultAuthService.h"
 #include "services/IAuthService.h"
+#include "services/ServiceContext.h"
 #include "shell/GameAreaMainScreen.h"
 
 namespace {
@@ -40,9 +41,11 @@ void BuildBackend(engine::Scene& scene, Transform* canvas, MainScene& main) {
     main.pay = main.backend->pay;
     // A signed-in player's orders carry their token: the backend credits their ledger itself.
     CoinAccount* coins = main.coins;
-    main.pay->playerToken = [coins]() -> std::string {
-        if (!coins || !coins->signedIn() || !DefaultAuthService::IsConfigured()) return "";
-        return DefaultAuthService::Get()->IdToken();
+    const ServiceContext* services = ServiceContext::Of(scene);
+    std::shared_ptr<IAuthService> signIn = services != nullptr ? services->signIn : nullptr;
+    main.pay->playerToken = [coins, signIn]() -> std::string {
+        if (!coins || !coins->signedIn() || !signIn) return "";
+        return signIn->IdToken();
     };
 }
 
@@ -155,13 +158,14 @@ void WireOpeners(const UiFactory& ui, MainScene& main) {
     CoinAccount* coins = main.coins;
     engine::Button* signIn = main.signInButton;
     HintMsg* hint = main.hint;
-    const auto open = [popup, coins, signIn, hint] {
+    const bool signInOffered = ServiceContext::SignInConfigured(lobby->gameObject().scene());
+    const auto open = [popup, coins, signIn, hint, signInOffered] {
         if (coins->signedIn()) {
             popup->SetActive(true);
             return;
         }
         hint->showHintText(kSignInFirstHint);
-        if (signIn && DefaultAuthService::IsConfigured()) signIn->onClick.Invoke();
+        if (signIn && signInOffered) signIn->onClick.Invoke();
     };
     main.shopButton->onClick.Add(open);
     GameObject* alert = main.alertBox;

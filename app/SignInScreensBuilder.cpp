@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
-#include "services/DefaultAuthService.h"
+#include "services/ServiceContext.h"
 #include "shell/GameArea.h"
 #include "shell/StartScreen.h"
 #include "shell/UIManager.h"
@@ -211,7 +211,7 @@ void ShowSignInUnavailable(const UiFactory& ui, MainScene& main) {
 
 void SignInScreensBuilder::Build(const UiFactory& ui, Transform* screens, GameObject* managers,
                                  MainScene& main) {
-    if (!DefaultAuthService::IsConfigured()) {
+    if (!ServiceContext::SignInConfigured(managers->scene())) {
         ShowSignInUnavailable(ui, main);
         return;
     }

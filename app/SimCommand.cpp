@@ -17,8 +17,6 @@
 #include "app/sim/MeldProbe.h"
 #include "app/sim/SimGame.h"
 #include "app/sim/SimOptions.h"
-#include "services/DefaultCloudJsonDatabase.h"
-#include "services/InMemoryCloudJsonDatabase.h"
 
 namespace {
 
@@ -255,10 +253,6 @@ int RunSimCommand(const ToolArgs& args) {
     if (const auto error = ParseOptions(args, options)) return BadArguments(*error);
     if (options.matchTo > 0 && options.table)
         return BadArguments("sim: --match plays on the match alone; it cannot go with --table");
-    // The guest's player record lives in memory; nothing the sim plays may reach the stored
-    // records of this machine.
-    DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
-
     MeldProbe probe;
     SimGame table(options, probe);
     MatchGame match(options);

@@ -17,8 +17,6 @@
 #include "engine/Log.h"
 #include "rules/BotPolicy.h"
 #include "rules/Match.h"
-#include "services/DefaultCloudJsonDatabase.h"
-#include "services/InMemoryCloudJsonDatabase.h"
 
 namespace {
 
@@ -51,7 +49,6 @@ BENCHMARK(BM_MatchGame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_TableGame(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
-    DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
     const SimOptions options = SmartTouchAgainst(state.range(0));
     MeldProbe probe;
     SimGame game(options, probe);

@@ -10,16 +10,12 @@
 #include "app/sim/SimGame.h"
 #include "app/sim/SimOptions.h"
 #include "engine/Log.h"
-#include "services/DefaultCloudJsonDatabase.h"
-#include "services/InMemoryCloudJsonDatabase.h"
 
 namespace {
 
 // `reuseTable` false builds and tears down a table per game (`--fresh-tables`), for the ratio.
 void PlaySmartTouchGames(benchmark::State& state, bool reuseTable) {
     engine::Log::SetConsoleEnabled(false);
-    // As gin-tool sim: the guest's record in memory.
-    DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
     SimOptions options;
     options.human = SimOptions::Human::SmartTouch;
     options.dt = 0.05f;

@@ -25,6 +25,7 @@
 #include "rules/Bid.h"
 #include "scoring/RoundEndScreen.h"
 #include "scoring/RoundResult.h"
+#include "services/InMemoryCloudJsonDatabase.h"
 #include "table/BotHand.h"
 #include "table/Card.h"
 #include "table/CardCode.h"
@@ -172,7 +173,9 @@ const char* SimGame::HumanName(SimOptions::Human human) {
     return "";
 }
 
-SimGame::SimGame(const SimOptions& options, MeldProbe& probe) : options_(options), probe_(probe) {}
+SimGame::SimGame(const SimOptions& options, MeldProbe& probe) : options_(options), probe_(probe) {
+    services_.cloud = std::make_shared<InMemoryCloudJsonDatabase>();
+}
 
 SimGame::~SimGame() {
     DropTable();
@@ -195,6 +198,7 @@ SimTable& SimGame::TableForNextGame(int32_t seed) {
     }
     DropTable();
     scene_ = std::make_unique<engine::Scene>();
+    scene_->Register(services_);
     SeedDraws(seed);
     table_ = SimTable::Build(*scene_, options_.coins);
     return *table_;

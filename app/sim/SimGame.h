@@ -8,6 +8,7 @@
 #include "app/sim/GameRecord.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimTable.h"
+#include "services/ServiceContext.h"
 
 namespace engine {
 class Scene;
@@ -50,6 +51,9 @@ private:
 
     const SimOptions& options_;
     MeldProbe& probe_;
+    // The services of the sim's tables: the guest's record lives in memory, so nothing the sim
+    // plays reaches the stored records of this machine.
+    ServiceContext services_;
     std::unique_ptr<engine::Scene> scene_;
     std::optional<SimTable> table_;
 };

@@ -20,15 +20,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "services/DefaultCloudJsonDatabase.h"
 #include "services/InMemoryCloudJsonDatabase.h"
 #include "services/InMemoryCoinLedger.h"
+#include "services/ServiceContext.h"
 
 class AccountScene {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     std::shared_ptr<ICloudJsonDatabase> database;
+    // The scene's services: the record store given, and whatever a fixture adds before the
+    // components that read them are made.
+    ServiceContext services;
     engine::Scene scene;
     StatsGold* gold = nullptr;
     engine::Text* balanceText = nullptr;
@@ -41,7 +44,8 @@ public:
     explicit AccountScene(
         std::shared_ptr<ICloudJsonDatabase> db = std::make_shared<InMemoryCloudJsonDatabase>())
         : database(std::move(db)) {
-        DefaultCloudJsonDatabase::Set(database);
+        services.cloud = database;
+        scene.Register(services);
         BuildWallet();
         BuildPlayerManager();
         BuildProfile();
@@ -51,7 +55,6 @@ public:
         cloud = scene.CreateGameObject("CloudDataBase")->AddComponent<Cloud_DataBase>();
         cloud->Gold_Script = gold;
     }
-    ~AccountScene() { DefaultCloudJsonDatabase::Set(nullptr); }
 
     InMemoryCloudJsonDatabase& memory() {
         return dynamic_cast<InMemoryCloudJsonDatabase&>(*database);

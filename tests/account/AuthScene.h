@@ -9,7 +9,6 @@
 #include <string>
 
 #include "account/Auth_Manager.h"
-#include "services/DefaultAuthService.h"
 #include "tests/account/AccountScene.h"
 #include "tests/account/FakeAuthService.h"
 
@@ -21,9 +20,8 @@ public:
     SignInScene(std::shared_ptr<IAuthService> service,
                 std::shared_ptr<ICloudJsonDatabase> database)
         : AccountScene(std::move(database)) {
-        DefaultAuthService::Set(std::move(service));
+        services.signIn = std::move(service);
     }
-    ~SignInScene() { DefaultAuthService::Set(nullptr); }
 
     // Builds the component and runs the frames of its start-up.
     void Start(bool autoLogin = true, int frames = 10) {

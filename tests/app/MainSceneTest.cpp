@@ -39,9 +39,9 @@
 #include "scoring/RoundEndScreen.h"
 #include "scoring/RoundResultPanel.h"
 #include "scoring/RoundResult.h"
-#include "services/DefaultCloudJsonDatabase.h"
 #include "services/InMemoryCloudJsonDatabase.h"
 #include "services/InMemoryCoinLedger.h"
+#include "services/ServiceContext.h"
 #include "shell/ClickableBehaviour.h"
 #include "shell/DecisionPopup.h"
 #include "shell/GameArea.h"
@@ -76,11 +76,11 @@ protected:
         } else {
             settings.DeleteKey(TermsGate::kAcceptKey);
         }
-        DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
+        services.cloud = std::make_shared<InMemoryCloudJsonDatabase>();
+        scene.Register(services);
         main = MainSceneBuilder::Build(scene);
         Step(2);
     }
-    ~MainSceneTest() override { DefaultCloudJsonDatabase::Set(nullptr); }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) scene.Step(kFrame);
@@ -103,6 +103,7 @@ protected:
     GamePhase Phase() const { return main.table.gameManager->gamePhase(); }
 
     engine::LogCapture log;
+    ServiceContext services;
     engine::Scene scene;
     MainScene main;
     TableTouch touch{scene};

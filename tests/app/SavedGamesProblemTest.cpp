@@ -18,7 +18,6 @@
 #include "engine/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "services/DefaultAuthService.h"
 #include "shell/StartScreen.h"
 #include "tests/services/TempFolder.h"
 #include "tests/support/FullDisk.h"
@@ -50,7 +49,6 @@ TEST(SavedGamesProblemTest, AnEmptyStoreIsLeftAloneAndTheStartScreenSaysWhereItI
               "Your saved games could not be opened: it is empty (0 bytes). The file is " +
                   file.string() + "; it is left as it is.");
 
-    ASSERT_FALSE(DefaultAuthService::IsConfigured());
     StartScreenBuilder::notice = backend.StoreProblem();
     SignInScreensBuilder::unavailableReason =
         "Sign-in is unavailable: your saved games could not be opened (see below).";

@@ -19,10 +19,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "services/DefaultAuthService.h"
-#include "services/DefaultCloudJsonDatabase.h"
 #include "services/InMemoryCloudJsonDatabase.h"
 #include "services/InMemoryCoinLedger.h"
+#include "services/ServiceContext.h"
 #include "account/AvatarSelectionManager.h"
 #include "account/Cloud_DataBase.h"
 #include "shell/GameAreaMainScreen.h"
@@ -45,15 +44,12 @@ protected:
         // A guest's name and picture are kept between sessions; each test starts without.
         engine::Settings::Instance().DeleteKey(Cloud_DataBase::kGuestNameKey);
         engine::Settings::Instance().DeleteKey(Cloud_DataBase::kGuestPictureKey);
-        DefaultCloudJsonDatabase::Set(database);
-        DefaultAuthService::Set(service);
+        services.cloud = database;
+        services.signIn = service;
+        scene.Register(services);
         SignInScreensBuilder::mailFolder = mailFolder.path().string();
     }
-    ~SignInScreensTest() override {
-        DefaultAuthService::Set(nullptr);
-        DefaultCloudJsonDatabase::Set(nullptr);
-        SignInScreensBuilder::mailFolder.clear();
-    }
+    ~SignInScreensTest() override { SignInScreensBuilder::mailFolder.clear(); }
 
     void Launch() {
         main = MainSceneBuilder::Build(scene);
@@ -86,6 +82,7 @@ protected:
         std::make_shared<InMemoryCloudJsonDatabase>();
     std::shared_ptr<InMemoryCoinLedger> ledger = std::make_shared<InMemoryCoinLedger>(730);
     TempFolder mailFolder;
+    ServiceContext services;
     engine::Scene scene;
     MainScene main;
     TableTouch touch{scene};
@@ -218,12 +215,13 @@ TEST_F(SignInScreensTest, SignOutAfterAPhoneSignInLeavesAWorkingStartScreenAndAC
 
 TEST(SignInScreensWithoutService, TheStartScreenOffersTheGuestWayInOnly) {
     engine::Settings::Instance().SetInt(TermsGate::kAcceptKey, 1);
-    DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
+    ServiceContext services;
+    services.cloud = std::make_shared<InMemoryCloudJsonDatabase>();
     engine::Scene scene;
+    scene.Register(services);
     MainScene main = MainSceneBuilder::Build(scene);
     scene.Step(kFrame);
     EXPECT_EQ(main.auth, nullptr);
     EXPECT_FALSE(main.signInButton->gameObject().activeSelf());
     EXPECT_TRUE(main.guestButton->gameObject().activeInHierarchy());
-    DefaultCloudJsonDatabase::Set(nullptr);
 }

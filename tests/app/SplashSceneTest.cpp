@@ -13,7 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/ui/Text.h"
-#include "services/DefaultCloudJsonDatabase.h"
+#include "services/ServiceContext.h"
 #include "services/InMemoryCloudJsonDatabase.h"
 #include "shell/SplashScreen.h"
 #include "shell/StartScreen.h"
@@ -22,25 +22,30 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-void RegisterGameScenes() {
+// As the game registers them: each scene runs on the given services.
+void RegisterGameScenes(ServiceContext& services) {
     engine::SceneManager& manager = engine::SceneManager::Instance();
-    manager.RegisterScene(0, SplashSceneBuilder::BuildScene);
-    manager.RegisterScene(SplashScreen::kMainSceneIndex, MainSceneBuilder::BuildScene);
+    manager.RegisterScene(0, [&services](engine::Scene& scene) {
+        scene.Register(services);
+        SplashSceneBuilder::Build(scene);
+    });
+    manager.RegisterScene(SplashScreen::kMainSceneIndex, [&services](engine::Scene& scene) {
+        scene.Register(services);
+        MainSceneBuilder::Build(scene);
+    });
 }
 
 class SplashSceneTest : public ::testing::Test {
 protected:
     SplashSceneTest() {
         engine::Settings::Instance().SetInt(TermsGate::kAcceptKey, 1);
-        DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
+        services.cloud = std::make_shared<InMemoryCloudJsonDatabase>();
         engine::SceneManager::Instance().Clear();
-        RegisterGameScenes();
+        RegisterGameScenes(services);
     }
-    ~SplashSceneTest() override {
-        engine::SceneManager::Instance().Clear();
-        DefaultCloudJsonDatabase::Set(nullptr);
-    }
+    ~SplashSceneTest() override { engine::SceneManager::Instance().Clear(); }
 
+    ServiceContext services;
     engine::LogCapture log;
 };
 
@@ -66,11 +71,12 @@ TEST_F(SplashSceneTest, TheNoticeShowsForTwoSecondsThenTheMainSceneOpensOnTheSta
 // for the main scene to it, once, and leaves the scene manager ready for the next request.
 TEST_F(SplashSceneTest, TheBridgeHandsTheSplashRequestToTheWindowOnce) {
     engine::Scene scene;
+    scene.Register(services);
     SplashSceneBuilder::Build(scene);
     auto* bridge = scene.CreateGameObject("SceneLoadBridge")->AddComponent<SceneLoadBridge>();
     int requests = 0;
     bridge->onLoadRequested = [&requests] { ++requests; };
-    bridge->registerScenes = RegisterGameScenes;
+    bridge->registerScenes = [this] { RegisterGameScenes(services); };
 
     for (int frame = 0; frame < 119; ++frame) scene.Step(kFrame);
     EXPECT_EQ(requests, 0);

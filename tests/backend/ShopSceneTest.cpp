@@ -33,7 +33,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "services/DefaultCloudJsonDatabase.h"
+#include "services/ServiceContext.h"
 #include "services/HttpTransport.h"
 #include "services/InMemoryCloudJsonDatabase.h"
 #include "tests/backend/LocalGinServer.h"
@@ -52,16 +52,14 @@ protected:
         engine::Settings::Instance().SetInt(TermsGate::kAcceptKey, 1);
         engine::Settings::Instance().DeleteKey(Cloud_DataBase::kGuestNameKey);
         engine::Settings::Instance().DeleteKey(Cloud_DataBase::kGuestPictureKey);
-        DefaultCloudJsonDatabase::Set(std::make_shared<InMemoryCloudJsonDatabase>());
+        services.cloud = std::make_shared<InMemoryCloudJsonDatabase>();
+        scene.Register(services);
         BackendHost::SetMainDomain(server.url());
         engine::UrlOpener::ClearOpened();
         main = MainSceneBuilder::Build(scene);
         Step(3);
     }
-    ~ShopSceneTest() override {
-        BackendHost::SetMainDomain("");
-        DefaultCloudJsonDatabase::Set(nullptr);
-    }
+    ~ShopSceneTest() override { BackendHost::SetMainDomain(""); }
 
     void AwaitReplies() {
         // A client that has sent nothing may have no transport yet.
@@ -92,6 +90,7 @@ protected:
     bool Shown(const engine::GameObject* object) const { return object->activeInHierarchy(); }
 
     LocalGinServer server;
+    ServiceContext services;
     engine::Scene scene;
     MainScene main;
     TableTouch touch{scene};
