@@ -13,7 +13,6 @@
 #include "engine/tween/Tweens.h"
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
-#include "match/ResettableRegistry.h"
 #include "players/AIPlayer.h"
 #include "players/BotHard.h"
 #include "players/BotMedium.h"
@@ -25,6 +24,7 @@
 #include "table/Constants.h"
 #include "table/DeadwoodCounter.h"
 #include "table/Hand.h"
+#include "table/ResettableRegistry.h"
 #include "table/TablePace.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "engine/Subscription.h"
 #include "engine/tween/Timer.h"
 #include "match/GameData.h"
-#include "match/IResettable.h"
 #include "match/MoveRecord.h"
+#include "match/PileReferee.h"
 #include "rules/Bid.h"
 #include "rules/Enumerations.h"
 #include "rules/Match.h"
 #include "rules/Rng.h"
-#include "match/PileReferee.h"
+#include "table/IResettable.h"
 #include "table/MatchReferee.h"
 
 namespace engine {

@@ -9,13 +9,13 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
-#include "match/ResettableRegistry.h"
-#include "table/MatchReferee.h"
 #include "scoring/ScoreAnimation.h"
 #include "scoring/WinGameButton.h"
 #include "table/Card.h"
 #include "table/Constants.h"
 #include "table/Hand.h"
+#include "table/MatchReferee.h"
+#include "table/ResettableRegistry.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
-#include "match/IResettable.h"
 #include "rules/EndOffer.h"
 #include "rules/Enumerations.h"
 #include "table/DeadwoodCounter.h"
+#include "table/IResettable.h"
 
 namespace engine {
 class Text;

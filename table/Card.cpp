@@ -14,11 +14,11 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "match/ResettableRegistry.h"
 #include "rules/CardFace.h"
 #include "table/CardsSequence.h"
 #include "table/Hand.h"
 #include "table/MatchReferee.h"
+#include "table/ResettableRegistry.h"
 
 using engine::Tweens;
 using engine::Vector3;

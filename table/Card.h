@@ -9,11 +9,11 @@
 #include "engine/Color.h"
 #include "engine/input/EventHandlers.h"
 #include "engine/ui/Sprite.h"
-#include "match/IResettable.h"
 #include "rules/CardFace.h"
 #include "rules/Enumerations.h"
 #include "table/Constants.h"
 #include "table/Draggable.h"
+#include "table/IResettable.h"
 
 namespace engine {
 class CloneMap;

@@ -13,7 +13,6 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "match/ResettableRegistry.h"
 #include "rules/Melds.h"
 #include "table/Card.h"
 #include "table/CardStock.h"
@@ -21,6 +20,7 @@
 #include "table/Constants.h"
 #include "table/DeadwoodCounter.h"
 #include "table/MatchReferee.h"
+#include "table/ResettableRegistry.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "engine/CallbackList.h"
 #include "engine/Vector3.h"
-#include "match/IResettable.h"
 #include "rules/Enumerations.h"
 #include "rules/Melds.h"
 #include "table/CardsSequence.h"
 #include "table/Constants.h"
 #include "table/DropZone.h"
+#include "table/IResettable.h"
 
 namespace engine {
 class CloneMap;

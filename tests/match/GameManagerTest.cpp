@@ -13,10 +13,10 @@
 #include "match/DeckOrder.h"
 #include "match/GameManager.h"
 #include "match/MoveRecord.h"
-#include "match/ResettableRegistry.h"
 #include "players/Player.h"
 #include "table/Card.h"
 #include "table/Hand.h"
+#include "table/ResettableRegistry.h"
 #include "tests/support/TableHarness.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "match/ResettableRegistry.h"
 #include "players/Player.h"
 #include "scoring/Deadwood.h"
 #include "scoring/ScoreAnimation.h"
@@ -21,6 +20,7 @@
 #include "table/CardCode.h"
 #include "table/CardTemplates.h"
 #include "table/Hand.h"
+#include "table/ResettableRegistry.h"
 
 using namespace engine;
 

@@ -5,11 +5,11 @@
 
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
-#include "match/ResettableRegistry.h"
 #include "table/Card.h"
 #include "table/CardCode.h"
 #include "table/CardTemplates.h"
 #include "table/CardsSequence.h"
+#include "table/ResettableRegistry.h"
 #include "tests/table/HandTestScene.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "match/ResettableRegistry.h"
 #include "rules/Melds.h"
 #include "table/CardsExtensions.h"
 #include "table/Constants.h"
 #include "table/Hand.h"
+#include "table/ResettableRegistry.h"
 #include "tests/table/HandTestScene.h"
 
 namespace {

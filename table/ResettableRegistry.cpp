@@ -1,4 +1,4 @@
-#include "match/ResettableRegistry.h"
+#include "table/ResettableRegistry.h"
 
 #include <algorithm>
 #include <unordered_map>

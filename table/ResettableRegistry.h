@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "match/IResettable.h"
+#include "table/IResettable.h"
 
 namespace engine {
 class Scene;
