@@ -12,7 +12,6 @@
 #include "engine/LogQuote.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "services/IAuthService.h"
@@ -66,7 +65,7 @@ void Auth_Manager::Start() {
 }
 
 void Auth_Manager::Update() {
-    if (service_) service_->Poll(engine::Time::clock().unscaledTime());
+    if (service_) service_->Poll(scene().clock().unscaledTime());
 }
 
 void Auth_Manager::OnDestroy() {

@@ -13,7 +13,6 @@
 #include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
-#include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "services/CloudRequest.h"
 #include "services/ICloudJsonDatabase.h"
@@ -55,7 +54,7 @@ void Cloud_DataBase::OnDestroy() {
 void Cloud_DataBase::Update() {
     if (Database_Reference) Database_Reference->Poll();
     ReportFinishedWrites();
-    const float now = engine::Time::time();
+    const float now = static_cast<float>(scene().clock().time());
     if (retryLoadAt_ && now >= *retryLoadAt_) {
         retryLoadAt_.reset();
         if (user_ && !recordLoaded() && !loading_) Load_Data();
@@ -83,7 +82,7 @@ void Cloud_DataBase::ReportFinishedWrites() {
         return true;
     });
     if (failed) {
-        if (!retrySaveAt_) retrySaveAt_ = engine::Time::time() + retrySeconds;
+        if (!retrySaveAt_) retrySaveAt_ = static_cast<float>(scene().clock().time()) + retrySeconds;
         if (!saveTrouble_) {
             saveTrouble_ = true;
             OnSaveTroubleCB.Invoke(true);
@@ -222,7 +221,7 @@ engine::Routine Cloud_DataBase::Load_Data_Async() {
 }
 
 void Cloud_DataBase::LoadFailed() {
-    retryLoadAt_ = engine::Time::time() + retrySeconds;
+    retryLoadAt_ = static_cast<float>(scene().clock().time()) + retrySeconds;
     OnRecordLoadCB.Invoke(false);
 }
 

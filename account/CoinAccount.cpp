@@ -8,7 +8,6 @@
 #include "engine/LogQuote.h"
 #include "engine/Scene.h"
 #include "engine/SettingsFile.h"
-#include "engine/Time.h"
 #include "rules/CoinRules.h"
 #include "services/Json.h"
 
@@ -144,7 +143,7 @@ void CoinAccount::Update() {
         if (!inFlight_->IsDone()) return;
         TakeAnswer();
     }
-    if (!user_ || engine::Time::time() < nextTry_) return;
+    if (!user_ || static_cast<float>(scene().clock().time()) < nextTry_) return;
     SendNext();
 }
 
@@ -175,7 +174,7 @@ void CoinAccount::TakeBalanceAnswer(const LedgerRequest& answer) {
         engine::Log::Error("The coin balance could not be loaded: " + answer.error() +
                            "; asked again in " + std::to_string(static_cast<int>(retrySeconds)) +
                            " s");
-        nextTry_ = engine::Time::time() + retrySeconds;
+        nextTry_ = static_cast<float>(scene().clock().time()) + retrySeconds;
         SetTrouble(Trouble::BalanceNotLoaded);
         return;
     }
@@ -195,7 +194,7 @@ void CoinAccount::TakePostAnswer(const LedgerRequest& answer) {
         engine::Log::Error("Coin change " + Describe(sent->entry) + " not sent: " +
                            answer.error() + "; sent again in " +
                            std::to_string(static_cast<int>(retrySeconds)) + " s");
-        nextTry_ = engine::Time::time() + retrySeconds;
+        nextTry_ = static_cast<float>(scene().clock().time()) + retrySeconds;
         if (current) SetTrouble(Trouble::ChangeNotSent);
         if (!sent->toldUnreachable && sent->reply)
             sent->reply(Answer{Outcome::Unreachable, 0, 0, answer.error()});

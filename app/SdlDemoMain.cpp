@@ -15,7 +15,6 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/ui/Button.h"
@@ -48,7 +47,7 @@ public:
 
 protected:
     void Update() override {
-        const float angle = std::fmod(engine::Time::time() * degreesPerSecond, 360.0f);
+        const float angle = std::fmod(static_cast<float>(scene().clock().time()) * degreesPerSecond, 360.0f);
         transform().SetLocalEulerAngles({0, angle, 0});
         auto* image = gameObject().GetComponent<engine::Image>();
         const bool showsFront = angle < 90 || angle > 270;
@@ -63,7 +62,7 @@ public:
 
 protected:
     void Update() override {
-        transform().SetLocalEulerAngles({0, 0, engine::Time::time() * degreesPerSecond});
+        transform().SetLocalEulerAngles({0, 0, static_cast<float>(scene().clock().time()) * degreesPerSecond});
     }
 };
 
@@ -75,7 +74,7 @@ public:
 
 protected:
     void Update() override {
-        const float t = engine::Time::time();
+        const float t = static_cast<float>(scene().clock().time());
         if (bar) bar->SetFillAmount(0.5f + 0.5f * std::sin(t * 1.3f));
         if (!clock) return;
         char text[32];

@@ -17,7 +17,7 @@
 #include "backend/UtilJsonHttp.h"
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
-#include "engine/Time.h"
+#include "engine/Scene.h"
 #include "engine/UrlOpener.h"
 #include "services/LogExcerpt.h"
 
@@ -58,7 +58,7 @@ void PayManager::SetPendingOrder(std::string id, std::string amount) {
         return;
     }
     pending_ = PendingOrder{std::move(id), merchantOrderId_, std::move(amount), false,
-                            engine::Time::time()};
+                            static_cast<float>(scene().clock().time())};
 }
 
 void PayManager::PayInStart(const std::string& amount) {
@@ -224,7 +224,8 @@ void PayManager::PayInStartReceiver::Success(const std::string& result) {
                            engine::LogQuote(merchantOrderId_) + "; no order is pending");
     } else if (pay) {
         pay->pending_ = PendingOrder{reply.data->Id, merchantOrderId_, pay->sentAmount_,
-                                     pay->sentForPlayer_, engine::Time::time()};
+                                     pay->sentForPlayer_,
+                                     static_cast<float>(pay->scene().clock().time())};
         if (reply.has_page) answer.pageOpened = engine::UrlOpener::OpenURL(reply.page_url);
         pay->Tell(kWaitingText);
     }

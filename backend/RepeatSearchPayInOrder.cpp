@@ -11,14 +11,13 @@
 #include "engine/Log.h"
 #include "engine/LogQuote.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
 
 PayManager* RepeatSearchPayInOrder::Pay() const { return client ? client->pay : nullptr; }
 
-void RepeatSearchPayInOrder::Start() { lastSearchTime = engine::Time::time(); }
+void RepeatSearchPayInOrder::Start() { lastSearchTime = static_cast<float>(scene().clock().time()); }
 
 void RepeatSearchPayInOrder::Update() {
-    const float now = engine::Time::time();
+    const float now = static_cast<float>(scene().clock().time());
     if (PayManager* pay = Pay()) pay->ExpireIfDue(now);
     if (now - lastSearchTime < searchInterval) return;
     SearchPayInOrder();
