@@ -13,10 +13,6 @@ void WalletRules::GrantFreeCoins(CoinAccount::Reply reply) {
                   std::move(reply));
 }
 
-void WalletRules::StopGame() {
-    if (TakeStopPenalty()) GameManager::InScene(scene())->CloseThisGame();
-}
-
 bool WalletRules::TakeStopPenalty() {
     GameManager* match = GameManager::InScene(scene());
     // Without a running game there is nothing to stop and nothing to charge for.

@@ -16,10 +16,8 @@ public:
     // Free coins: the balance goes up to 200 while it is below 100 (through the ledger for a
     // signed-in player); `reply` hears whether they were granted.
     void GrantFreeCoins(CoinAccount::Reply reply = {});
-    // Leaves the running game for a penalty of 50 coins (an entry of the ledger for a signed-in
-    // player, kept until the ledger has it), then closes the game. Refused, with a log line,
-    // when no game is running.
-    void StopGame();
-    // The penalty of StopGame alone, for a leave that closes the game itself.
+    // The penalty of 50 coins for leaving the running game (an entry of the ledger for a
+    // signed-in player, kept until the ledger has it); the leave closes the game itself. False,
+    // with a log line, when no game is running.
     bool TakeStopPenalty();
 };

@@ -189,7 +189,7 @@ TEST_F(WalletRulesTest, FreeCoinsComeOnlyBelowOneHundred) {
     EXPECT_EQ(s.memory().writesStored(), 0);
 }
 
-TEST_F(WalletRulesTest, StopGameChargesASignedInPlayerThroughTheLedger) {
+TEST_F(WalletRulesTest, TheStopPenaltyChargesASignedInPlayerThroughTheLedger) {
     s.memory().Store("Rummy_Data/u1", R"({"Player_Coins":"300"})");
     s.SignIn("u1");
     s.Load();
@@ -197,8 +197,7 @@ TEST_F(WalletRulesTest, StopGameChargesASignedInPlayerThroughTheLedger) {
     ASSERT_TRUE(s.coins->balanceLoaded());
     EXPECT_EQ(s.balanceText->text, "200");  // the ledger's opening, not the record's text
     StartGame();
-    walletRules->StopGame();
-    EXPECT_TRUE(match->IsGameEnded());
+    EXPECT_TRUE(walletRules->TakeStopPenalty());
     s.Frames(3);
     EXPECT_EQ(s.gold->coins(), 150);
     ASSERT_EQ(s.ledger->entries().size(), 2u);
@@ -211,21 +210,20 @@ TEST_F(WalletRulesTest, StopGameChargesASignedInPlayerThroughTheLedger) {
               std::string::npos);
 }
 
-TEST_F(WalletRulesTest, StopGameChargesAGuestsWallet) {
+TEST_F(WalletRulesTest, TheStopPenaltyChargesAGuestsWallet) {
     s.players->EnableGuestBool();
     s.gold->SetCoins(30);
     StartGame();
-    walletRules->StopGame();
+    EXPECT_TRUE(walletRules->TakeStopPenalty());
     EXPECT_EQ(s.gold->coins(), -20);
     EXPECT_TRUE(s.gold->ifUPdateAmountTxt);
-    EXPECT_TRUE(match->IsGameEnded());
     EXPECT_TRUE(s.ledger->entries().empty());
 }
 
-TEST_F(WalletRulesTest, StopGameWithoutAGameTakesNothing) {
+TEST_F(WalletRulesTest, NoStopPenaltyWithoutAGame) {
     s.gold->SetCoins(300);
     engine::LogCapture log;
-    walletRules->StopGame();
+    EXPECT_FALSE(walletRules->TakeStopPenalty());
     EXPECT_EQ(s.gold->coins(), 300);
     EXPECT_TRUE(log.Contains("no game is running"));
 }
