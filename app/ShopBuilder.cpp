@@ -90,11 +90,12 @@ void BuildAmounts(const UiFactory& ui, Transform* window, MainScene& main) {
     }
 }
 
+// Beneath the lobby's top bar, with a gap: the wallet's balance stays readable above it.
 void BuildPaymentNote(const UiFactory& ui, Transform* screens, MainScene& main) {
-    GameObject* panel = ui.Rect("PaymentNote", screens, {960, 850}, {1240, 230});
+    GameObject* panel = ui.Rect("PaymentNote", screens, {960, 805}, {1240, 210});
     ui.Frame(panel, Palette::kWindow);
     Transform* frame = &panel->transform();
-    main.paymentNoteText = ui.Label("Text", frame, {-150, 0}, {900, 200}, "", 32, Palette::kText,
+    main.paymentNoteText = ui.Label("Text", frame, {-150, 0}, {900, 190}, "", 32, Palette::kText,
                                     Align::MiddleLeft);
     main.stopWaitingButton = ui.Button("StopWaitingButton", frame, {470, 45}, {260, 80},
                                        "STOP WAITING", Style::Secondary, 28);

@@ -579,6 +579,21 @@ TEST_F(ScreenLayoutTest, EveryTextAndControlLiesOnTheCanvas) {
     }
 }
 
+// The notes over the lobby (a payment's, the hint line of a withdrawal) leave the top bar, and
+// so the wallet's balance, uncovered: the player reads both at once.
+TEST_F(ScreenLayoutTest, TheLobbyNotesLeaveTheWalletReadable) {
+    ShowAll(main.lobby->gameObject());
+    const engine::Transform* bar = main.balanceText->gameObject().transform().parent()->parent();
+    const Box top = WorldBox(*bar->gameObject().GetComponent<engine::RectTransform>());
+    const Box balance = WorldBox(*main.balanceText->rectTransform());
+    for (GameObject* note : {main.paymentNote, &main.hint->gameObject()}) {
+        note->SetActive(true);
+        const Box box = WorldBox(*note->GetComponent<engine::RectTransform>());
+        EXPECT_FALSE(Overlap(box, balance)) << note->name();
+        EXPECT_LE(box.top, top.bottom) << note->name() << " reaches into the top bar";
+    }
+}
+
 TEST_F(ScreenLayoutTest, NoTwoControlsOfAScreenOverlap) {
     for (GameObject* screen : Screens()) {
         ShowAll(*screen);
