@@ -75,7 +75,7 @@ void CoinAccount::Change(const LedgerEntry& entry, Reply reply) {
         return;
     }
     EnsureUnsentLoaded();
-    unsent_.push_back(Unsent{*user_, entry, std::move(reply), false});
+    unsent_.push_back(Unsent{*user_, entry, std::move(reply), false, false});
     SaveUnsent();
 }
 
@@ -220,8 +220,12 @@ void CoinAccount::TakePostAnswer(const LedgerRequest& answer) {
         told = Answer{Outcome::Refused, 0, answer.code(), answer.error()};
     }
     // Told even after "unreachable": the player is to see how a change that waited ended. A
-    // restart's changes have no listener.
-    if (done.reply) done.reply(told);
+    // change of an earlier launch has no caller left; the screens hear it instead.
+    if (done.reply) {
+        done.reply(told);
+    } else if (done.fromEarlierLaunch && current) {
+        OnEarlierChangeSettledCB.Invoke(done.entry, told);
+    }
 }
 
 void CoinAccount::LoadUnsent() {
@@ -249,7 +253,7 @@ void CoinAccount::LoadUnsent() {
                                " is damaged and left out");
             continue;
         }
-        unsent_.push_back(Unsent{user->get<std::string>(), *entry, {}, false});
+        unsent_.push_back(Unsent{user->get<std::string>(), *entry, {}, false, true});
     }
     if (!unsent_.empty())
         engine::Log::Info(std::to_string(unsent_.size()) +

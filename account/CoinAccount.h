@@ -55,6 +55,10 @@ public:
 
     // Each change of trouble, for a note on screen.
     engine::CallbackList<Trouble> OnTroubleCB;
+    // A change of the signed-in player made before this launch (read back from unsentFile) that
+    // the ledger has now answered, Done or Refused: nobody of this launch asked for it, so the
+    // screens say how it ended.
+    engine::CallbackList<const LedgerEntry&, const Answer&> OnEarlierChangeSettledCB;
 
     // The player whose ledger the wallet shows, from now on: their unsent changes go first,
     // then their balance is read.
@@ -87,6 +91,8 @@ private:
         LedgerEntry entry;
         Reply reply;
         bool toldUnreachable = false;
+        // Read back from unsentFile: made before this launch, so nobody waits for its answer.
+        bool fromEarlierLaunch = false;
     };
 
     StatsGold* Wallet() const;

@@ -85,6 +85,18 @@ const char* const kSavedHint = "Your profile is saved.";
 const char* const kNoFreeCoinsHint =
     "Free coins are there for you when your balance drops below 100.";
 
+// What a change of the player's coins made in an earlier session was, for its note.
+std::string EarlierChangeWhat(const LedgerEntry& entry) {
+    const int64_t coins = entry.amount < 0 ? -entry.amount : entry.amount;
+    if (entry.kind == LedgerEntry::kWithdrawal)
+        return "your withdrawal of " + std::to_string(coins) + " coins";
+    if (entry.kind == LedgerEntry::kFreeCoins) return "your free coins";
+    if (entry.kind == LedgerEntry::kStopPenalty)
+        return "the " + std::to_string(coins) + " coins for leaving a game";
+    return std::string("a game's result of ") + (entry.amount < 0 ? "-" : "+") +
+           std::to_string(coins) + " coins";
+}
+
 // The components that are not screens, off while their references are set: they wake when
 // the scene switches them on, after the screens have registered.
 GameObject* BuildManagers(engine::Scene& scene, Transform* canvas, MainScene& main) {
@@ -278,6 +290,15 @@ void WireLobby(MainScene& main) {
     main.record->OnSaveTroubleCB.Add([hint](bool failing) {
         hint->showHintText(failing ? kNotSavedHint : kSavedHint);
     });
+    main.coins->OnEarlierChangeSettledCB.Add(
+        [hint](const LedgerEntry& entry, const CoinAccount::Answer& answer) {
+            const std::string what = EarlierChangeWhat(entry);
+            hint->showHintText(
+                answer.outcome == CoinAccount::Outcome::Done
+                    ? "From your last session, " + what + " reached the server. Your balance is now " +
+                          std::to_string(answer.balance) + " coins."
+                    : "From your last session, " + what + " was refused by the server; nothing changed.");
+        });
     main.coins->OnTroubleCB.Add([hint](CoinAccount::Trouble trouble) {
         if (trouble == CoinAccount::Trouble::BalanceNotLoaded)
             hint->showHintText(kBalanceNotLoadedHint);

@@ -84,6 +84,35 @@ TEST(CoinAccount, AChangeTheLedgerTookButNeverAnsweredCountsOnceAfterARestart) {
     EXPECT_EQ(third.coins->unsentCount(), 0u);
 }
 
+// A change left from an earlier launch has nobody waiting for it: when the ledger answers it, the
+// screens hear how it ended; a change of this launch made without a listener is not taken for one.
+TEST(CoinAccount, AChangeOfAnEarlierLaunchIsToldToTheScreensWhenTheLedgerAnswersIt) {
+    TempFolder folder;
+    auto ledger = std::make_shared<InMemoryCoinLedger>();
+    ledger->reachable = false;
+    {
+        CoinLaunch first(ledger, folder / "unsent.json");
+        first.coins->SignIn("u1");
+        first.coins->Change(LedgerEntry{LedgerEntry::kWithdrawal, "w-1", 50, std::nullopt},
+                            [](const CoinAccount::Answer&) {});
+        first.Frames(3);
+    }
+    ledger->reachable = true;
+    CoinLaunch second(ledger, folder / "unsent.json");
+    std::vector<std::string> heard;
+    second.coins->OnEarlierChangeSettledCB.Add(
+        [&heard](const LedgerEntry& entry, const CoinAccount::Answer& answer) {
+            heard.push_back(entry.key + (answer.outcome == CoinAccount::Outcome::Done ? " done " : " refused ") +
+                            std::to_string(answer.balance));
+        });
+    second.coins->SignIn("u1");
+    second.coins->Change(Round("round-now", 20));
+    second.Frames(6);
+    EXPECT_EQ(heard, std::vector<std::string>{"w-1 done 150"});
+    EXPECT_EQ(second.wallet->coins(), 170);
+    EXPECT_EQ(second.coins->unsentCount(), 0u);
+}
+
 // Until the ledger answers, the wallet shows no balance at all (never a stand-in), the screens
 // hear why, and the ledger is asked again until it answers.
 TEST(CoinAccount, AnUnreachableLedgerIsSaidAndAskedAgainAndNoStandInIsShown) {
