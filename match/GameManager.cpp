@@ -492,7 +492,7 @@ void GameManager::CheckIfNextPlayerIsBot() {
 void GameManager::ScheduleBotAction(float delay) {
     // Not kept: the call checks when it fires that it still belongs to this game.
     const uint64_t epoch = playEpoch_;
-    engine::Timer(delay, lifetime_.Guard([this, epoch] {
+    engine::Timer(scene(), delay, lifetime_.Guard([this, epoch] {
         if (epoch == playEpoch_) DelayedBotAction();
     }));
 }
@@ -723,7 +723,7 @@ void GameManager::EndThisGame() {
     // The round end's first wait, at the table's pace like the screen's own.
     const TablePace* pace = TablePace::InScene(scene());
     const float delay = kEndRoundScreenDelay * (pace != nullptr ? pace->delayScale() : 1.0f);
-    engine::Timer(delay, lifetime_.Guard([this, epoch] {
+    engine::Timer(scene(), delay, lifetime_.Guard([this, epoch] {
         if (epoch == playEpoch_ && _gamePhase == GamePhase::RoundEnded)
             ShowEndRoundScreenEndRoundScreen();
     }));
@@ -776,7 +776,7 @@ void GameManager::PerformCardsRedraw(bool playerAgreed, bool opponentAgreed) {
     const double now = scene().clock().time();
     const double dealAt = std::max({playerFinishSwapTime, opponentFinishSwapTime, now});
     const auto wait = static_cast<float>(dealAt - now + kRedrawDealPause);
-    swapCardsTimer.RestartTimer(wait, lifetime_.Guard([this, dealOrder] {
+    swapCardsTimer.RestartTimer(scene(), wait, lifetime_.Guard([this, dealOrder] {
         if (deck == nullptr) return;
         RecordMove(MoveRecord::Action::Deal, nullptr, nullptr,
                    deck->PrepareDeckToReorder(gameData_->gameRandomSeed, dealOrder));

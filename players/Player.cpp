@@ -42,7 +42,8 @@ Player::Player(Deck* stockPile, DeferPanelBinding) : deck(stockPile) {
 Player::~Player() = default;
 
 engine::Scene* Player::scene() const {
-    return deck != nullptr ? &deck->scene() : nullptr;
+    if (deck != nullptr) return &deck->scene();
+    return myHand != nullptr ? &myHand->scene() : nullptr;
 }
 
 void Player::FindSceneObjects() {
@@ -345,9 +346,14 @@ void Player::RunTimerWithAction(std::function<void()> action) {
 }
 
 void Player::RunLater(float seconds, std::function<void()> action) {
+    engine::Scene* table = scene();
+    if (table == nullptr) {
+        engine::Log::Error("A seat without a table cannot wait to act");
+        return;
+    }
     // Nobody keeps this timer: the seat's lifetime is what cancels it.
     [[maybe_unused]] const engine::Timer pending(
-        seconds, lifetime_.Guard([action = std::move(action)] {
+        *table, seconds, lifetime_.Guard([action = std::move(action)] {
             if (action) action();
         }));
 }

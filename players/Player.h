@@ -169,7 +169,8 @@ protected:
     // (a virtual call from the base constructor would bind the human's panel).
     struct DeferPanelBinding {};
     Player(Deck* deck, DeferPanelBinding);
-    // The scene the seat plays in: its stock's; none for a seat without a stock (a test's).
+    // The scene the seat plays in: its stock's, else its hand's; none for a seat of a test
+    // without either.
     engine::Scene* scene() const;
 
     // The human's seat (the owner of the match controller's human hand).

@@ -100,7 +100,7 @@ void TurnTimer::RefreshSeconds() {
 void TurnTimer::GiveWarning() {
     isTimerEnding = true;
     const float pause = scene().random().Range(kWarningPauseMin, kWarningPauseMax);
-    warningPause_.RestartTimer(pause, [this] { isTimerEnding = false; });
+    warningPause_.RestartTimer(scene(), pause, [this] { isTimerEnding = false; });
     OnTimerIsEndingCB.Invoke();
 }
 

@@ -49,7 +49,7 @@ void FullscreenTextMessage::ShowNote(const std::string& note, float time) {
 void FullscreenTextMessage::Show(float time) {
     ShowWindow();
     if (!currentTimer) currentTimer.emplace();
-    currentTimer->RestartTimer(time, [this] { CloseWindow(); });
+    currentTimer->RestartTimer(scene(), time, [this] { CloseWindow(); });
 }
 
 void FullscreenTextMessage::RemapReferences(const engine::CloneMap& map) {

@@ -143,7 +143,7 @@ void DropZone::ReturnCardsToDeck() {
     const CardDestination destination(&stockObject, stockObject.transform().position(), 0.0f);
     for (size_t i = 0; i < cards.size(); ++i) {
         Card* card = cards[i];
-        engine::Timer(kReturnToDeckInterval * static_cast<float>(i),
-              [card, destination] { CardsExtensions::DealCard(card, destination); });
+        engine::Timer(scene(), kReturnToDeckInterval * static_cast<float>(i),
+                      [card, destination] { CardsExtensions::DealCard(card, destination); });
     }
 }

@@ -6,13 +6,13 @@
 
 namespace engine {
 
-Timer::Timer(float time, std::function<void()> finishAction) {
-    RestartTimer(time, std::move(finishAction));
+Timer::Timer(Scene& scene, float time, std::function<void()> finishAction) {
+    RestartTimer(scene, time, std::move(finishAction));
 }
 
-void Timer::RestartTimer(float time, std::function<void()> finishAction) {
+void Timer::RestartTimer(Scene& scene, float time, std::function<void()> finishAction) {
     Kill();
-    call_ = Tweens::DelayedCall(time, std::move(finishAction));
+    call_ = Tweens::DelayedCall(scene, time, std::move(finishAction));
 }
 
 void Timer::Kill() {

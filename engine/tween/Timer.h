@@ -6,7 +6,9 @@
 
 namespace engine {
 
-// A one-shot delayed call on game time, run in the animation stage of the current scene (so
+class Scene;
+
+// A one-shot delayed call on game time, run in the animation stage of the given scene (so
 // time scale 0 holds it back, and it runs after the frame's per-frame steps and delayed
 // calls).
 //
@@ -17,11 +19,11 @@ class Timer {
 public:
     // Schedules nothing; for a timer created before its first use.
     Timer() = default;
-    // Schedules `finishAction` once, `time` seconds of game time from now.
-    Timer(float time, std::function<void()> finishAction);
+    // Schedules `finishAction` once, `time` seconds of the scene's game time from now.
+    Timer(Scene& scene, float time, std::function<void()> finishAction);
 
-    // Cancels this timer's pending call, if any, and schedules the new one.
-    void RestartTimer(float time, std::function<void()> finishAction);
+    // Cancels this timer's pending call, if any, and schedules the new one in `scene`.
+    void RestartTimer(Scene& scene, float time, std::function<void()> finishAction);
     // Cancels the pending call, if any.
     void Kill();
     // A call is pending.

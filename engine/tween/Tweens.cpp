@@ -251,6 +251,13 @@ TweenHandle Tweens::DelayedCall(float seconds, std::function<void()> callback) {
     return TweenHandle(wait);
 }
 
+TweenHandle Tweens::DelayedCall(Scene& scene, float seconds, std::function<void()> callback) {
+    auto wait = std::make_shared<Tween>(seconds);
+    wait->AddOnComplete(std::move(callback));
+    scene.tweens().Add(wait);
+    return TweenHandle(wait);
+}
+
 SequenceHandle Tweens::NewSequence() {
     return SequenceHandle(Start(std::make_shared<Sequence>()));
 }

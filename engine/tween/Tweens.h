@@ -14,6 +14,7 @@ namespace engine {
 
 class Transform;
 class RectTransform;
+class Scene;
 class TweenManager;
 
 // The value-animation layer as the game calls it. Every animation runs over `duration` seconds
@@ -85,6 +86,8 @@ public:
 
     // Runs `callback` once, `seconds` of game time from now (in the animation stage).
     static TweenHandle DelayedCall(float seconds, std::function<void()> callback);
+    // The same in `scene`, whichever scene is being stepped or built.
+    static TweenHandle DelayedCall(Scene& scene, float seconds, std::function<void()> callback);
 
     // An empty sequence in the current scene, to fill before its first frame.
     static SequenceHandle NewSequence();

@@ -30,7 +30,7 @@ TEST(TimerTest, CallsOnceOnTheFirstFrameAtOrAfterItsTime) {
     for (float dt : {1.0f / 60, 0.05f, 0.016f, 0.1f}) {
         SCOPED_TRACE(dt);
         TimerFixture f;
-        engine::Timer timer(0.3f, f.Call(1));
+        engine::Timer timer(f.scene, 0.3f, f.Call(1));
         double lastBefore = 0;
         while (f.calls.empty() && f.scene.clock().time() < 1) {
             lastBefore = f.scene.clock().time();
@@ -46,9 +46,9 @@ TEST(TimerTest, CallsOnceOnTheFirstFrameAtOrAfterItsTime) {
 
 TEST(TimerTest, RestartReplacesThePendingCallAndKillCancelsIt) {
     TimerFixture f;
-    engine::Timer timer(0.3f, f.Call(1));
+    engine::Timer timer(f.scene, 0.3f, f.Call(1));
     f.Step(0.1f, 2);
-    timer.RestartTimer(0.5f, f.Call(2));  // counts from now, 0.2
+    timer.RestartTimer(f.scene, 0.5f, f.Call(2));  // counts from now, 0.2
     f.Step(0.1f, 4);
     EXPECT_TRUE(f.calls.empty());
     f.Step(0.1f, 1);
@@ -56,7 +56,7 @@ TEST(TimerTest, RestartReplacesThePendingCallAndKillCancelsIt) {
     EXPECT_EQ(f.calls[0].first, 2);
     EXPECT_NEAR(f.calls[0].second, 0.7, 1e-5);
 
-    timer.RestartTimer(0.2f, f.Call(3));
+    timer.RestartTimer(f.scene, 0.2f, f.Call(3));
     f.Step(0.1f, 1);
     timer.Kill();
     timer.Kill();
@@ -67,14 +67,14 @@ TEST(TimerTest, RestartReplacesThePendingCallAndKillCancelsIt) {
 
 TEST(TimerTest, ATimerNobodyKeepsStillCallsAndCanRestartItselfFromItsAction) {
     TimerFixture f;
-    { engine::Timer forgotten(0.2f, f.Call(1)); }
+    { engine::Timer forgotten(f.scene, 0.2f, f.Call(1)); }
     // A repeating warning: the action schedules the next round on the same timer.
     std::optional<engine::Timer> repeating;
     int rounds = 0;
     std::function<void()> again = [&] {
-        if (++rounds < 3) repeating->RestartTimer(0.25f, again);
+        if (++rounds < 3) repeating->RestartTimer(f.scene, 0.25f, again);
     };
-    repeating.emplace(0.25f, again);
+    repeating.emplace(f.scene, 0.25f, again);
     f.Step(0.05f, 40);
     ASSERT_EQ(f.calls.size(), 1u);
     EXPECT_EQ(rounds, 3);
@@ -82,7 +82,7 @@ TEST(TimerTest, ATimerNobodyKeepsStillCallsAndCanRestartItselfFromItsAction) {
 
 TEST(TimerTest, TimeScaleZeroHoldsTimersBack) {
     TimerFixture f;
-    engine::Timer timer(0.2f, f.Call(1));
+    engine::Timer timer(f.scene, 0.2f, f.Call(1));
     f.scene.clock().SetTimeScale(0);
     f.Step(0.1f, 50);
     EXPECT_TRUE(f.calls.empty());
@@ -90,4 +90,17 @@ TEST(TimerTest, TimeScaleZeroHoldsTimersBack) {
     f.scene.clock().SetTimeScale(1);
     f.Step(0.1f, 2);
     EXPECT_EQ(f.calls.size(), 1u);
+}
+
+TEST(TimerTest, ATimerRunsInItsOwnSceneWhicheverSceneIsCurrent) {
+    TimerFixture table;
+    TimerFixture other;  // the newer scene, and so the current one
+    ASSERT_EQ(engine::Scene::Current(), &other.scene);
+    const engine::Timer timer(table.scene, 0.2f, table.Call(1));
+    other.Step(0.1f, 5);
+    EXPECT_TRUE(table.calls.empty());
+    EXPECT_TRUE(timer.IsRunning());
+    table.Step(0.1f, 3);
+    ASSERT_EQ(table.calls.size(), 1u);
+    EXPECT_NEAR(table.calls[0].second, 0.2, 1e-6);
 }

@@ -68,7 +68,7 @@ TEST_F(TutorialTest, PagesThroughEveryPanelWhileTheGameStandsStill) {
 
 TEST_F(TutorialTest, TheGameContinuesExactlyWhereItStood) {
     bool fired = false;
-    engine::Timer timer(1.0f, [&fired] { fired = true; });
+    engine::Timer timer(scene, 1.0f, [&fired] { fired = true; });
     for (int i = 0; i < 10; ++i) scene.Step(kFrame);  // 0.5 s of the timer gone
 
     tutorial->Start_Tutorial();
