@@ -8,7 +8,11 @@
 #include "account/CoinText.h"
 #include "account/StatsGold.h"
 #include "app/RoundJournal.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "match/GameData.h"
+#include "match/GameManager.h"
+#include "rules/Bid.h"
 #include "scoring/RoundEndScreen.h"
 #include "shell/GameAreaMainScreen.h"
 #include "shell/UIManager.h"
@@ -70,6 +74,30 @@ bool StartGameFromLobby(const engine::Scene& scene) {
     return true;
 }
 
+// What the screen reported, done by the game.
+void Act(engine::Scene& scene, GameManager* game, RoundEndReport report) {
+    switch (report) {
+        case RoundEndReport::Done:
+            if (game != nullptr) game->RoundEndShown();
+            return;
+        case RoundEndReport::Lobby:
+            // Leaving before the end counts the game as played, as leaving the table does.
+            if (game != nullptr && !game->IsGameEnded()) game->CloseThisGame();
+            if (!ShowLobby(scene)) engine::Log::Error("RoundEndScreen: there is no lobby to return to");
+            return;
+        case RoundEndReport::Next:
+            // Through the lobby, so its balance check and its alert apply: a refused start
+            // leaves the player in the lobby with the reason.
+            if (StartGameFromLobby(scene)) return;
+            if (game == nullptr) {
+                engine::Log::Error("RoundEndScreen: there is no match controller to start a game");
+                return;
+            }
+            game->StartNewGame(GameType::Quick, Bid(), GameData(scene.random()));
+            return;
+    }
+}
+
 }  // namespace
 
 // The screen's own scene: the wallet, record and lobby beside it, never another scene's.
@@ -78,6 +106,8 @@ void RoundEndLinks::Wire(RoundEndScreen& screen) {
     screen.readBalance = [scene] { return ReadBalance(*scene); };
     screen.writeBalance = [scene](int32_t balance) { return WriteBalance(*scene, balance); };
     screen.saveBalance = [scene](const std::string& text) { return SaveBalance(*scene, text); };
-    screen.showLobby = [scene] { return ShowLobby(*scene); };
-    screen.startGameFromLobby = [scene] { return StartGameFromLobby(*scene); };
+    RoundEndScreen* reporter = &screen;
+    screen.OnReportCB.Add([reporter](RoundEndReport report) {
+        Act(reporter->scene(), reporter->gameManager, report);
+    });
 }

@@ -228,6 +228,26 @@ void GameManager::StartNewMatch() {
     deck->DealCards(CreateHandDealOrder());
 }
 
+void GameManager::RoundEndShown() {
+    if (_gamePhase != GamePhase::RoundEnded) {
+        engine::Log::Error("RoundEndShown: no round has ended (phase " + ToString(_gamePhase) + ")");
+        return;
+    }
+    if (GameIsOver()) {
+        CloseThisGame();
+        return;
+    }
+    StartNewMatch();
+}
+
+bool GameManager::GameIsOver() const {
+    if (matchFollowsTable_) return match_.phase == GamePhase::GameEnded;
+    // A table the match no longer follows: its seats' scores tell.
+    return std::any_of(playerList.begin(), playerList.end(), [](const auto& seat) {
+        return seat->CheckIfPlayerHasEnoughScoreToWinGame();
+    });
+}
+
 void GameManager::DealIntoMatch() {
     rules::MatchEvents events;
     if (matchFollowsTable_ && match_.phase == GamePhase::RoundEnded) {

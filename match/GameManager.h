@@ -176,6 +176,9 @@ public:
     void StartNewGame(GameType gameType, Bid bid, GameData gameData);
     // Deals and starts the next round.
     void StartNewMatch();
+    // The round end screen has shown the round: the next round is dealt, or the game closed
+    // when that round ended it.
+    void RoundEndShown();
     // Statistics, the table hidden, phase GameEnded. Refused ("Game already ended") when no
     // game is running, so a game is never counted twice.
     void CloseThisGame();
@@ -270,6 +273,8 @@ private:
     void ResetPlayers();
     std::vector<Hand*> CreateHandDealOrder() const;
     void InitPhasesQueue();
+    // The round just ended ended the game.
+    bool GameIsOver() const;
     // The round the table is about to deal, dealt into the match from the same seed.
     void DealIntoMatch();
     void RecreatePhasesQueue();

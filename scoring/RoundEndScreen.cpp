@@ -11,7 +11,6 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "match/GameData.h"
 #include "match/GameManager.h"
 #include "players/Player.h"
 #include "rules/Bid.h"
@@ -39,8 +38,6 @@ RoundEndScreen::RoundEndScreen(const RoundEndScreen& other)
       readBalance(other.readBalance),
       writeBalance(other.writeBalance),
       saveBalance(other.saveBalance),
-      showLobby(other.showLobby),
-      startGameFromLobby(other.startGameFromLobby),
       playerCardsAreas(other.playerCardsAreas),
       returnBackButton(other.returnBackButton),
       playNextGame(other.playNextGame) {
@@ -75,13 +72,16 @@ void RoundEndScreen::SubscribeToMatchController() {
     }
     endRoundSubscription_ = gameManager->OnShowEndRoundScreenCB.Subscribe([this] {
         if (gameManager == nullptr) return;
-        EndRound({gameManager->thisPlayerHand, gameManager->otherPlayerHand});
+        std::optional<rules::RoundOutcome> given;
+        if (gameManager->matchFollowsTable()) given = gameManager->match().roundEnd.outcome;
+        EndRound({gameManager->thisPlayerHand, gameManager->otherPlayerHand}, given);
     });
 }
 
 // --- The round end ------------------------------------------------------------------------
 
-void RoundEndScreen::EndRound(std::array<Hand*, 2> playersHand) {
+void RoundEndScreen::EndRound(std::array<Hand*, 2> playersHand,
+                              std::optional<rules::RoundOutcome> given) {
     for (size_t j = 0; j < playersHand.size(); ++j) {
         const PlayerCardsArea& area = playerCardsAreas[j];
         if (playersHand[j] == nullptr || playersHand[j]->playerOfThisHand() == nullptr) {
@@ -96,10 +96,11 @@ void RoundEndScreen::EndRound(std::array<Hand*, 2> playersHand) {
     TurnOnScreen();
     ShowButtons(false);
     if (roundEnd_.IsRunning()) StopCoroutine(roundEnd_);
-    roundEnd_ = StartCoroutine(EndRoundAnimation(playersHand));
+    roundEnd_ = StartCoroutine(EndRoundAnimation(playersHand, given));
 }
 
-engine::Routine RoundEndScreen::EndRoundAnimation(std::array<Hand*, 2> playersHand) {
+engine::Routine RoundEndScreen::EndRoundAnimation(std::array<Hand*, 2> playersHand,
+                                                  std::optional<rules::RoundOutcome> given) {
     RoundEndTimeline timeline(scene().clock());
     timeline.SetPace(PaceScale());
     result_ = RoundResult{};
@@ -117,7 +118,7 @@ engine::Routine RoundEndScreen::EndRoundAnimation(std::array<Hand*, 2> playersHa
         melded[j] = playersHand[j]->GetSequencedCards();
         unmatched[j] = playersHand[j]->GetNotSequencedCards();
     }
-    DecideRound(melded, unmatched);
+    DecideRound(melded, unmatched, given);
 
     for (size_t j = 0; j < playersHand.size(); ++j) {
         PlayerCardsArea& area = playerCardsAreas[j];
@@ -175,12 +176,14 @@ void RoundEndScreen::FinishRound(const RoundEndTimeline& timeline) {
         result_.coinsBefore = Balance();
         result_.coinsAfter = result_.coinsBefore;
         OnRoundScoredCB.Invoke(result_);
-        gameManager->StartNewMatch();
+        // The next round is dealt meanwhile.
+        OnReportCB.Invoke(RoundEndReport::Done);
         // Last: switching the screen off ends this routine.
         TurnOffScreen();
         return;
     }
-    gameManager->CloseThisGame();
+    // The game is closed meanwhile (its statistics saved) before the coins are settled.
+    OnReportCB.Invoke(RoundEndReport::Done);
     calculateResult();
     StartCoroutine(ShowButtonsAfterPause(timeline));
     winner->player->WinGame();
@@ -233,7 +236,8 @@ void RoundEndScreen::SwapPlayers() {
 }
 
 void RoundEndScreen::DecideRound(const std::array<std::vector<Card*>, 2>& melded,
-                                 const std::array<std::vector<Card*>, 2>& unmatched) {
+                                 const std::array<std::vector<Card*>, 2>& unmatched,
+                                 const std::optional<rules::RoundOutcome>& given) {
     const bool humanDeclared = gameManager != nullptr && playerCardsAreas[0].player != nullptr &&
                                playerCardsAreas[0].player == gameManager->roundWinner;
     const size_t declarer = humanDeclared ? 0 : 1;
@@ -256,20 +260,22 @@ void RoundEndScreen::DecideRound(const std::array<std::vector<Card*>, 2>& melded
     input.bonusPoints =
         gameManager != nullptr && gameManager->bid() ? gameManager->bid()->bonusPoints() : 0;
     outcome_ = rules::ScoreRound(input);
-    CompareWithTheMatch();
+    if (given) {
+        CompareWithTheHands(*given);
+        outcome_ = *given;
+    }
     OnRoundDecidedCB.Invoke(outcome_);
 }
 
-void RoundEndScreen::CompareWithTheMatch() const {
-    if (gameManager == nullptr || !gameManager->matchFollowsTable()) return;
-    const rules::RoundOutcome& match = gameManager->match().roundEnd.outcome;
-    if (match.winner == outcome_.winner && match.winType == outcome_.winType &&
-        match.points == outcome_.points && match.scores == outcome_.scores)
+void RoundEndScreen::CompareWithTheHands(const rules::RoundOutcome& decided) const {
+    const rules::RoundOutcome& hands = outcome_;
+    if (decided.winner == hands.winner && decided.winType == hands.winType &&
+        decided.points == hands.points && decided.scores == hands.scores)
         return;
     engine::Log::Error("The round end and the match score the round differently: " +
-                       std::to_string(outcome_.points) + " " + ToString(outcome_.winType) +
-                       " here, " + std::to_string(match.points) + " " +
-                       ToString(match.winType) + " in the match");
+                       std::to_string(hands.points) + " " + ToString(hands.winType) +
+                       " here, " + std::to_string(decided.points) + " " +
+                       ToString(decided.winType) + " in the match");
 }
 
 void RoundEndScreen::CalculatePoints() {
@@ -385,23 +391,13 @@ void RoundEndScreen::ShowBanner(const std::string& text) const {
 // --- The two buttons -----------------------------------------------------------------------
 
 void RoundEndScreen::ReturnToLobby() {
-    // Leaving before the end counts the game as played, as leaving the table does.
-    if (gameManager != nullptr && !gameManager->IsGameEnded()) gameManager->CloseThisGame();
     TurnOffScreen();
-    if (!showLobby || !showLobby())
-        engine::Log::Error("RoundEndScreen: there is no lobby to return to");
+    OnReportCB.Invoke(RoundEndReport::Lobby);
 }
 
 void RoundEndScreen::PlayNextGame() {
     TurnOffScreen();
-    // Through the lobby, so its balance check and its alert apply: a refused start leaves the
-    // player in the lobby with the reason.
-    if (startGameFromLobby && startGameFromLobby()) return;
-    if (gameManager == nullptr) {
-        engine::Log::Error("RoundEndScreen: there is no match controller to start a game");
-        return;
-    }
-    gameManager->StartNewGame(GameType::Quick, Bid(), GameData(scene().random()));
+    OnReportCB.Invoke(RoundEndReport::Next);
 }
 
 void RoundEndScreen::RemapReferences(const engine::CloneMap& map) {

@@ -28,14 +28,20 @@ class Hand;
 class Player;
 class ScoreBall;
 
-// The screen shown when a round has been ended by a knock, a gin or a big gin. It asks the rules
-// for the round's result first (the layoffs and the score, from the hands as they stand), then
-// shows it: lays both hands out as melds and deadwood, flies the defender's layoffs after a
-// knock, shows the points (knock, undercut, gin, big gin, the stake's round bonus), and then has
-// the match controller deal the next round or closes the game and settles the coin balance by
-// the difference of the final scores. Opens by itself when the match controller asks for it.
-// Its banners go through the match controller's; the wallet, the player record and the lobby
-// lie beyond the table and are reached through the callbacks below, which the app wires.
+// What the round end screen tells the game: Done once it has shown and scored a round (the
+// game deals the next round, or closes the game the round ended), Next for PLAY NEXT GAME, Lobby
+// for the way back to the lobby. The app acts on it (RoundEndLinks).
+enum class RoundEndReport { Done, Next, Lobby };
+
+// The screen shown when a round has been ended by a knock, a gin or a big gin. It shows the
+// round's result as the match decided it (the outcome it is given; decided from the hands as
+// they stand only for a table the match no longer follows): lays both hands out as melds and
+// deadwood, flies the defender's layoffs after a knock, shows the points (knock, undercut, gin,
+// big gin, the stake's round bonus), reports Done, and at the end of the game settles the coin
+// balance by the difference of the final scores and shows its two buttons. Opens by itself when
+// the match controller asks for it, and asks nothing of it: what comes next is reported. Its
+// banners go through the match controller's; the wallet and the player record lie beyond the
+// table and are reached through the callbacks below, which the app wires.
 class RoundEndScreen : public engine::Cloneable<RoundEndScreen, engine::UiScreen> {
 public:
     RoundEndScreen() = default;
@@ -55,11 +61,6 @@ public:
     std::function<std::optional<std::string>(int32_t balance)> writeBalance;
     // Saves the wallet's text with the player record; false when there is no record.
     std::function<bool(const std::string& balanceText)> saveBalance;
-    // Shows the lobby with the other screens off; false when there is no lobby to show.
-    std::function<bool()> showLobby;
-    // Starts a game the way the lobby does, so that its balance check applies; false when
-    // there is no lobby.
-    std::function<bool()> startGameFromLobby;
 
     // Slot 0 shows the human's hand, slot 1 the opponent's.
     std::array<PlayerCardsArea, 2> playerCardsAreas;
@@ -77,12 +78,16 @@ public:
     engine::CallbackList<const RoundResult&> OnRoundScoredCB;
     // Raised when a round end has been decided, before any of it is shown.
     engine::CallbackList<const rules::RoundOutcome&> OnRoundDecidedCB;
+    // What comes next, as the screen reports it (see RoundEndReport).
+    engine::CallbackList<RoundEndReport> OnReportCB;
 
     // The result of the round being shown, as the rules decided it when the round end began.
     const rules::RoundOutcome& outcome() const { return outcome_; }
 
-    // Shows the screen and plays the round end of the hands [human, opponent].
-    void EndRound(std::array<Hand*, 2> playersHand);
+    // Shows the screen and plays the round end of the hands [human, opponent] with the outcome
+    // the match gave; without one it is decided from the hands.
+    void EndRound(std::array<Hand*, 2> playersHand,
+                  std::optional<rules::RoundOutcome> given = std::nullopt);
     void AssignWinnerAndLoserOfTheMatch(Player* firstPlayer);
     void CalculatePoints();
     bool CheckIfIsItUndercut(int32_t totalPoints) const { return totalPoints <= 0; }
@@ -102,9 +107,9 @@ public:
 
     // --- The two buttons -------------------------------------------------------------------
 
-    // Back to the lobby, with every other screen off.
+    // The screen goes and reports Lobby: back to the lobby (a game still running is closed).
     void ReturnToLobby();
-    // A new game, as the lobby starts one (the balance is checked there).
+    // The screen goes and reports Next: a new game, as the lobby starts one.
     void PlayNextGame();
 
     // The result of the last round end so far.
@@ -117,18 +122,20 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Routine EndRoundAnimation(std::array<Hand*, 2> playersHand);
+    engine::Routine EndRoundAnimation(std::array<Hand*, 2> playersHand,
+                                      std::optional<rules::RoundOutcome> given);
     // The two buttons, 0.5 s after the timeline's now.
     engine::Routine ShowButtonsAfterPause(RoundEndTimeline timeline);
     void ShowPlayers(const std::array<Hand*, 2>& playersHand);
     // The layoffs and the score of the round from the hands' melded and unmatched cards, by
     // slot; the match controller's round winner is the declarer.
     void DecideRound(const std::array<std::vector<Card*>, 2>& melded,
-                     const std::array<std::vector<Card*>, 2>& unmatched);
+                     const std::array<std::vector<Card*>, 2>& unmatched,
+                     const std::optional<rules::RoundOutcome>& given);
     // Logs a fault when the rows' deadwood differs from what the round was decided on.
     void CheckRowsAgree(int32_t winnerRow, int32_t loserRow) const;
-    // Logs a fault when the match the controller keeps scored the round otherwise.
-    void CompareWithTheMatch() const;
+    // Logs a fault when the hands as they lie score the round otherwise than `decided`.
+    void CompareWithTheHands(const rules::RoundOutcome& decided) const;
     void FinishRound(const RoundEndTimeline& timeline);
     void ShowButtons(bool visible);
     void ResetBalls();

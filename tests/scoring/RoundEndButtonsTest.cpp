@@ -132,36 +132,25 @@ TEST(RoundEndButtonsTest, ANewGameGoesThroughTheLobbysBalanceCheck) {
     }
 }
 
-TEST(RoundEndButtonsTest, TheButtonsReachTheLobbyTheScreenIsGiven) {
+TEST(RoundEndButtonsTest, TheButtonsReportWhatComesNextAndTheGameDoesItWithoutALobbyToo) {
     TableHarness t({.roundEnd = true});
+    std::vector<RoundEndReport> reports;
+    t.screen->OnReportCB.Add([&](RoundEndReport report) { reports.push_back(report); });
     PlayToTheButtons(t);
     if (::testing::Test::HasFatalFailure()) return;
-    int shown = 0;
-    int started = 0;
-    bool thereIsALobby = true;
-    t.screen->showLobby = [&] {
-        ++shown;
-        return thereIsALobby;
-    };
-    t.screen->startGameFromLobby = [&] {
-        ++started;
-        return thereIsALobby;
-    };
-
-    // The lobby starts the game (or refuses it): the table deals nothing of its own.
-    t.screen->PlayNextGame();
-    EXPECT_EQ(started, 1);
+    // The round end closed the game itself by its report.
+    ASSERT_EQ(reports, std::vector<RoundEndReport>{RoundEndReport::Done});
     EXPECT_EQ(t.phase(), GamePhase::GameEnded);
-    t.screen->ReturnToLobby();
-    EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(t.log.Contains("there is no lobby"));
 
-    thereIsALobby = false;
+    // No lobby beside this table: the way back says so, and a new game is dealt right here.
     t.screen->ReturnToLobby();
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(reports.back(), RoundEndReport::Lobby);
+    EXPECT_FALSE(t.screen->gameObject().activeInHierarchy());
     EXPECT_TRUE(t.log.Contains("RoundEndScreen: there is no lobby to return to"));
-    // Without a lobby a new game is dealt on this table.
     t.screen->PlayNextGame();
-    EXPECT_EQ(started, 2);
+    EXPECT_EQ(reports.back(), RoundEndReport::Next);
     EXPECT_TRUE(t.StepUntil([&] { return t.phase() == GamePhase::PassTakeDiscard; }, 5));
+    // Leaving through the screen in the middle of a game counts that game as closed.
+    t.screen->ReturnToLobby();
+    EXPECT_EQ(t.phase(), GamePhase::GameEnded);
 }
