@@ -54,11 +54,13 @@ void MerchantAuthService::IssueToken(const httplib::Request& req, httplib::Respo
         JsonReply::SendFailure(res, 401, ReplyCode::NotSignedIn, "wrong app_id or app_key");
         return;
     }
-    IssuedTokens issued;
+    // The random draw and digests happen before the transaction: only the inserts wait for the
+    // store's writer.
+    const MerchantTokens::Drawn drawn = context_.tokens.Draw();
     context_.store.InTransaction([&](StoreTransaction& tx) {
-        issued = context_.tokens.Issue(tx.Tokens(), context_.NowMs());
+        context_.tokens.Keep(tx.Tokens(), drawn, context_.NowMs());
     });
-    JsonReply::Send(res, 200, TokenJson(issued));
+    JsonReply::Send(res, 200, TokenJson(drawn.issued));
 }
 
 // The access token sent along may have run out (that is why one refreshes): only the refresh

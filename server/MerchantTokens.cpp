@@ -25,15 +25,26 @@ bool StartsWithBearer(std::string_view text) {
 MerchantTokens::MerchantTokens(std::int64_t accessSeconds, std::int64_t refreshSeconds)
     : accessSeconds_(accessSeconds), refreshSeconds_(refreshSeconds) {}
 
-IssuedTokens MerchantTokens::Issue(TokenTable& tokens, std::int64_t nowMs) const {
+MerchantTokens::Drawn MerchantTokens::Draw() const {
+    Drawn drawn{{crypto::RandomUrlSafeText(kTokenBytes), crypto::RandomUrlSafeText(kTokenBytes),
+                 accessSeconds_},
+                {},
+                {}};
+    drawn.accessDigest = crypto::Sha256Hex(drawn.issued.accessToken);
+    drawn.refreshDigest = crypto::Sha256Hex(drawn.issued.refreshToken);
+    return drawn;
+}
+
+void MerchantTokens::Keep(TokenTable& tokens, const Drawn& drawn, std::int64_t nowMs) const {
     tokens.RemoveExpired(nowMs);
-    IssuedTokens issued{crypto::RandomUrlSafeText(kTokenBytes),
-                        crypto::RandomUrlSafeText(kTokenBytes), accessSeconds_};
-    tokens.Insert(crypto::Sha256Hex(issued.accessToken), TokenKind::Access,
-                  nowMs + accessSeconds_ * 1000);
-    tokens.Insert(crypto::Sha256Hex(issued.refreshToken), TokenKind::Refresh,
-                  nowMs + refreshSeconds_ * 1000);
-    return issued;
+    tokens.Insert(drawn.accessDigest, TokenKind::Access, nowMs + accessSeconds_ * 1000);
+    tokens.Insert(drawn.refreshDigest, TokenKind::Refresh, nowMs + refreshSeconds_ * 1000);
+}
+
+IssuedTokens MerchantTokens::Issue(TokenTable& tokens, std::int64_t nowMs) const {
+    const Drawn drawn = Draw();
+    Keep(tokens, drawn, nowMs);
+    return drawn.issued;
 }
 
 std::optional<IssuedTokens> MerchantTokens::Refresh(TokenTable& tokens,

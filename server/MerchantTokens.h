@@ -21,6 +21,15 @@ class MerchantTokens {
 public:
     MerchantTokens(std::int64_t accessSeconds, std::int64_t refreshSeconds);
 
+    // A new pair with its digests, drawn outside of any transaction.
+    struct Drawn {
+        IssuedTokens issued;
+        std::string accessDigest;
+        std::string refreshDigest;
+    };
+    Drawn Draw() const;
+    // Keeps a drawn pair (and drops the expired tokens).
+    void Keep(TokenTable& tokens, const Drawn& drawn, std::int64_t nowMs) const;
     IssuedTokens Issue(TokenTable& tokens, std::int64_t nowMs) const;
     // A new pair for a live refresh token, which is spent; nothing when it is not live.
     std::optional<IssuedTokens> Refresh(TokenTable& tokens, const std::string& refreshToken,

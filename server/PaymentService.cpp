@@ -211,16 +211,17 @@ void PaymentService::CreateOrder(const httplib::Request& req, httplib::Response&
     if (!body || JsonReply::RefuseUnknownMembers(*body, members, res)) return;
     std::optional<Refusal> refusal;
     PaymentOrder order;
+    std::optional<std::string> playerId;
+    const std::int64_t now = context_.NowMs();
+    // The id is drawn before any transaction, so the writes wait for no random generator.
+    order.id = crypto::RandomHex(kOrderIdBytes);
+    order.status = OrderStatus::Pending;
+    order.createdAtMs = now;
     context_.store.InTransaction([&](StoreTransaction& tx) {
-        const std::int64_t now = context_.NowMs();
         refusal = CheckToken(context_, req, tx, now);
         if (!refusal) refusal = ReadSignedOrder(context_.options, *body, now, order);
-        std::optional<std::string> playerId;
         if (!refusal) refusal = FindPlayer(req, tx, now, playerId);
         if (refusal) return;
-        order.id = crypto::RandomHex(kOrderIdBytes);
-        order.status = OrderStatus::Pending;
-        order.createdAtMs = now;
         if (!tx.Orders().Insert(order))
             refusal = Refusal{200, ReplyCode::Replayed,
                               "an order with this merchant_order_id exists already"};

@@ -140,25 +140,28 @@ void SqliteServerStore::Run(Session& session, const char* begin,
 }
 
 // The first thread to find no batch running takes every work queued so far, its own among
-// them, and runs them as one transaction; the others wait until their work is done.
+// them, and runs them as one transaction; the others wait until their work is done. When the
+// batch is committed its requests are woken, and so is the first of those queued meanwhile,
+// which leads the next batch with all the work queued by the time it runs.
 void SqliteServerStore::InTransaction(const std::function<void(StoreTransaction&)>& work) {
-    QueuedWork mine{&work, nullptr};
+    QueuedWork mine(&work);
     std::unique_lock lock(queueMutex_);
     queued_.push_back(&mine);
-    while (!mine.done) {
-        if (committing_) {
-            batchCommitted_.wait(lock);
-            continue;
-        }
+    while (committing_ && !mine.done) mine.wake.wait(lock);
+    if (!mine.done) {
         committing_ = true;
         std::vector<QueuedWork*> batch;
         batch.swap(queued_);
         lock.unlock();
         CommitTogether(batch);
         lock.lock();
-        for (QueuedWork* queued : batch) queued->done = true;
         committing_ = false;
-        batchCommitted_.notify_all();
+        // Under the lock: a waiter returns, and its QueuedWork goes, once it sees itself done.
+        for (QueuedWork* queued : batch) {
+            queued->done = true;
+            if (queued != &mine) queued->wake.notify_one();
+        }
+        if (!queued_.empty()) queued_.front()->wake.notify_one();
     }
     if (mine.error) std::rethrow_exception(mine.error);
 }

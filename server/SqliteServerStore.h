@@ -40,9 +40,13 @@ public:
 private:
     class Session;
     struct QueuedWork {
+        explicit QueuedWork(const std::function<void(StoreTransaction&)>* work) : work(work) {}
         const std::function<void(StoreTransaction&)>* work;
         std::exception_ptr error;
         bool done = false;
+        // Woken only when this work is done, or when it is first in the queue and may lead the
+        // next batch: a commit wakes the requests it answered, not every one waiting.
+        std::condition_variable wake;
     };
 
     std::unique_ptr<Session> AcquireReader();
@@ -57,7 +61,6 @@ private:
 
     std::unique_ptr<Session> writer_;
     mutable std::mutex queueMutex_;
-    std::condition_variable batchCommitted_;
     std::vector<QueuedWork*> queued_;
     bool committing_ = false;  // a thread is running a batch on the writer
 
