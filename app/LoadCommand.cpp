@@ -22,6 +22,7 @@
 #include "app/LoadHttp.h"
 #include "app/LoadPlayer.h"
 #include "app/LoadSettings.h"
+#include "app/LoadStoreCheck.h"
 #include "app/ToolArgs.h"
 #include "app/ToolCommands.h"
 #include "services/Json.h"
@@ -39,10 +40,13 @@ constexpr size_t kProblemsShown = 20;
 
 const char* const kUsage =
     "load needs --backend URL[,URL...] [--clients N] [--seconds S] [--mix FLOW=W,...] "
-    "[--outbox DIR]";
+    "[--outbox DIR] [--check-store sqlite:PATH|postgres:CONNINFO]";
 
 struct LoadOptions {
     LoadSettings settings;
+    // Where the store is, for a check straight in its tables as well; empty: through the API
+    // only.
+    std::string storeAddress;
     int clients = 10;
     double seconds = 10;
 };
@@ -100,6 +104,10 @@ std::optional<std::string> ReadOption(const std::string& name, const std::string
                               !std::filesystem::is_directory(value, ec)))
             return "load: --outbox must be a folder, got " + Quoted(value);
         options.settings.outbox = value;
+    } else if (name == "--check-store") {
+        if (auto problem = LoadStoreCheck::AddressProblem(value))
+            return "load: " + *problem + ", got " + Quoted(value);
+        options.storeAddress = value;
     } else {
         return "load: unknown option " + Quoted(name);
     }
@@ -199,11 +207,17 @@ private:
             }
         for (const auto& player : players_) peers_.push_back(player->UserId());
         for (const auto& player : players_) player->SetPeers(&peers_);
-        Print({{"event", "joined"},
-               {"players", players_.size()},
-               {"instances", options_.settings.backends.size()},
-               {"ledger", options_.settings.ledger},
-               {"seconds", std::chrono::duration<double>(Clock::now() - start).count()}});
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        LoadStats joining;
+        for (const auto& player : players_) joining.Merge(player->JoinStats());
+        Json joined = {{"event", "joined"},
+                       {"players", players_.size()},
+                       {"instances", options_.settings.backends.size()},
+                       {"ledger", options_.settings.ledger},
+                       {"seconds", seconds}};
+        // The sign-ups' own figures; the summary counts only the requests made while playing.
+        joined["requests"] = joining.Summary(seconds);
+        Print(joined);
         return true;
     }
 
@@ -263,11 +277,20 @@ private:
             paid += players_[i]->PaidOrders();
             entries += players_[i]->AppliedEntries();
         }
+        if (!options_.storeAddress.empty()) {
+            // After the check through the API has settled every lost reply.
+            std::vector<LoadAcknowledged> acknowledged;
+            for (const auto& player : players_) acknowledged.push_back(player->Acknowledged());
+            for (const std::string& problem :
+                 LoadStoreCheck::Run(options_.storeAddress, acknowledged))
+                if (count++ < kProblemsShown) problems.push_back(problem);
+        }
         Print({{"event", "check"},
                {"ok", count == 0},
                {"players", players_.size()},
                {"paid_orders", paid},
                {"ledger_entries", entries},
+               {"store_checked", !options_.storeAddress.empty()},
                {"problem_count", count},
                {"problems", problems}});
         return count == 0 ? 0 : kFailedStatus;

@@ -101,22 +101,22 @@ LoadPlayer::Answer LoadPlayer::Call(const std::string& endpoint, const Send& sen
         // As a load balancer would: the next request goes to the next instance.
         backend_ = (backend_ + 1) % settings_.backends.size();
         lastOutcome_ = "no reply (" + reply.transportError + ")";
-        stats_.Failure(endpoint, ms, lastOutcome_);
+        stats_->Failure(endpoint, ms, lastOutcome_);
         return answer;
     }
     if (html) {
         if (reply.status != 200) {
-            stats_.Failure(endpoint, ms, "HTTP " + std::to_string(reply.status));
+            stats_->Failure(endpoint, ms, "HTTP " + std::to_string(reply.status));
             return answer;
         }
         answer.kind = Answer::Kind::Ok;
         answer.page = reply.body;
-        stats_.Success(endpoint, ms);
+        stats_->Success(endpoint, ms);
         return answer;
     }
     JsonParse parsed = ParseJson(reply.body, kMaxReplyBytes);
     if (!parsed.ok() || !parsed.value->is_object()) {
-        stats_.Failure(endpoint, ms, "HTTP " + std::to_string(reply.status) + ", not JSON");
+        stats_->Failure(endpoint, ms, "HTTP " + std::to_string(reply.status) + ", not JSON");
         return answer;
     }
     answer.body = std::move(*parsed.value);
@@ -124,15 +124,15 @@ LoadPlayer::Answer LoadPlayer::Call(const std::string& endpoint, const Send& sen
     lastOutcome_ = "HTTP " + std::to_string(reply.status) + ", code " + std::to_string(answer.code) +
                    " " + TextOr(answer.body, "message");
     if (reply.status != 200) {
-        stats_.Failure(endpoint, ms, "HTTP " + std::to_string(reply.status));
+        stats_->Failure(endpoint, ms, "HTTP " + std::to_string(reply.status));
     } else if (answer.code == 0) {
         answer.kind = Answer::Kind::Ok;
-        stats_.Success(endpoint, ms);
+        stats_->Success(endpoint, ms);
     } else if (Documented(answer.code)) {
         answer.kind = Answer::Kind::Refused;
-        stats_.Refusal(endpoint, ms, answer.code);
+        stats_->Refusal(endpoint, ms, answer.code);
     } else {
-        stats_.Failure(endpoint, ms, "code " + std::to_string(answer.code));
+        stats_->Failure(endpoint, ms, "code " + std::to_string(answer.code));
     }
     return answer;
 }
@@ -274,6 +274,7 @@ bool LoadPlayer::Join(std::string& problem) {
 // ---- flows
 
 void LoadPlayer::Play(Clock::time_point until) {
+    stats_ = &playStats_;
     while (Clock::now() < until) {
         switch (settings_.mix.Pick(random_)) {
         case LoadMix::Flow::WriteRecord: WriteRecord(); break;
@@ -370,6 +371,7 @@ void LoadPlayer::PlaceOrder(bool forPlayer) {
     const std::string id = data != answer.body.end() && data->is_object() ? TextOr(*data, "Id") : "";
     if (id.empty()) return Problem("an order was made without an id");
     if (!forPlayer) {
+        ordersOfNoPlayer_.push_back(id);
         Order order{id, amount};
         CheckStatus(order);
         return;
@@ -462,6 +464,7 @@ LoadPlayer::Posted LoadPlayer::SendEntry(const Entry& entry) {
 // ---- the check at the end
 
 std::vector<std::string> LoadPlayer::Check() {
+    stats_ = &checkStats_;
     // Through another instance than the one played on, when there are several.
     backend_ = (static_cast<size_t>(index_) + 1) % settings_.backends.size();
     if (!Refresh()) {
@@ -517,6 +520,7 @@ void LoadPlayer::CheckLedger(int credited) {
     const Answer ledger = Call("GET /v1/ledger", [&](const std::string& base) {
         return http_.Get(base + "/v1/ledger", Bearer());
     });
+    expectedBalance_ = expected;
     if (ledger.kind != Answer::Kind::Ok) return Problem("the balance could not be read");
     const long long balance = IntegerOr(ledger.body, "balance", -1);
     if (balance != expected)
@@ -534,4 +538,20 @@ int LoadPlayer::AppliedEntries() const {
     int applied = 0;
     for (const Entry& entry : entries_) applied += entry.state == EntryState::Applied ? 1 : 0;
     return applied;
+}
+
+LoadAcknowledged LoadPlayer::Acknowledged() const {
+    LoadAcknowledged acknowledged;
+    acknowledged.userId = userId_;
+    acknowledged.recordPath = std::string(kRecordFolder) + "/" + userId_;
+    acknowledged.recordAcknowledged = recordAcknowledged_;
+    acknowledged.recordSent = recordSent_;
+    for (const Order& order : orders_)
+        acknowledged.orders.push_back({order.id, order.paidAcknowledged, true});
+    for (const std::string& id : ordersOfNoPlayer_) acknowledged.orders.push_back({id, false, false});
+    for (const Entry& entry : entries_)
+        if (entry.state == EntryState::Applied)
+            acknowledged.entries.push_back({entry.kind, entry.key, entry.Change()});
+    acknowledged.balance = expectedBalance_;
+    return acknowledged;
 }

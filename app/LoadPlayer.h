@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/LoadHttp.h"
 #include "app/LoadSettings.h"
 #include "app/LoadStats.h"
+#include "app/LoadStoreCheck.h"
 #include "services/Json.h"
 
 // One simulated player of gin-tool load: an account of its own, signed in on one of the
@@ -33,7 +35,12 @@ public:
     // including those seen while playing.
     std::vector<std::string> Check();
 
-    const LoadStats& Stats() const { return stats_; }
+    // The requests of Play; those of Join are apart, so that the sign-ups (slow on purpose:
+    // Argon2id) do not enter the figures of the flows.
+    const LoadStats& Stats() const { return playStats_; }
+    // What this player was acknowledged, for a check straight in the store (after Check).
+    LoadAcknowledged Acknowledged() const;
+    const LoadStats& JoinStats() const { return joinStats_; }
     int PaidOrders() const;
     int AppliedEntries() const;
 
@@ -101,7 +108,10 @@ private:
     size_t backend_;
     std::mt19937 random_;
     LoadHttp http_;
-    LoadStats stats_;
+    LoadStats joinStats_;
+    LoadStats playStats_;
+    LoadStats checkStats_;
+    LoadStats* stats_ = &joinStats_;  // where the requests of the current stage count
     const std::vector<std::string>* peers_ = nullptr;
 
     std::string email_;
@@ -115,6 +125,8 @@ private:
     long long recordAcknowledged_ = 0;  // the highest record version the server took
     long long recordSent_ = 0;          // the highest version sent
     std::vector<Order> orders_;
+    std::vector<std::string> ordersOfNoPlayer_;  // acknowledged ids of the deposit rounds' orders
+    std::optional<long long> expectedBalance_;   // what the check found the entries make
     std::vector<Entry> entries_;
     int entryCounter_ = 0;
     std::vector<std::string> problems_;

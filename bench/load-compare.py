@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """gin-tool load against gin-server builds side by side, on this machine only.
 
+Each run's check reads the store's tables straight as well (--check-store).
+
 For every store (SQLite; PostgreSQL with one and with two instances) and client count, each
 gin-server binary given is run in turn (interleaved, so that the machine's state is shared
 fairly) under the same load, and one line per run is printed, then the ratio of each binary
@@ -92,16 +94,20 @@ def one_run(args, binary, store, clients, folder, postgres, label):
     try:
         instances = 2 if store == "pg2" else 1
         if store == "sqlite":
-            server_args = ["--db", os.path.join(run_folder, "gin.sqlite")]
+            database = os.path.join(run_folder, "gin.sqlite")
+            server_args = ["--db", database]
+            store_address = "sqlite:" + database
         else:
-            server_args = ["--postgres", postgres.new_database(), "--outbox",
-                           os.path.join(run_folder, "outbox")]
+            conninfo = postgres.new_database()
+            server_args = ["--postgres", conninfo, "--outbox", os.path.join(run_folder, "outbox")]
+            store_address = "postgres:" + conninfo
         for i in range(instances):
             process, url = free_port_server(binary, server_args, run_folder, "%s%d" % (label, i))
             processes.append(process)
             urls.append(url)
         command = [args.tool, "load", "--backend", ",".join(urls), "--clients", str(clients),
-                   "--seconds", str(args.seconds), "--mix", args.mix]
+                   "--seconds", str(args.seconds), "--mix", args.mix,
+                   "--check-store", store_address]
         result = subprocess.run(command, capture_output=True, text=True, timeout=600)
         lines = [json.loads(line) for line in result.stdout.splitlines() if line.startswith("{")]
         summary = next((l for l in lines if l.get("event") == "summary"), None)
@@ -115,7 +121,7 @@ def one_run(args, binary, store, clients, folder, postgres, label):
             "p99_ms": summary["p99_ms"],
             "failures": sum(summary["failures"].values()),
             "refusals": sum(summary["refusals"].values()),
-            "check": bool(check and check["ok"]),
+            "check": bool(check and check["ok"] and check.get("store_checked")),
         }
     finally:
         for process in processes:

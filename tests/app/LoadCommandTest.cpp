@@ -46,6 +46,7 @@ public:
     bool Started() const { return !problem_; }
     std::string Url() const { return server_->BaseUrl(); }
     std::string Outbox() const { return (folder_ / "outbox").string(); }
+    std::string Database() const { return (folder_ / "server.sqlite").string(); }
 
 private:
     TempFolder folder_;
@@ -93,24 +94,51 @@ private:
 TEST(LoadCommandTest, PlayersRunEveryFlowAndTheStoreHoldsWhatTheyWereTold) {
     LocalServer server;
     ASSERT_TRUE(server.Started());
-    const ToolRun run = ToolStdout("load --backend " + server.Url() +
-                                   " --clients 4 --seconds 1.5 --outbox " + server.Outbox());
+    const ToolRun run =
+        ToolStdout("load --backend " + server.Url() + " --clients 4 --seconds 1.5 --outbox " +
+                   server.Outbox() + " --check-store sqlite:" + server.Database());
     EXPECT_EQ(run.status, 0) << run.output;
     const Json summary = EventLine(run.output, "summary");
     ASSERT_TRUE(summary.is_object()) << run.output;
     EXPECT_EQ(summary["failures"], Json::object()) << run.output;
     for (const char* endpoint : {"POST /v1/cloud/{path}", "GET /v1/cloud/{path}",
                                  "POST /v1/payment/payin", "POST /pay/{order}",
-                                 "GET /v1/payment/check/payin", "POST /v1/identity/token",
-                                 "GET /v1/identity/verify-email"})
+                                 "GET /v1/payment/check/payin", "POST /v1/identity/token"})
         EXPECT_GT(summary["endpoints"][endpoint].value("requests", 0), 0) << endpoint;
+    // The sign-ups are counted apart, in the joined line, and not among the flows'.
+    const Json joined = EventLine(run.output, "joined");
+    ASSERT_TRUE(joined.is_object()) << run.output;
+    for (const char* endpoint : {"POST /v1/identity/accounts", "GET /v1/identity/verify-email"}) {
+        EXPECT_GE(joined["requests"]["endpoints"][endpoint].value("requests", 0), 4) << endpoint;
+        EXPECT_FALSE(summary["endpoints"].contains(endpoint)) << endpoint;
+    }
     // Writes to other players' records are the refusals, and each one was refused.
     EXPECT_GT(summary["refusals"].value("POST /v1/cloud/{path} code 112", 0), 0) << run.output;
     EXPECT_TRUE(EventLine(run.output, "progress").is_object()) << run.output;
     const Json check = EventLine(run.output, "check");
     ASSERT_TRUE(check.is_object()) << run.output;
     EXPECT_EQ(check["ok"], true) << run.output;
+    EXPECT_EQ(check["store_checked"], true) << run.output;
     EXPECT_GT(check.value("paid_orders", 0), 0) << run.output;
+}
+
+// The check straight in the tables looks at the store named, not at what the server says: one
+// that never saw the run lacks every acknowledged write.
+TEST(LoadCommandTest, TheStoreCheckFindsTheAcknowledgedWritesMissingFromAnotherStore) {
+    LocalServer played;
+    LocalServer other;
+    ASSERT_TRUE(played.Started() && other.Started());
+    const ToolRun run = ToolStdout("load --backend " + played.Url() +
+                                   " --clients 2 --seconds 0.5 --mix record=1,order=1,entry=1"
+                                   " --check-store sqlite:" +
+                                   other.Database());
+    EXPECT_EQ(run.status, 1) << run.output;
+    const Json check = EventLine(run.output, "check");
+    ASSERT_TRUE(check.is_object()) << run.output;
+    EXPECT_EQ(check["ok"], false);
+    std::string problems = check["problems"].dump();
+    for (const char* missing : {"the acknowledged record is not there", "is not in payin_orders"})
+        EXPECT_NE(problems.find(missing), std::string::npos) << missing << " " << problems;
 }
 
 TEST(LoadCommandTest, AWriteTheServerAcknowledgedAndLostFailsTheCheck) {
@@ -137,6 +165,8 @@ TEST(LoadCommandTest, RefusesArgumentsItCannotUseWithStatusTwo) {
           "load --backend http://127.0.0.1:1 --mix dance=1",
           "load --backend http://127.0.0.1:1 --mix record=0",
           "load --backend http://127.0.0.1:1 --mix record=-1",
+          "load --backend http://127.0.0.1:1 --check-store file.sqlite",
+          "load --backend http://127.0.0.1:1 --check-store sqlite:",
           "load --backend http://127.0.0.1:1 --what 1"}) {
         const ToolRun run = ToolStderr(arguments);
         EXPECT_EQ(run.status, 2) << arguments;

@@ -85,12 +85,15 @@ struct LoadResult {
 // that the test can see when the players have joined.
 class Load {
 public:
+    // `store`: the store's address for the check straight in its tables ("sqlite:PATH",
+    // "postgres:CONNINFO").
     Load(const std::filesystem::path& folder, const std::string& backends, int clients,
-         double seconds, const std::string& mix = "")
+         double seconds, const std::string& store, const std::string& mix = "")
         : output_(folder / "load.out") {
         const std::string arguments = "load --backend " + backends + " --clients " +
                                       std::to_string(clients) + " --seconds " +
-                                      std::to_string(seconds) + (mix.empty() ? "" : " --mix " + mix);
+                                      std::to_string(seconds) + " --check-store \"" + store +
+                                      "\"" + (mix.empty() ? "" : " --mix " + mix);
         run_ = std::async(std::launch::async, [arguments, this] {
             return RunTool(arguments, "> " + output_.string() + " 2>&1");
         });
@@ -154,6 +157,7 @@ void ExpectTheStoreAsThePlayersWereTold(const LoadResult& result) {
     EXPECT_EQ(result.status, 0) << Tail(result);
     ASSERT_TRUE(result.check.is_object()) << Tail(result);
     EXPECT_EQ(result.check["ok"], true) << result.check.dump();
+    EXPECT_EQ(result.check["store_checked"], true) << result.check.dump();
     EXPECT_GT(result.check.value("paid_orders", 0), 0) << result.check.dump();
     EXPECT_GT(result.check.value("ledger_entries", 0), 0) << result.check.dump();
 }
@@ -193,7 +197,8 @@ TEST(LoadFaultTest, AnInstanceKilledUnderLoadLosesNothingAcknowledgedAndTheOther
     ASSERT_FALSE(firstUrl.empty()) << first.Output();
     ASSERT_FALSE(secondUrl.empty()) << second.Output();
 
-    Load load(folder.path(), firstUrl + "," + secondUrl, 8, 3);
+    Load load(folder.path(), firstUrl + "," + secondUrl, 8, 3,
+              "postgres:" + postgres.Conninfo());
     ASSERT_TRUE(load.PlayFor(1000ms));
     first.Kill();
     const LoadResult result = load.Finish();
@@ -213,7 +218,7 @@ TEST(LoadFaultTest, PostgresStoppedUnderLoadIsAServerErrorWhileDownAndLosesNothi
     const std::string url = server.Url();
     ASSERT_FALSE(url.empty()) << server.Output();
 
-    Load load(folder.path(), url, 6, 4);
+    Load load(folder.path(), url, 6, 4, "postgres:" + postgres.Conninfo());
     ASSERT_TRUE(load.PlayFor(1000ms));
     ASSERT_TRUE(postgres.Stop());
     std::this_thread::sleep_for(1000ms);
@@ -235,7 +240,7 @@ TEST(LoadFaultTest, GinServerKilledUnderSqliteLoadAndStartedAgainLosesNothingAck
     const std::string url = server->Url();
     ASSERT_FALSE(url.empty()) << server->Output();
 
-    Load load(folder.path(), url, 8, 3);
+    Load load(folder.path(), url, 8, 3, "sqlite:" + db);
     ASSERT_TRUE(load.PlayFor(1000ms));
     server->Kill();
     server = std::make_unique<ServerProcess>(folder.path(), "second",
@@ -259,7 +264,8 @@ TEST(LoadFaultTest, AFullDiskFailsEachWriteClearlyAndTheStoreStaysWhole) {
     const std::string url = server->Url();
     ASSERT_FALSE(url.empty()) << server->Output();
 
-    Load load(folder.path(), url, 8, 4, "record=4,read=2,order=1,poll=1,entry=4,withdraw=1");
+    Load load(folder.path(), url, 8, 4, "sqlite:" + db,
+              "record=4,read=2,order=1,poll=1,entry=4,withdraw=1");
     ASSERT_TRUE(load.PlayFor(2000ms));
     const std::string whileFull = server->Output();
     // Room again: the same file, the same address.
