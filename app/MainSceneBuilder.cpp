@@ -17,6 +17,7 @@
 #include "app/ProfileBadge.h"
 #include "app/ProfileScreensBuilder.h"
 #include "app/ShopBuilder.h"
+#include "app/RoundJournal.h"
 #include "app/SignInScreensBuilder.h"
 #include "app/TableHints.h"
 #include "app/StartScreenBuilder.h"
@@ -119,6 +120,10 @@ GameObject* BuildManagers(engine::Scene& scene, Transform* canvas, MainScene& ma
     // Changes wait on disk for the ledger's answer, so that a crash loses none of them.
     if (main.coins->ledger)
         main.coins->unsentFile = engine::Settings::DefaultFolder() / kUnsentCoinsFile;
+    // A signed-in player's games are opened on the same backend, which checks their rounds.
+    RoundJournal* journal = managers->AddComponent<RoundJournal>();
+    journal->gameManager = main.table.gameManager;
+    journal->opener = ServiceContext::GameOpenerOf(scene);
     Cloud_DataBase* record = managers->AddComponent<Cloud_DataBase>();
     record->Current_Player_Name = MainSceneBuilder::kGuestName;
     main.record = record;

@@ -1,13 +1,12 @@
 #include "app/RoundJournal.h"
 
+#include <utility>
+
+#include "account/CoinAccount.h"
 #include "engine/Scene.h"
-#include "match/GameManager.h"
-#include "match/MoveRecord.h"
-#include "players/Player.h"
+#include "rules/CardFace.h"
 #include "rules/Enumerations.h"
-#include "table/Card.h"
-#include "table/CardCode.h"
-#include "table/Hand.h"
+#include "rules/Move.h"
 
 RoundJournal* RoundJournal::InScene(const engine::Scene& scene) {
     return scene.Registered<RoundJournal>();
@@ -17,37 +16,67 @@ void RoundJournal::Awake() {
     scene().Register(*this);
     if (!gameManager) gameManager = GameManager::InScene(scene());
     if (!gameManager) return;
-    moveSubscription_ = gameManager->OnMoveCB.Subscribe([this](const MoveRecord& move) { OnMove(move); });
-    finishSubscription_ = gameManager->OnGameFinishedCB.Subscribe([this] { finished_ = true; });
+    gameManager->openGame = [this](GameType type, rules::BotLevel bot, bool playerStarts,
+                                   std::function<void(const GameManager::GameOpened&)> answer) {
+        OpenGame(type, bot, playerStarts, std::move(answer));
+    };
 }
 
-void RoundJournal::OnDestroy() { scene().Unregister(*this); }
+void RoundJournal::OnDestroy() {
+    if (gameManager) gameManager->openGame = nullptr;
+    scene().Unregister(*this);
+}
 
-void RoundJournal::OnMove(const MoveRecord& move) {
-    if (move.action == MoveRecord::Action::Deal && finished_) {
-        moves_.clear();
-        finished_ = false;
+void RoundJournal::OpenGame(GameType type, rules::BotLevel bot, bool playerStarts,
+                            std::function<void(const GameManager::GameOpened&)> answer) {
+    const CoinAccount* coins = CoinAccount::InScene(scene());
+    if (!opener || !coins || !coins->signedIn() || type != GameType::Quick) {
+        answer(GameManager::GameOpened{});
+        return;
     }
-    Json entry = Json::object();
-    entry["action"] = MoveRecord::ActionName(move.action);
-    if (move.seat) {
-        const bool human = gameManager->thisPlayerHand &&
-                           move.seat == gameManager->thisPlayerHand->playerOfThisHand();
-        entry["seat"] = human ? "human" : "bot";
+    // A game started while another waited replaces it: its answer is not wanted.
+    opening_ = opener->Open(rules::BotLevelName(bot), playerStarts);
+    answer_ = std::move(answer);
+    Update();
+}
+
+void RoundJournal::Update() {
+    if (opener) opener->Poll();
+    if (!opening_ || !opening_->IsDone()) return;
+    GameManager::GameOpened opened;
+    if (opening_->opened()) {
+        opened.kind = GameManager::GameOpened::Kind::Opened;
+        opened.gameId = opening_->gameId();
+        opened.seed = opening_->seed();
+        opened.playerStarts = opening_->playerStarts();
+    } else {
+        opened.kind = GameManager::GameOpened::Kind::NotOpened;
+        opened.why = opening_->error();
     }
-    if (move.card) entry["card"] = CardCode::Format(*move.card);
-    if (!move.order.empty()) {
-        Json order = Json::array();
-        for (const Card* card : move.order) order.push_back(CardCode::Format(*card));
-        entry["order"] = std::move(order);
-    }
-    moves_.push_back(std::move(entry));
+    opening_.reset();
+    // Taken first: the answer may start another game, which may open another.
+    auto answer = std::move(answer_);
+    answer_ = nullptr;
+    if (answer) answer(opened);
 }
 
 Json RoundJournal::Describe() const {
     Json round = Json::object();
-    round["seed"] = gameManager ? gameManager->GameSeed() : 0;
-    round["gameType"] = ToString(gameManager ? gameManager->gameType() : GameType::Quick);
-    round["moves"] = moves_;
+    if (!gameManager) return round;
+    const rules::Match& match = gameManager->match();
+    if (!gameManager->openedGameId().empty()) round["gameId"] = gameManager->openedGameId();
+    round["seed"] = match.setup.seed;
+    round["gameType"] = ToString(match.setup.gameType);
+    Json moves = Json::array();
+    for (const GameManager::PlayedMove& played : gameManager->playedMoves()) {
+        Json move = Json::object();
+        move["seat"] = played.move.seat == rules::Seat::Human ? "human" : "bot";
+        move["action"] = rules::MoveName(played.move.kind);
+        if (played.move.kind == rules::MoveKind::Discard)
+            move["card"] = rules::FaceCode(played.move.card);
+        if (played.timedOut) move["timedOut"] = true;
+        moves.push_back(std::move(move));
+    }
+    round["moves"] = std::move(moves);
     return round;
 }

@@ -7,6 +7,7 @@
 #include "services/HttpAuthService.h"
 #include "services/HttpCloudJsonDatabase.h"
 #include "services/HttpCoinLedger.h"
+#include "services/HttpGameOpener.h"
 #include "services/SecretStore.h"
 
 ServiceContext SignInServices::Connect(const std::string& baseUrl,
@@ -21,6 +22,7 @@ ServiceContext SignInServices::Connect(const std::string& baseUrl,
     ServiceContext services;
     services.cloud = std::make_shared<HttpCloudJsonDatabase>(baseUrl, idToken);
     services.ledger = std::make_shared<HttpCoinLedger>(baseUrl, idToken);
+    services.games = std::make_shared<HttpGameOpener>(baseUrl, idToken);
     services.signIn = std::move(auth);
     SignInScreensBuilder::mailFolder = mailFolder.string();
     return services;

@@ -13,11 +13,10 @@
 #include "engine/tween/Tweens.h"
 #include "match/Deck.h"
 #include "match/DiscardPile.h"
-#include "players/AIPlayer.h"
-#include "players/BotHard.h"
-#include "players/BotMedium.h"
-#include "players/BotPlayer.h"
+#include "players/BotSeat.h"
 #include "players/Player.h"
+#include "players/TableSeatView.h"
+#include "rules/BotPolicy.h"
 #include "table/Card.h"
 #include "table/CardCode.h"
 #include "table/CardsExtensions.h"
@@ -36,6 +35,7 @@ constexpr float kRedrawReturnTime = 3.0f;
 constexpr float kRedrawDealPause = 0.6f;
 
 const char* const kGameAlreadyEnded = "Game already ended";
+const char* const kNoGameServer = "NO CONNECTION TO THE GAME SERVER";
 const char* const kLeaveQuestion = "Leave the current game? This will count as a loss.";
 
 std::string UpperCase(std::string text) {
@@ -172,12 +172,67 @@ void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData) {
     gameType_ = gameType;
     bid_ = std::move(bid);
     gameData_ = std::move(gameData);
-    engine::RandomSource& draws = scene().random();
-    choices_ = draws.seeded() ? rules::Rng::ForGame(gameData_->gameRandomSeed)
-                              : rules::Rng(static_cast<uint64_t>(
-                                    draws.Range(0, std::numeric_limits<int32_t>::max())));
+    openedGameId_.clear();
+    playedMoves_.clear();
+    // The match of the last game is no longer followed while this one waits for its deal.
+    matchFollowsTable_ = false;
     InitPlayers();
+    if (!openGame) {
+        DealOpenedGame(GameOpened{});
+        return;
+    }
+    const uint64_t epoch = ++playEpoch_;
+    openGame(gameType_, SeatedBotLevel(), gameData_->playerStarts,
+             lifetime_.Guard([this, epoch](const GameOpened& opened) {
+                 // A game closed or started again meanwhile has no use for this answer.
+                 if (epoch != playEpoch_ || _gamePhase != GamePhase::CardsDealing) return;
+                 DealOpenedGame(opened);
+             }));
+}
+
+void GameManager::DealOpenedGame(const GameOpened& opened) {
+    switch (opened.kind) {
+        case GameOpened::Kind::NotOpened: {
+            engine::Log::Error("The game could not be opened on the game server: " + opened.why);
+            ShowBanner(kNoGameServer, kNotOpenedBannerSeconds);
+            turnPhases.clear();
+            SetGamePhase(GamePhase::GameEnded);
+            OnGameNotOpenedCB.Invoke(opened.why);
+            const uint64_t epoch = playEpoch_;
+            engine::Timer(scene(), kNotOpenedBannerSeconds, lifetime_.Guard([this, epoch] {
+                if (epoch == playEpoch_ && _gamePhase == GamePhase::GameEnded)
+                    OnReturnToLobbyCB.Invoke();
+            }));
+            return;
+        }
+        case GameOpened::Kind::Opened:
+            // The backend's seed and seat order: the deal, and every choice of the seats, are
+            // the ones it plays again.
+            openedGameId_ = opened.gameId;
+            gameData_->gameRandomSeed = opened.seed;
+            if (opened.playerStarts != gameData_->playerStarts) {
+                gameData_->playerStarts = opened.playerStarts;
+                SwapPlayers();
+            }
+            choices_ = rules::Rng::ForGame(opened.seed);
+            engine::Log::Info("Game " + opened.gameId + " opened on the game server, seed " +
+                              std::to_string(opened.seed));
+            break;
+        case GameOpened::Kind::OwnSeed: {
+            engine::RandomSource& draws = scene().random();
+            choices_ = draws.seeded() ? rules::Rng::ForGame(gameData_->gameRandomSeed)
+                                      : rules::Rng(static_cast<uint64_t>(draws.Range(
+                                            0, std::numeric_limits<int32_t>::max())));
+            break;
+        }
+    }
     StartNewMatch();
+}
+
+rules::BotLevel GameManager::SeatedBotLevel() const {
+    for (const std::unique_ptr<Player>& player : playerList)
+        if (const auto* bot = dynamic_cast<const BotSeat*>(player.get())) return bot->level();
+    return rules::BotLevel::Medium;
 }
 
 void GameManager::InitPlayers() {
@@ -190,8 +245,8 @@ void GameManager::AssignBotPlayer() {
     std::unique_ptr<Player> bot = opponentFactory ? opponentFactory(deck) : nullptr;
     // Stakes with an id above 3 get the hard bot, every other table the medium bot.
     if (bot == nullptr) {
-        bot = GetBidID() > 3 ? std::unique_ptr<Player>(std::make_unique<BotHard>(deck))
-                             : std::unique_ptr<Player>(std::make_unique<BotMedium>(deck));
+        bot = std::make_unique<BotSeat>(
+            deck, GetBidID() > 3 ? rules::BotLevel::Hard : rules::BotLevel::Medium);
     }
     bot->SetName(gameData_->opponentName.value_or(std::string()));
     bot->SetPlayerAvatar(gameData_->opponentAvatarID);
@@ -270,7 +325,10 @@ void GameManager::ApplyToMatch(const Player* seat, rules::MoveKind kind, const C
     rules::Move move{IsThisGamePlayer(seat) ? rules::Seat::Human : rules::Seat::Opponent, kind,
                      card != nullptr ? card->face() : CardFace{}};
     rules::MatchEvents events;
-    if (rules::Apply(match_, move, events)) return;
+    if (rules::Apply(match_, move, events)) {
+        playedMoves_.push_back({move, playingTimedOutTurn_ && move.seat == rules::Seat::Human});
+        return;
+    }
     matchFollowsTable_ = false;
     engine::Log::Info(std::string("The match does not follow the table from here: it refuses ") +
                       rules::MoveName(kind) + (card != nullptr ? " " + CardCode::Format(*card) : "") +
@@ -312,7 +370,7 @@ void GameManager::ResetPlayers() {
 std::vector<Hand*> GameManager::CreateHandDealOrder() const {
     std::vector<Hand*> order;
     for (const std::unique_ptr<Player>& player : playerList) {
-        const bool isBot = dynamic_cast<const BotPlayer*>(player.get()) != nullptr;
+        const bool isBot = dynamic_cast<const BotSeat*>(player.get()) != nullptr;
         order.push_back(isBot ? otherPlayerHand : thisPlayerHand);
     }
     return order;
@@ -502,11 +560,13 @@ void GameManager::CheckIfNextPlayerIsBot() {
         currentPlayer_->PerformAction();
         return;
     }
-    if (dynamic_cast<AIPlayer*>(currentPlayer_) == nullptr) return;
+    if (dynamic_cast<BotSeat*>(currentPlayer_) == nullptr) return;
     botAction = GetCurrentTurnProperAction(currentPlayer_);
     const float delay =
         scene().random().Range(Constants::BOT_ACTION_MIN_DELAY, Constants::BOT_ACTION_MAX_DELAY);
-    ScheduleBotAction(delay);
+    // The Fast pace shortens the thinking time; the draw is the same at either pace.
+    const TablePace* pace = TablePace::InScene(scene());
+    ScheduleBotAction(delay * (pace != nullptr ? pace->delayScale() : 1.0f));
 }
 
 void GameManager::ScheduleBotAction(float delay) {
@@ -540,21 +600,35 @@ std::function<void()> GameManager::GetCurrentTurnProperAction(Player* player) {
             return;
         }
         if (!IsLegalMove(player, move)) return;
-        switch (phase) {
-            case GamePhase::PassTakeDiscard:
-                player->PassOrTake();
-                return;
-            case GamePhase::TakeStockPile:
-                player->TakeStockPile();
-                return;
-            case GamePhase::TakeCard:
-                player->TakeCard();
-                return;
-            default:
-                player->Discard();
-                return;
-        }
+        PlayChosenMove(*player);
     });
+}
+
+void GameManager::PlayChosenMove(Player& seat) {
+    const BotSeat* bot = dynamic_cast<const BotSeat*>(&seat);
+    // A card the human still holds in a drag, or one flying back into a hand, is in no zone of
+    // the table: it lands first, so that the cards the move is chosen among are all there.
+    if (bot == nullptr) LandCardsHeadingForHands();
+    const bool openInformation = bot != nullptr && bot->seesOpenInformation();
+    const TableSeatView onTable(seat, _gamePhase,
+                                IsThisGamePlayer(&seat) ? otherPlayerHand : thisPlayerHand,
+                                discardPile, deck, openInformation);
+    const rules::Seat side = IsThisGamePlayer(&seat) ? rules::Seat::Human : rules::Seat::Opponent;
+    const rules::SeatView ofMatch = rules::ViewOf(match_, side, openInformation);
+    if (matchFollowsTable_ && !onTable.SameCardsAs(ofMatch)) {
+        matchFollowsTable_ = false;
+        engine::Log::Info(std::string("The match does not follow the table from here: the ") +
+                          (bot != nullptr ? "bot's" : "human's") + " cards differ in phase " +
+                          ToString(_gamePhase));
+    }
+    // The match's view when it follows the table (the same cards): the policies then draw
+    // exactly as a game on the match alone, and a replay of the moves, do.
+    const rules::SeatView& view = matchFollowsTable_ ? ofMatch : onTable.view();
+    const rules::Move chosen = bot != nullptr ? rules::Choose(bot->level(), view, choices_)
+                                              : rules::ChooseForTimedOutSeat(view, choices_);
+    playingTimedOutTurn_ = bot == nullptr;
+    seat.PlayMove(chosen);
+    playingTimedOutTurn_ = false;
 }
 
 std::optional<GameManager::SeatMove> GameManager::MoveOfPhase(GamePhase phase) {
@@ -906,7 +980,7 @@ bool GameManager::IsThisPlayerTurn(const Player* player) const {
 
 bool GameManager::IsGameWithBot() const {
     return otherPlayerHand != nullptr &&
-           dynamic_cast<const AIPlayer*>(otherPlayerHand->playerOfThisHand()) != nullptr;
+           dynamic_cast<const BotSeat*>(otherPlayerHand->playerOfThisHand()) != nullptr;
 }
 
 bool GameManager::isRoundEnded() const {

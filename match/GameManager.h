@@ -18,6 +18,7 @@
 #include "match/MoveRecord.h"
 #include "match/PileReferee.h"
 #include "rules/Bid.h"
+#include "rules/BotPolicy.h"
 #include "rules/Enumerations.h"
 #include "rules/Match.h"
 #include "rules/Rng.h"
@@ -170,6 +171,42 @@ public:
     // data drew (a reproducible first game for automation and bug reports); used once.
     std::optional<int32_t> nextGameSeed;
 
+    // --- Games the backend deals --------------------------------------------------------------
+
+    // How a game gets its deal: from its own seed (a guest's game), from the seed of a game the
+    // backend opened for it (a signed-in player's: the backend can then play the round again
+    // before it pays it), or not at all (no game could be opened: `why` says so).
+    struct GameOpened {
+        enum class Kind { OwnSeed, Opened, NotOpened };
+        Kind kind = Kind::OwnSeed;
+        std::string gameId;
+        int32_t seed = 0;
+        bool playerStarts = true;
+        std::string why;
+    };
+    // When set, StartNewGame asks it before it deals, with the game type, the bot's strength and
+    // who starts, and deals when it answers (at once or on a later frame, once). Unset: the own
+    // seed.
+    std::function<void(GameType type, rules::BotLevel bot, bool playerStarts,
+                       std::function<void(const GameOpened&)> answer)>
+        openGame;
+    // The backend's id of the running game; empty for a game dealt from its own seed.
+    const std::string& openedGameId() const { return openedGameId_; }
+    // Raised when a game could not be opened, with why, after the banner was shown; the game
+    // does not start and the table goes back to the lobby.
+    engine::CallbackList<const std::string&> OnGameNotOpenedCB;
+    // "NO CONNECTION TO THE GAME SERVER" shows this long before the table goes back.
+    static constexpr float kNotOpenedBannerSeconds = 3.0f;
+
+    // Every move of the running game in the order the match applied it, with the human's moves
+    // that were played for it because its turn time ran out marked: what the backend plays
+    // again. Only moves the match accepted are here.
+    struct PlayedMove {
+        rules::Move move;
+        bool timedOut = false;
+    };
+    const std::vector<PlayedMove>& playedMoves() const { return playedMoves_; }
+
     // --- Starting and ending -----------------------------------------------------------------
 
     // Closes a running game first.
@@ -266,6 +303,10 @@ protected:
 
 private:
     void InitPlayers();
+    // The game's deal, once openGame (when set) has answered.
+    void DealOpenedGame(const GameOpened& opened);
+    // The strength of the seated bot (medium for a seat that is no BotSeat).
+    rules::BotLevel SeatedBotLevel() const;
     void AssignBotPlayer();
     void SeatPlayer(std::unique_ptr<Player> player, Hand* hand);
     void SwapPlayers();
@@ -290,6 +331,9 @@ private:
     void CheckIfNextPlayerIsBot();
     void ScheduleBotAction(float delay);
     void DelayedBotAction();
+    // The move the policy of `seat` chooses now, played on the table: the bot's strength, or
+    // the turn played for a human whose time ran out; drawn from choices().
+    void PlayChosenMove(Player& seat);
     void LandCardsHeadingForHands();
     void EndThisGame();
     void ConfirmLeaveGame();
@@ -311,6 +355,10 @@ private:
     rules::Rng choices_{0};
     rules::Match match_;
     bool matchFollowsTable_ = false;
+    // PlayChosenMove is playing the turn of a human whose time ran out.
+    bool playingTimedOutTurn_ = false;
+    std::string openedGameId_;
+    std::vector<PlayedMove> playedMoves_;
     Player* currentPlayer_ = nullptr;
     std::optional<Bid> bid_;
     std::optional<GameData> gameData_;

@@ -1,6 +1,5 @@
 #include "players/Player.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -88,23 +87,29 @@ void Player::PerformAction() {
     RunTimerWithAction(gameManager->GetCurrentTurnProperAction(this));
 }
 
-void Player::PassOrTake() {
-    if (Choices().Coin()) {
-        if (gameManager != nullptr) gameManager->OnPass();
-    } else {
-        TakeCard(discardPile);
+void Player::PlayMove(const rules::Move& move) {
+    switch (move.kind) {
+        case rules::MoveKind::Pass:
+            if (gameManager != nullptr) gameManager->OnPass();
+            return;
+        case rules::MoveKind::TakeDiscard:
+            TakeCard(discardPile);
+            return;
+        case rules::MoveKind::TakeStock:
+            TakeCard(deck);
+            return;
+        case rules::MoveKind::Discard:
+            RestoreCardColor();
+            SetCardOnAction(CardWithFace(move.card));
+            DiscardSelectedCard();
+            return;
+        case rules::MoveKind::Knock:
+        case rules::MoveKind::Gin:
+        case rules::MoveKind::BigGin:
+            break;
     }
-}
-
-void Player::Discard() {
-    RestoreCardColor();
-    SetCardOnAction(GetRandomNotSequencedCard());
-    DiscardSelectedCard();
-}
-
-ITakeCard* Player::GetPile() {
-    if (Choices().Coin()) return deck;
-    return discardPile;
+    engine::Log::Error(std::string("A seat played for the human does not declare: ") +
+                       rules::MoveName(move.kind));
 }
 
 void Player::FinishMove() {
@@ -130,10 +135,6 @@ void Player::TakeStockPile() {
 
 void Player::TakeDiscardPile() {
     TakeCard(discardPile);
-}
-
-void Player::TakeCard() {
-    TakeCard(GetPile());
 }
 
 void Player::TakeCard(ITakeCard* cardPile) {
@@ -231,40 +232,11 @@ bool Player::IsValidCardToDiscard(const Card* card) const {
     return card != _cardOnAction || lastCardIsTakenFromDeck;
 }
 
-Card* Player::PickAtRandom(const std::vector<Card*>& cards) {
-    if (cards.empty()) return nullptr;
-    return cards[static_cast<size_t>(Choices().Below(static_cast<int32_t>(cards.size())))];
-}
-
-rules::Rng& Player::Choices() {
-    return gameManager != nullptr ? gameManager->choices() : ownChoices_;
-}
-
-Card* Player::GetRandomCardFromHand() {
+Card* Player::CardWithFace(CardFace face) const {
     if (myHand == nullptr) return nullptr;
-    // Drawing among the allowed cards only is the same uniform choice as drawing again until
-    // one passes, and it cannot spin when no card passes. Card number order, not the fan's:
-    // the choice depends on the cards alone.
-    std::vector<Card*> allowed = myHand->GetCardsFromZone();
-    std::erase_if(allowed, [this](const Card* card) { return !IsValidCardToDiscard(card); });
-    std::sort(allowed.begin(), allowed.end(),
-              [](const Card* a, const Card* b) { return a->cardID() < b->cardID(); });
-    return PickAtRandom(allowed);
-}
-
-Card* Player::GetRandomNotSequencedCard() {
-    if (myHand == nullptr) return nullptr;
-    std::vector<Card*> cards = myHand->GetNotSequencedCards();
-    if (cards.empty() || !CheckIfItIsNotLastNotSequencedButDrawFromDiscardPileCard(cards)) {
-        return GetRandomCardFromHand();
-    }
-    std::erase_if(cards, [this](const Card* card) { return !IsValidCardToDiscard(card); });
-    return PickAtRandom(cards);
-}
-
-bool Player::CheckIfItIsNotLastNotSequencedButDrawFromDiscardPileCard(
-    const std::vector<Card*>& cards) const {
-    return !(cards.size() == 1 && !IsValidCardToDiscard(cards.front()));
+    for (Card* card : myHand->GetCardsFromZone())
+        if (card->face() == face) return card;
+    return nullptr;
 }
 
 Card* Player::GetBiggestCardFromHand() const {

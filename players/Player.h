@@ -9,7 +9,8 @@
 #include "engine/CallbackList.h"
 #include "engine/Lifetime.h"
 #include "engine/ui/Sprite.h"
-#include "rules/Rng.h"
+#include "rules/CardFace.h"
+#include "rules/Move.h"
 
 namespace engine {
 class Scene;
@@ -23,10 +24,11 @@ class Hand;
 class ITakeCard;
 class PlayerUI;
 
-// One seat at the table: the human's seat and the base of every computer opponent. It turns
-// the match controller's phase into a move on the table (pass, take the upcard, draw from a
-// pile, discard). The same operations serve the human's touches, the automatic move made when
-// the turn time runs out, and the bots, which override the deciding operations.
+// One seat at the table: the human's seat and the base of the computer opponent's (BotSeat).
+// It plays moves on the table (pass, take the upcard, draw from a pile, discard). The human's
+// touches use the same operations as the moves the match controller chooses: the bot's, and
+// the turn played for a human whose time ran out (rules policies over the seat's view, drawn
+// from the game's one generator). A seat decides nothing itself.
 //
 // A move is finished when the moved card's flight has landed: FinishMove then raises
 // OnFinishMoveCB, where the match controller starts the next phase.
@@ -84,14 +86,13 @@ public:
     // Binds the seat's panel: the human's "PlayerUI" with the automatic move as the timer's
     // finished action and the pile hint as its ending action.
     virtual void InitPlayerUI();
-    // The move the current phase asks for, 0.33 s from now, with the hand locked meanwhile.
+    // The turn played for a seat whose time ran out: the move the current phase asks for,
+    // chosen by the match controller 0.33 s from now, with the hand locked meanwhile.
     virtual void PerformAction();
-    // Upcard phase: pass or take the upcard, at 50 % each.
-    virtual void PassOrTake();
-    // A random unmatched card goes to the discard pile.
-    virtual void Discard();
-    // Draw phase: the stock pile or the discard pile, at 50 % each.
-    virtual ITakeCard* GetPile();
+    // Plays `move`, a move the match controller chose for this seat (its policy's answer), on
+    // the table: a pass, a draw from the pile it names, the discard of the card with its face.
+    // The human's seat never declares; a bot overrides this for its own presentation.
+    virtual void PlayMove(const rules::Move& move);
     // The moved card has landed: unhook from it, unlock the hand, raise OnFinishMoveCB.
     virtual void FinishMove();
     // Nothing for the human's seat.
@@ -105,8 +106,6 @@ public:
 
     void TakeStockPile();
     void TakeDiscardPile();
-    // From the pile GetPile chooses.
-    void TakeCard();
     // Draws the top card of `cardPile` into the hand; the move ends when it has landed.
     void TakeCard(ITakeCard* cardPile);
 
@@ -129,17 +128,8 @@ public:
 
     // The card just taken from the discard pile may not be discarded in the same turn.
     bool IsValidCardToDiscard(const Card* card) const;
-    // Any card of the hand that passes the discard rule, at random (among them in card number
-    // order); none for an empty hand.
-    Card* GetRandomCardFromHand();
-    // One card of `cards` drawn from the game's choices; none for an empty list.
-    Card* PickAtRandom(const std::vector<Card*>& cards);
-    // A random unmatched card that passes the discard rule, or, when the only unmatched card
-    // is the one just taken from the discard pile, GetRandomCardFromHand.
-    Card* GetRandomNotSequencedCard();
-    // False only for a list of exactly one card that fails the discard rule.
-    bool CheckIfItIsNotLastNotSequencedButDrawFromDiscardPileCard(
-        const std::vector<Card*>& cards) const;
+    // The card of the hand with that face; none when the hand holds no such card.
+    Card* CardWithFace(CardFace face) const;
     // The first unmatched card (highest rank first); none when every card is melded.
     Card* GetBiggestCardFromHand() const;
     bool CheckIfCardIsFromDeck(const ITakeCard* cardPile) const;
@@ -188,9 +178,6 @@ protected:
     // The game is not over (none, or not GameEnded).
     bool GameIsRunning() const;
 
-    // The game's choices (GameManager::choices), or the seat's own without a controller.
-    rules::Rng& Choices();
-
     // Ends with the seat: its delayed work and the callbacks it leaves with panels and cards
     // (which outlive the seats) do nothing then.
     engine::Lifetime lifetime_;
@@ -201,5 +188,4 @@ private:
     std::string _name;
     int32_t avatarID_ = 0;
     Card* _cardOnAction = nullptr;
-    rules::Rng ownChoices_{0};
 };

@@ -273,6 +273,11 @@ Move ChooseHard(const SeatView& view, Rng& rng) {
     }
 }
 
+const char* BotLevelName(BotLevel level) {
+    static constexpr const char* kNames[] = {"easy", "medium", "hard"};
+    return kNames[static_cast<size_t>(level)];
+}
+
 Move Choose(BotLevel level, const SeatView& view, Rng& rng) {
     switch (level) {
         case BotLevel::Easy:

@@ -33,6 +33,8 @@ Move ChooseHard(const SeatView& view, Rng& rng);
 Move ChooseForTimedOutSeat(const SeatView& view, Rng& rng);
 
 Move Choose(BotLevel level, const SeatView& view, Rng& rng);
+// "easy", "medium", "hard": the bots' names in gin-server's games.
+const char* BotLevelName(BotLevel level);
 // The hard bot sees the other hand and the stock's top card.
 inline bool PlaysWithOpenInformation(BotLevel level) {
     return level == BotLevel::Hard;

@@ -1,8 +1,8 @@
 #include "services/HttpCoinLedger.h"
 
-#include <limits>
 #include <utility>
 
+#include "services/BackendReply.h"
 #include "services/HttpRequest.h"
 
 namespace {
@@ -37,36 +37,20 @@ std::shared_ptr<LedgerRequest> HttpCoinLedger::Queue(HttpRequest::Method method,
 void HttpCoinLedger::Poll() { calls_.Poll(); }
 
 void HttpCoinLedger::Answer(LedgerRequest& request, const HttpRequest& http) {
-    if (http.failed()) {
-        request.FailUnreachable("the coin ledger could not be reached: " + http.error());
+    const BackendReply reply = BackendReply::Read(http, kMaxReplyBytes, "the coin ledger");
+    if (reply.kind == BackendReply::Kind::Unreachable) {
+        request.FailUnreachable(reply.error);
         return;
     }
-    const JsonParse parsed = ParseJson(http.responseBody(), kMaxReplyBytes);
-    const Json* reply = parsed.ok() && parsed.value->is_object() ? &*parsed.value : nullptr;
-    const auto member = [reply](const char* name) -> const Json* {
-        const auto found = reply->find(name);
-        return found == reply->end() ? nullptr : &*found;
-    };
-    const Json* code = reply ? member("code") : nullptr;
-    if (!code || !code->is_number_integer()) {
-        request.FailUnreachable("the coin ledger's reply could not be read");
+    if (reply.kind == BackendReply::Kind::Refused) {
+        request.Refuse(reply.code, reply.error);
         return;
     }
-    if (code->get<int64_t>() != 0) {
-        const Json* message = member("message");
-        const int value = code->get<int64_t>() > std::numeric_limits<int>::max()
-                              ? -1
-                              : static_cast<int>(code->get<int64_t>());
-        request.Refuse(value, "the coin ledger refused (code " + std::to_string(value) + "): " +
-                                  (message && message->is_string() ? message->get<std::string>()
-                                                                   : std::string("no reason")));
-        return;
-    }
-    const Json* balance = member("balance");
+    const Json* balance = reply.Member("balance");
     if (!balance || !balance->is_number_integer()) {
         request.FailUnreachable("the coin ledger's reply has no whole-number balance");
         return;
     }
-    const Json* applied = member("applied");
+    const Json* applied = reply.Member("applied");
     request.Finish(balance->get<int64_t>(), applied && applied->is_boolean() && applied->get<bool>());
 }

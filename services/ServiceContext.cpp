@@ -28,3 +28,8 @@ std::shared_ptr<ICoinLedger> ServiceContext::LedgerOf(const engine::Scene& scene
     const ServiceContext* context = Of(scene);
     return context != nullptr ? context->ledger : nullptr;
 }
+
+std::shared_ptr<IGameOpener> ServiceContext::GameOpenerOf(const engine::Scene& scene) {
+    const ServiceContext* context = Of(scene);
+    return context != nullptr ? context->games : nullptr;
+}

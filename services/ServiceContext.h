@@ -5,6 +5,7 @@
 #include "services/IAuthService.h"
 #include "services/ICloudJsonDatabase.h"
 #include "services/ICoinLedger.h"
+#include "services/IGameOpener.h"
 
 namespace engine {
 class Scene;
@@ -23,6 +24,9 @@ struct ServiceContext {
     std::shared_ptr<ICloudJsonDatabase> cloud;
     // The signed-in player's coin ledger; none for guests only.
     std::shared_ptr<ICoinLedger> ledger;
+    // Where the signed-in player's games are opened (gin-server deals them); none: every game
+    // deals from its own seed.
+    std::shared_ptr<IGameOpener> games;
 
     // The context registered with the scene; none if nobody registered one.
     static ServiceContext* Of(const engine::Scene& scene);
@@ -34,4 +38,6 @@ struct ServiceContext {
     static std::shared_ptr<ICloudJsonDatabase> CloudOf(const engine::Scene& scene);
     // The scene's coin ledger; none without one.
     static std::shared_ptr<ICoinLedger> LedgerOf(const engine::Scene& scene);
+    // The scene's game opener; none without one.
+    static std::shared_ptr<IGameOpener> GameOpenerOf(const engine::Scene& scene);
 };

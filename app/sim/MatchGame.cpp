@@ -14,30 +14,6 @@ namespace {
 
 using rules::Seat;
 
-const char* OpponentName(SimOptions::Opponent opponent) {
-    switch (opponent) {
-        case SimOptions::Opponent::Easy:
-            return "BotEasy";
-        case SimOptions::Opponent::Hard:
-            return "BotHard";
-        case SimOptions::Opponent::Medium:
-            break;
-    }
-    return "BotMedium";
-}
-
-rules::BotLevel LevelOf(SimOptions::Opponent opponent) {
-    switch (opponent) {
-        case SimOptions::Opponent::Easy:
-            return rules::BotLevel::Easy;
-        case SimOptions::Opponent::Hard:
-            return rules::BotLevel::Hard;
-        case SimOptions::Opponent::Medium:
-            break;
-    }
-    return rules::BotLevel::Medium;
-}
-
 std::string SeatName(Seat seat) {
     return seat == Seat::Human ? "human" : "bot";
 }
@@ -175,7 +151,7 @@ rules::MatchSetup MatchGame::SetupFor(int32_t seed) const {
 
 std::string MatchGame::PlayRound(rules::Match& match, MatchLog& log, rules::Rng& choices,
                                  HumanSeat& human, const std::string& where) const {
-    const rules::BotLevel level = LevelOf(options_.opponent);
+    const rules::BotLevel level = BotLevelOf(options_.opponent);
     for (int moves = 0;
          match.phase != GamePhase::GameEnded && match.phase != GamePhase::RoundEnded; ++moves) {
         if (moves >= kMaxMoves)
@@ -209,7 +185,7 @@ GameRecord MatchGame::RecordOf(const rules::Match& match, const MatchLog& log, i
     record.game = index;
     record.seed = seed;
     record.dealSeed = match.seed;
-    record.opponent = OpponentName(options_.opponent);
+    record.opponent = BotNameOf(BotLevelOf(options_.opponent));
     record.human = SimGame::HumanName(options_.human);
     record.playerStarts = options_.playerStarts;
     record.humanHand = log.humanDealt;

@@ -18,9 +18,7 @@
 #include "engine/Subscription.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
-#include "players/BotEasy.h"
-#include "players/BotHard.h"
-#include "players/BotMedium.h"
+#include "players/BotSeat.h"
 #include "players/Player.h"
 #include "rules/Bid.h"
 #include "scoring/RoundEndScreen.h"
@@ -50,23 +48,14 @@ int DeadwoodPoints(const Hand& hand) {
 }
 
 std::string OpponentName(const Player* bot) {
-    // The hard bot is a medium bot with more to it: asked first.
-    if (dynamic_cast<const BotHard*>(bot) != nullptr) return "BotHard";
-    if (dynamic_cast<const BotMedium*>(bot) != nullptr) return "BotMedium";
-    if (dynamic_cast<const BotEasy*>(bot) != nullptr) return "BotEasy";
-    return "unknown";
+    const auto* seat = dynamic_cast<const BotSeat*>(bot);
+    return seat != nullptr ? BotNameOf(seat->level()) : "unknown";
 }
 
 std::function<std::unique_ptr<Player>(Deck*)> OpponentFactory(SimOptions::Opponent opponent) {
-    switch (opponent) {
-        case SimOptions::Opponent::Easy:
-            return [](Deck* deck) { return std::make_unique<BotEasy>(deck); };
-        case SimOptions::Opponent::Hard:
-            return [](Deck* deck) { return std::make_unique<BotHard>(deck); };
-        case SimOptions::Opponent::Medium:
-            break;
-    }
-    return [](Deck* deck) { return std::make_unique<BotMedium>(deck); };
+    return [level = BotLevelOf(opponent)](Deck* deck) {
+        return std::make_unique<BotSeat>(deck, level);
+    };
 }
 
 std::unique_ptr<HumanDriver> MakeDriver(SimOptions::Human human, const TableScene& table,

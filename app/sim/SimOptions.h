@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "rules/BotPolicy.h"
+
 // How `gin-tool sim` plays its games.
 struct SimOptions {
     enum class Human { Timeout, SmartTouch, RandomTouch };
@@ -34,3 +36,22 @@ struct SimOptions {
     // A game whose round has not been settled after this much game time is stuck.
     double maxGameSeconds = 3600;
 };
+
+// The strength `opponent` names.
+inline rules::BotLevel BotLevelOf(SimOptions::Opponent opponent) {
+    switch (opponent) {
+        case SimOptions::Opponent::Easy:
+            return rules::BotLevel::Easy;
+        case SimOptions::Opponent::Hard:
+            return rules::BotLevel::Hard;
+        case SimOptions::Opponent::Medium:
+            break;
+    }
+    return rules::BotLevel::Medium;
+}
+
+// The opponent's name in a game's line: "BotEasy", "BotMedium", "BotHard".
+inline const char* BotNameOf(rules::BotLevel level) {
+    static constexpr const char* kNames[] = {"BotEasy", "BotMedium", "BotHard"};
+    return kNames[static_cast<size_t>(level)];
+}

@@ -1,6 +1,6 @@
-// The seats' moves on a headless table of real components: the discard rule by touch, by the
-// automatic move and by the bots; the knock's forced discard; the automatic turn of a seat
-// whose time ran out; and the replayed seat's queue.
+// The seats' moves on a headless table of real components: the discard rule by touch; a move
+// chosen for a seat played on the table; the knock's forced discard; the automatic turn of a
+// seat whose time ran out.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,9 @@
 #include "match/DiscardPile.h"
 #include "match/GameManager.h"
 #include "match/MoveRecord.h"
-#include "players/BotEasy.h"
-#include "players/BotMedium.h"
-#include "players/DummyPlayer.h"
+#include "players/BotSeat.h"
 #include "players/Player.h"
+#include "rules/CardFace.h"
 #include "scoring/Deadwood.h"
 #include "table/Card.h"
 #include "table/CardCode.h"
@@ -38,52 +37,6 @@ std::string Code(const Card* card) {
 }
 
 // --- Seats of the test's own on chosen hands --------------------------------------------------
-
-template <class Bot>
-std::string BotDiscardAfterTakingFromPile(const std::string& hand, const std::string& taken) {
-    TableHarness table;
-    Bot bot(table.table.deck);
-    bot.SitAt(table.table.opponentHand);
-    // The round's end is not this test's matter: without its deadwood counter the hand never
-    // offers to knock instead of discarding.
-    table.scene.Destroy(table.table.opponentDeadwood);
-    table.Step();
-    table.Give(*table.table.opponentHand, hand);
-    table.SetPhase(GamePhase::Discard);
-    bot.SetCardOnAction(table.CardOf(taken));
-    bot.lastCardIsTakenFromDeck = false;
-
-    bot.Discard();
-    // At once, or after showing the card lifted for 0.45 s; the flight takes 0.33 s.
-    table.StepFor(1.0);
-    EXPECT_FALSE(bot.inAction);
-    EXPECT_EQ(table.table.opponentHand->GetCardsFromZone().size(), 10u);
-    return Code(table.TopOfDiscard());
-}
-
-template <class Bot>
-class BotDiscardTest : public ::testing::Test {};
-using Bots = ::testing::Types<BotEasy, BotMedium>;
-TYPED_TEST_SUITE(BotDiscardTest, Bots);
-
-TYPED_TEST(BotDiscardTest, NeverDiscardsTheCardJustTakenFromDiscardPile) {
-    // JD and 3C are the free cards, JD was just taken: a seat that ignored the rule would
-    // send JD half of the time.
-    for (int trial = 0; trial < 12; ++trial) {
-        EXPECT_EQ(
-            BotDiscardAfterTakingFromPile<TypeParam>("7H 8H 9H 2C 2D 2S 4S 5S 6S JD 3C", "JD"),
-            "3C");
-    }
-}
-
-TYPED_TEST(BotDiscardTest, OnlyFreeCardJustTakenSendsAnotherCardOfTheHand) {
-    for (int trial = 0; trial < 6; ++trial) {
-        const std::string sent =
-            BotDiscardAfterTakingFromPile<TypeParam>("7H 8H 9H 2C 2D 2S 4S 5S 6S 7S JD", "JD");
-        EXPECT_NE(sent, "JD");
-        EXPECT_NE(sent, "none");
-    }
-}
 
 TEST(SeatMovesTest, KnockDiscardsTheFreeKingFirstInSuitOrderEvenWhenJustTakenFromPile) {
     TableHarness table;
@@ -138,126 +91,42 @@ TEST(SeatMovesTest, DiscardWithNoCardLogsAndChangesNothing) {
     EXPECT_FALSE(human.inAction);
 }
 
-TEST(SeatMovesTest, RandomPileChoiceOffersBothPiles) {
+TEST(SeatMovesTest, AChosenDiscardSendsTheCardWithItsFaceAndTheBotsSendsItLiftedOrAtOnce) {
+    for (const bool bot : {false, true}) {
+        SCOPED_TRACE(bot ? "bot" : "human");
+        TableHarness table;
+        std::unique_ptr<Player> seat = bot ? std::make_unique<BotSeat>(table.table.deck,
+                                                                        rules::BotLevel::Easy)
+                                           : std::make_unique<Player>(table.table.deck);
+        seat->SitAt(bot ? table.table.opponentHand : table.table.playerHand);
+        table.Give(bot ? *table.table.opponentHand : *table.table.playerHand,
+                   "7H 8H 9H 2C 2D 2S 4S 5S 6S JD 3C");
+        table.SetPhase(GamePhase::Discard);
+
+        seat->PlayMove({bot ? rules::Seat::Opponent : rules::Seat::Human, rules::MoveKind::Discard,
+                        *rules::ParseFaceCode("JD")});
+        // At once, or after showing the card lifted for 0.45 s; the flight takes 0.33 s.
+        table.StepFor(1.0);
+
+        EXPECT_EQ(Code(table.TopOfDiscard()), "JD");
+        EXPECT_FALSE(seat->inAction);
+    }
+}
+
+TEST(SeatMovesTest, TheHumansSeatPlaysNoDeclarationChosenForIt) {
     TableHarness table;
     Player human(table.table.deck);
-    bool stock = false;
-    bool discards = false;
-    for (int i = 0; i < 100; ++i) {
-        ITakeCard* pile = human.GetPile();
-        stock = stock || pile == table.table.deck;
-        discards = discards || pile == table.table.discardPile;
-        ASSERT_TRUE(pile == table.table.deck || pile == table.table.discardPile);
-    }
-    EXPECT_TRUE(stock);
-    EXPECT_TRUE(discards);
-}
-
-TEST(SeatMovesTest, MediumTakesWorthyUpcardAndPassesOtherwise) {
-    struct Case {
-        const char* upcard;
-        bool takes;
-    };
-    for (const Case c : {Case{"7H", true}, Case{"7C", false}}) {
-        TableHarness table;
-        BotMedium bot(table.table.deck);
-        bot.SitAt(table.table.opponentHand);
-        table.Give(*table.table.opponentHand, "5H 6H 2C 9D KS 4S JC 3D 8S QH");
-        table.PutOnPile(c.upcard);
-        table.SetPhase(GamePhase::PassTakeDiscard);
-        EXPECT_EQ(bot.GetPile() == table.table.discardPile, c.takes) << c.upcard;
-
-        bot.PassOrTake();
-        table.StepFor(0.5);
-
-        EXPECT_EQ(TableHarness::Holds(*table.table.opponentHand, table.CardOf(c.upcard)), c.takes)
-            << c.upcard;
-    }
-}
-
-TEST(SeatMovesTest, MediumWithEmptyDiscardPileMakesNoUpcardMoveAndDrawsFromStock) {
-    TableHarness table;
-    BotMedium bot(table.table.deck);
-    bot.SitAt(table.table.opponentHand);
-    table.Give(*table.table.opponentHand, "5H 6H 2C 9D KS 4S JC 3D 8S QH");
-    table.SetPhase(GamePhase::PassTakeDiscard);
+    human.SitAt(table.table.playerHand);
+    table.Give(*table.table.playerHand, "7H 8H 9H 2C 2D 2S 4S 5S 6S 7S JD");
+    table.SetPhase(GamePhase::Discard);
     engine::LogCapture log;
 
-    bot.PassOrTake();
-    EXPECT_EQ(bot.GetPile(), static_cast<ITakeCard*>(table.table.deck));
-
-    EXPECT_EQ(log.Count("Discard is empty!"), 2);
-    EXPECT_FALSE(bot.inAction);
-    EXPECT_EQ(table.table.gameManager->playersPassed, 0);
-}
-
-// --- The replayed seat -------------------------------------------------------------------------
-
-class DummyPlayerTest : public ::testing::Test {
-protected:
-    TableHarness table;
-    DummyPlayer dummy{table.table.deck};
-    std::vector<std::string> ran;
-
-    void SetUp() override {
-        dummy.SitAt(table.table.opponentHand);
-        table.Give(*table.table.opponentHand, "7H 8H 9H 2C 2D 2S 4S 5S 6S JD 3C");
-        table.SetPhase(GamePhase::Discard);
-    }
-    std::function<void()> Record(const std::string& name) {
-        return [this, name] { ran.push_back(name); };
-    }
-};
-
-TEST_F(DummyPlayerTest, NextActionWaitsForTheRunningOne) {
-    dummy.QueueAction(Record("first"));
-    dummy.QueueAction(Record("second"));
-    EXPECT_EQ(ran, std::vector<std::string>{"first"});
-    EXPECT_TRUE(dummy.isOnAction);
-
-    dummy.FinishAction();
-    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
-}
-
-TEST_F(DummyPlayerTest, QueuedDiscardHoldsTheQueueUntilItsCardHasLanded) {
-    const int32_t threeOfClubs = table.CardOf("3C")->cardID();
-    dummy.QueueAction([this, threeOfClubs] { dummy.Discard(threeOfClubs); });
-    dummy.QueueAction(Record("after"));
-    table.StepFor(0.1);
-    EXPECT_TRUE(ran.empty());
-
+    human.PlayMove({rules::Seat::Human, rules::MoveKind::Knock, {}});
     table.StepFor(0.5);
-    EXPECT_EQ(table.TopOfDiscard(), table.CardOf("3C"));
-    EXPECT_EQ(ran, std::vector<std::string>{"after"});
-}
 
-TEST_F(DummyPlayerTest, NothingRunsAfterTheGameHasEnded) {
-    dummy.QueueAction(Record("first"));
-    table.SetPhase(GamePhase::GameEnded);
-    dummy.QueueAction(Record("second"));
-    dummy.FinishAction();
-    EXPECT_EQ(ran, std::vector<std::string>{"first"});
-
-    dummy.ResetState();
-    EXPECT_TRUE(dummy.opponentActionsQueue.empty());
-    EXPECT_FALSE(dummy.isOnAction);
-}
-
-TEST_F(DummyPlayerTest, ZoomLiftsTheCardAndGoesOn) {
-    Card* jack = table.CardOf("JD");
-    dummy.QueueAction([this, jack] { dummy.ZoomCard(jack->cardID()); });
-    dummy.QueueAction(Record("after"));
-    EXPECT_TRUE(jack->isCardZoomed);
-    EXPECT_EQ(ran, std::vector<std::string>{"after"});
-}
-
-TEST_F(DummyPlayerTest, RunningOutOfTimeOnlyLogs) {
-    engine::LogCapture log;
-    dummy.PerformAction();
-    table.StepFor(1.0);
-    EXPECT_TRUE(log.Contains("Koniec czasu przeciwnika"));
-    EXPECT_EQ(table.table.opponentHand->GetCardsFromZone().size(), 11u);
+    EXPECT_EQ(log.Count("A seat played for the human does not declare: knock"), 1);
     EXPECT_TRUE(table.DiscardCards().empty());
+    EXPECT_EQ(table.phase(), GamePhase::Discard);
 }
 
 // --- A real game -------------------------------------------------------------------------------

@@ -276,4 +276,71 @@ TEST(BotPolicyTest, TheHardBotBlocksACardTheOtherHandWantsAndKeepsItOutOfItsDisc
     EXPECT_EQ(rules::ChooseHard(low.view, rng).kind, MoveKind::TakeDiscard);
 }
 
+TEST(BotPolicyTest, TheEasyBotAndTheTimedOutSeatDiscardAFreeCardButNeverTheOneJustTaken) {
+    struct Case {
+        const char* hand;
+        const char* taken;
+        const char* allowed;
+        // A hand that may end the round has the easy bot declare instead.
+        bool easyDiscards;
+    };
+    const Case cases[] = {
+        {"7H 8H 9H 2C 5D 4S JD 3C KH QS TC", "JD", "2C 5D 4S 3C KH QS TC", true},
+        {"7H 8H 9H 2C 5D 4S JD 3C KH QS TC", "", "2C 5D 4S JD 3C KH QS TC", true},
+        // The only free card was just taken: any other card of the hand.
+        {"7H 8H 9H 2C 2D 2S 4S 5S 6S 7S JD", "JD", "7H 8H 9H 2C 2D 2S 4S 5S 6S 7S", false},
+    };
+    for (const Case& c : cases) {
+        Table table(GamePhase::Discard, c.hand, "");
+        if (*c.taken != 0) table.view.justTaken = Faces(c.taken).front();
+        if (c.easyDiscards) {
+            EXPECT_EQ(
+                DiscardsDrawn([&](rules::Rng& rng) { return rules::ChooseEasy(table.view, rng); }),
+                CodeSet(c.allowed))
+                << c.hand;
+        }
+        EXPECT_EQ(DiscardsDrawn([&](rules::Rng& rng) {
+                      return rules::ChooseForTimedOutSeat(table.view, rng);
+                  }),
+                  CodeSet(c.allowed))
+            << c.hand;
+    }
+}
+
+TEST(BotPolicyTest, ACoinDecidesTheEasyBotsAndTheTimedOutSeatsUpcardAndPile) {
+    const std::string hand = "5H 6H 2C 9D KS 4S JC 3D 8S QH";
+    const Table offer(GamePhase::PassTakeDiscard, hand, "7H");
+    const Table draw(GamePhase::TakeCard, hand, "7H");
+    std::set<int> easyOffer, timedOutOffer, easyDraw, timedOutDraw;
+    for (uint64_t seed = 0; seed < 64; ++seed) {
+        rules::Rng a(seed), b(seed), c(seed), d(seed);
+        easyOffer.insert(static_cast<int>(rules::ChooseEasy(offer.view, a).kind));
+        timedOutOffer.insert(static_cast<int>(rules::ChooseForTimedOutSeat(offer.view, b).kind));
+        easyDraw.insert(static_cast<int>(rules::ChooseEasy(draw.view, c).kind));
+        timedOutDraw.insert(static_cast<int>(rules::ChooseForTimedOutSeat(draw.view, d).kind));
+    }
+    const std::set<int> passOrTake{static_cast<int>(MoveKind::Pass),
+                                   static_cast<int>(MoveKind::TakeDiscard)};
+    const std::set<int> eitherPile{static_cast<int>(MoveKind::TakeDiscard),
+                                   static_cast<int>(MoveKind::TakeStock)};
+    EXPECT_EQ(easyOffer, passOrTake);
+    EXPECT_EQ(timedOutOffer, passOrTake);
+    EXPECT_EQ(easyDraw, eitherPile);
+    EXPECT_EQ(timedOutDraw, eitherPile);
+}
+
+TEST(BotPolicyTest, AnEmptyPileSendsTheBotsToTheOtherOne) {
+    rules::Rng rng(17);
+    const std::string bot = "5H 6H 2C 9D KS 4S JC 3D 8C QH";
+    const std::string human = "TD JD QD 4H 4C 4D AS 6C 7S KH";
+    const Table noDiscard(GamePhase::TakeCard, bot, "", human, "7H");
+    EXPECT_EQ(rules::ChooseHard(noDiscard.view, rng).kind, MoveKind::TakeStock);
+    EXPECT_EQ(rules::ChooseMedium(noDiscard.view, rng).kind, MoveKind::TakeStock);
+    const Table noStock(GamePhase::TakeCard, bot, "2S", human, "");
+    EXPECT_EQ(rules::ChooseHard(noStock.view, rng).kind, MoveKind::TakeDiscard);
+    // No upcard to judge: the medium bot passes.
+    const Table noUpcard(GamePhase::PassTakeDiscard, bot, "");
+    EXPECT_EQ(rules::ChooseMedium(noUpcard.view, rng).kind, MoveKind::Pass);
+}
+
 }  // namespace

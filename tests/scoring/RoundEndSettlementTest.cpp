@@ -75,11 +75,13 @@ TEST(RoundEndSettlementTest, ASignedInPlayersGameIsALedgerEntryWithItsSeedAndMov
     EXPECT_EQ(game.key.rfind("round-", 0), 0u);
     ASSERT_TRUE(game.round.has_value());
     EXPECT_FALSE(game.round->contains("gameId")) << "no game was opened on the server";
-    EXPECT_EQ((*game.round)["seed"], t.table.gameManager->GameSeed());
+    // The game's own seed, as a replay deals from it (the table's advances each round).
+    EXPECT_EQ((*game.round)["seed"], 417);
     EXPECT_EQ((*game.round)["gameType"], "Quick");
-    ASSERT_TRUE((*game.round)["moves"].is_array());
-    EXPECT_EQ((*game.round)["moves"].front()["action"], "deal");
-    EXPECT_EQ((*game.round)["moves"].back()["action"], "knock");
+    // Both seats' moves as the match took them, in the contract's form.
+    EXPECT_EQ((*game.round)["moves"],
+              Json::parse(R"([{"seat":"human","action":"take_discard"},
+                              {"seat":"human","action":"knock"}])"));
     EXPECT_EQ(t.gold->coins(), 300 + game.amount);
 }
 
