@@ -21,8 +21,11 @@ bool WalletRules::TakeStopPenalty() {
         return false;
     }
     if (CoinAccount* coins = CoinAccount::InScene(scene())) {
-        coins->Change(LedgerEntry{LedgerEntry::kStopPenalty, LedgerEntry::NewKey("leave-"),
-                                  -kStopGamePenalty, std::nullopt});
+        LedgerEntry penalty{LedgerEntry::kStopPenalty, LedgerEntry::NewKey("leave-"),
+                            -kStopGamePenalty, std::nullopt};
+        // The game the server opened is settled by the leave, and charged only once for it.
+        penalty.gameId = match->openedGameId();
+        coins->Change(penalty);
     } else {
         engine::Log::Error("StopGame: there is no coin account in the scene; no penalty is taken");
     }

@@ -7,6 +7,7 @@
 #include "server/AuthReply.h"
 #include "server/Crypto.h"
 #include "server/JsonReply.h"
+#include "server/RoundVerifier.h"
 #include "server/ServerRouter.h"
 
 namespace server {
@@ -62,6 +63,7 @@ void GameService::OpenGame(const httplib::Request& req, httplib::Response& res) 
         game->playerId = owner->userId;
         game->seed = NewSeed();
         game->createdAtMs = context_.NowMs();
+        RoundVerifier::SettleOpenGamesAsLeft(tx, context_, owner->userId);
         tx.Ledger().AddGame(*game);
     });
     if (!signedIn)

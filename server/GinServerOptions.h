@@ -68,9 +68,10 @@ struct GinServerOptions {
     int stopGraceMs = 2000;
     // Where mails and text messages are written as files; empty: outbox/ beside the database.
     std::filesystem::path outboxPath;
-    // A round entry that names no game opened by POST /v1/games is credited unchecked (and
-    // answered "verified":false) while this is set; off, it is refused (123).
-    bool acceptUnverifiedRounds = true;
+    // A round entry that names no game opened by POST /v1/games is refused (123) unless this
+    // is set (gin-server --accept-unverified-rounds): then it is credited unchecked and
+    // answered "verified":false, as before the game opened its games on the server.
+    bool acceptUnverifiedRounds = false;
     // The sign-in service and its mail.
     AuthOptions auth;
     ServerClock clock;

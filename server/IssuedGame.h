@@ -24,6 +24,14 @@ struct IssuedGame {
     // The key of the round entry that paid the game; empty while it is unpaid.
     std::string settledKey;
 
+    // The form of the ids the server gives: 32 lowercase hexadecimal digits.
+    static bool IsId(std::string_view id) {
+        if (id.size() != 32) return false;
+        for (const char c : id)
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+        return true;
+    }
+
     // "easy", "medium", "hard": the bot's names in requests and in the store.
     static std::optional<rules::BotLevel> BotNamed(std::string_view name) {
         if (name == "easy") return rules::BotLevel::Easy;

@@ -21,6 +21,9 @@ struct LedgerEntry {
     // What a later replay of the round needs (game id, seed, game type, moves), as JSON text as
     // it came; empty for every other kind.
     std::string roundJson;
+    // The game a stop penalty stops (the game's leave), when it names one; empty otherwise.
+    // Not stored with the entry: the game is settled with the entry's key.
+    std::string gameId{};
 
     static const char* KindName(LedgerKind kind) {
         switch (kind) {

@@ -36,7 +36,8 @@ bool IsKey(const std::string& key) {
 std::optional<Refusal> CheckMembers(const Json& body, LedgerKind kind) {
     for (const auto& [name, value] : body.items()) {
         const bool known = name == "kind" || name == "key" || name == "amount" ||
-                           (name == "round" && kind == LedgerKind::Round);
+                           (name == "round" && kind == LedgerKind::Round) ||
+                           (name == "gameId" && kind == LedgerKind::StopPenalty);
         if (!known) return Invalid("the member \"" + name + "\" is not one of this kind's");
     }
     return std::nullopt;
@@ -111,6 +112,11 @@ std::variant<LedgerEntry, Refusal> ReadEntry(const Json& body) {
     auto round = ReadRound(body);
     if (auto* refusal = std::get_if<Refusal>(&round)) return *refusal;
     entry.roundJson = std::get<std::string>(round);
+    if (const auto game = body.find("gameId"); game != body.end()) {
+        if (!game->is_string() || !IssuedGame::IsId(game->get<std::string>()))
+            return Invalid("\"gameId\" is the id of a game opened by POST /v1/games");
+        entry.gameId = game->get<std::string>();
+    }
     return entry;
 }
 
@@ -176,6 +182,8 @@ void LedgerService::PostEntry(const httplib::Request& req, httplib::Response& re
         wanted->playerId = *player;
         if (*round) {
             if ((outcome.refusal = RoundVerifier::Check(tx, *wanted, **round))) return;
+        } else if (!wanted->gameId.empty()) {
+            if ((outcome.refusal = RoundVerifier::CheckLeave(tx, *wanted))) return;
         } else if (wanted->kind == LedgerKind::Round && !context_.options.acceptUnverifiedRounds) {
             outcome.refusal = Refusal{AuthErrorCode::UnknownGame,
                                       "a round names the game gin-server opened for it"};
@@ -183,6 +191,8 @@ void LedgerService::PostEntry(const httplib::Request& req, httplib::Response& re
         }
         outcome = LedgerBook(context_).Post(tx, *wanted);
         if (*round && outcome.applied) RoundVerifier::Settle(tx, *wanted, **round);
+        if (!wanted->gameId.empty() && outcome.applied)
+            tx.Ledger().SettleGame(wanted->gameId, wanted->key);
     });
     if (!signedIn) return RefuseNotSignedIn(res);
     if (const auto* refusal = std::get_if<Refusal>(&entry))

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/IssuedGame.h"
 #include "server/LedgerEntry.h"
@@ -33,6 +34,8 @@ public:
     virtual std::optional<IssuedGame> FindGame(const std::string& gameId) = 0;
     // Marks the game paid by the round entry with this key.
     virtual void SettleGame(const std::string& gameId, const std::string& entryKey) = 0;
+    // The ids of the player's games no entry has settled yet, oldest first.
+    virtual std::vector<std::string> UnsettledGames(const std::string& playerId) = 0;
 };
 
 }  // namespace server

@@ -30,6 +30,9 @@ PostgresLedgerTable::PostgresLedgerTable(PostgresConnection& db) : db_(db) {
                 "SELECT player_id, seed, game_type, bot, player_starts, created_at_ms, settled_key"
                 " FROM issued_games WHERE game_id = $1");
     db_.Prepare("games_settle", "UPDATE issued_games SET settled_key = $2 WHERE game_id = $1");
+    db_.Prepare("games_unsettled",
+                "SELECT game_id FROM issued_games WHERE player_id = $1 AND settled_key = ''"
+                " ORDER BY created_at_ms, game_id");
 }
 
 void PostgresLedgerTable::LockPlayer(const std::string& playerId) {
@@ -87,6 +90,13 @@ std::optional<IssuedGame> PostgresLedgerTable::FindGame(const std::string& gameI
 
 void PostgresLedgerTable::SettleGame(const std::string& gameId, const std::string& entryKey) {
     db_.Run("games_settle", {gameId, entryKey});
+}
+
+std::vector<std::string> PostgresLedgerTable::UnsettledGames(const std::string& playerId) {
+    const PostgresResult rows = db_.Run("games_unsettled", {playerId});
+    std::vector<std::string> ids;
+    for (int row = 0; row < rows.Rows(); ++row) ids.push_back(rows.Text(row, 0));
+    return ids;
 }
 
 }  // namespace server

@@ -21,6 +21,7 @@ public:
     void AddGame(const IssuedGame& game) override;
     std::optional<IssuedGame> FindGame(const std::string& gameId) override;
     void SettleGame(const std::string& gameId, const std::string& entryKey) override;
+    std::vector<std::string> UnsettledGames(const std::string& playerId) override;
 
 private:
     PostgresConnection& db_;

@@ -1,5 +1,6 @@
 #include "server/RoundVerifier.h"
 
+#include "rules/CoinRules.h"
 #include "rules/Match.h"
 #include "rules/RoundReplay.h"
 
@@ -39,6 +40,31 @@ std::optional<RoundVerifier::Refusal> RoundVerifier::Check(StoreTransaction& tx,
 void RoundVerifier::Settle(StoreTransaction& tx, const LedgerEntry& entry,
                            const RoundClaim& claim) {
     tx.Ledger().SettleGame(claim.gameId, entry.key);
+}
+
+std::optional<RoundVerifier::Refusal> RoundVerifier::CheckLeave(StoreTransaction& tx,
+                                                                const LedgerEntry& entry) {
+    tx.Ledger().LockPlayer(entry.playerId);
+    const auto game = tx.Ledger().FindGame(entry.gameId);
+    if (!game || game->playerId != entry.playerId)
+        return Refusal{AuthErrorCode::UnknownGame, "no game of this id was opened for the player"};
+    if (!game->settledKey.empty() && game->settledKey != entry.key)
+        return Refusal{AuthErrorCode::GameSettled, "the game was settled already"};
+    return std::nullopt;
+}
+
+void RoundVerifier::SettleOpenGamesAsLeft(StoreTransaction& tx, ServerContext& context,
+                                          const std::string& playerId) {
+    tx.Ledger().LockPlayer(playerId);
+    for (const std::string& gameId : tx.Ledger().UnsettledGames(playerId)) {
+        LedgerEntry penalty;
+        penalty.playerId = playerId;
+        penalty.kind = LedgerKind::StopPenalty;
+        penalty.key = "abandoned:" + gameId;
+        penalty.amount = -CoinRules::kStopGamePenalty;
+        LedgerBook(context).Post(tx, penalty);
+        tx.Ledger().SettleGame(gameId, penalty.key);
+    }
 }
 
 }  // namespace server

@@ -5,6 +5,7 @@
 
 #include "server/LedgerBook.h"
 #include "server/RoundClaim.h"
+#include "server/ServerContext.h"
 #include "server/ServerStore.h"
 
 namespace server {
@@ -23,6 +24,16 @@ public:
                                         const RoundClaim& claim);
     // After the entry was added: the game is paid.
     static void Settle(StoreTransaction& tx, const LedgerEntry& entry, const RoundClaim& claim);
+    // A stop penalty that names its game (the game's leave): the player's game, not settled by
+    // another entry (refused 123 / 126 as a round would be). The same key again passes on to
+    // the ledger, which answers applied:false.
+    static std::optional<Refusal> CheckLeave(StoreTransaction& tx, const LedgerEntry& entry);
+    // One open game per player: when they open another, every game of theirs that no entry
+    // settled (neither its round nor a leave came) ends as a game left, with the stop penalty
+    // the game charges for a leave (key "abandoned:<game id>"), settled by it. So a game that
+    // went badly cannot be left unposted while the next ones are tried.
+    static void SettleOpenGamesAsLeft(StoreTransaction& tx, ServerContext& context,
+                                      const std::string& playerId);
 };
 
 }  // namespace server

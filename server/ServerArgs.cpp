@@ -90,8 +90,13 @@ ServerArgs::Result ServerArgs::Parse(const std::vector<std::string>& args, const
             result.help = true;
             return result;
         }
+        // Verified rounds only is the default; the option is still taken for scripts that name it.
         if (arg == "--verified-rounds-only") {
             options.acceptUnverifiedRounds = false;
+            continue;
+        }
+        if (arg == "--accept-unverified-rounds") {
+            options.acceptUnverifiedRounds = true;
             continue;
         }
         const bool takesValue = arg == "--listen" || arg == "--db" || arg == "--app-id" ||
@@ -194,7 +199,7 @@ std::string ServerArgs::Usage() {
            "[--app-key-file FILE] [--public-url URL] [--postgres CONNINFO] "
            "[--smtp URL [--smtp-user USER]] [--mail-from ADDRESS] [--outbox DIR] "
            "[--sign-ups-per-address N] [--log-format text|json] [--threads N] [--store-connections N] [--max-connections N] [--max-connections-per-address N] "
-           "[--request-timeout SECONDS] [--keep-alive SECONDS] [--trusted-proxy ADDRESS] [--verified-rounds-only]\n"
+           "[--request-timeout SECONDS] [--keep-alive SECONDS] [--trusted-proxy ADDRESS] [--accept-unverified-rounds]\n"
            "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a "
            "free one)\n"
            "  --db FILE            SQLite file of tokens and orders (default gin-server.sqlite)\n"
@@ -226,8 +231,8 @@ std::string ServerArgs::Usage() {
            "after each reply)\n"
            "  --trusted-proxy ADDRESS  the front proxy's address: its X-Real-IP names the "
            "client\n"
-           "  --verified-rounds-only  refuse round entries that name no game opened by "
-           "POST /v1/games (default: credit them unchecked, answered \"verified\":false)\n";
+           "  --accept-unverified-rounds  credit round entries that name no game opened by "
+           "POST /v1/games unchecked, answered \"verified\":false (default: refused, 123)\n";
 }
 
 }  // namespace server

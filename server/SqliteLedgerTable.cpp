@@ -32,7 +32,10 @@ SqliteLedgerTable::SqliteLedgerTable(SqliteDatabase& db)
       findGame_(db,
                 "SELECT player_id, seed, game_type, bot, player_starts, created_at_ms, settled_key"
                 " FROM issued_games WHERE game_id = ?1"),
-      settleGame_(db, "UPDATE issued_games SET settled_key = ?2 WHERE game_id = ?1") {}
+      settleGame_(db, "UPDATE issued_games SET settled_key = ?2 WHERE game_id = ?1"),
+      unsettledGames_(db,
+                      "SELECT game_id FROM issued_games WHERE player_id = ?1 AND settled_key = ''"
+                      " ORDER BY created_at_ms, game_id") {}
 
 bool SqliteLedgerTable::HasEntries(const std::string& playerId) {
     return SqliteStatement::Execution(hasEntries_).Bind(1, playerId).Step();
@@ -102,6 +105,14 @@ std::optional<IssuedGame> SqliteLedgerTable::FindGame(const std::string& gameId)
 
 void SqliteLedgerTable::SettleGame(const std::string& gameId, const std::string& entryKey) {
     SqliteStatement::Execution(settleGame_).Bind(1, gameId).Bind(2, entryKey).Run();
+}
+
+std::vector<std::string> SqliteLedgerTable::UnsettledGames(const std::string& playerId) {
+    SqliteStatement::Execution find(unsettledGames_);
+    find.Bind(1, playerId);
+    std::vector<std::string> ids;
+    while (find.Step()) ids.push_back(find.Text(0));
+    return ids;
 }
 
 }  // namespace server

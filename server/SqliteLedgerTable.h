@@ -23,6 +23,7 @@ public:
     void AddGame(const IssuedGame& game) override;
     std::optional<IssuedGame> FindGame(const std::string& gameId) override;
     void SettleGame(const std::string& gameId, const std::string& entryKey) override;
+    std::vector<std::string> UnsettledGames(const std::string& playerId) override;
 
 private:
     SqliteStatement hasEntries_;
@@ -34,6 +35,7 @@ private:
     SqliteStatement addGame_;
     SqliteStatement findGame_;
     SqliteStatement settleGame_;
+    SqliteStatement unsettledGames_;
 };
 
 }  // namespace server

@@ -67,7 +67,9 @@ struct StoreSchema {
         "CREATE TABLE IF NOT EXISTS issued_games ("
         " game_id TEXT PRIMARY KEY NOT NULL, player_id TEXT NOT NULL, seed BIGINT NOT NULL,"
         " game_type TEXT NOT NULL, bot TEXT NOT NULL, player_starts BIGINT NOT NULL,"
-        " created_at_ms BIGINT NOT NULL, settled_key TEXT NOT NULL)";
+        " created_at_ms BIGINT NOT NULL, settled_key TEXT NOT NULL);"
+        // A player's unpaid games, found when they open another.
+        "CREATE INDEX IF NOT EXISTS issued_games_by_player ON issued_games (player_id, settled_key)";
 };
 
 }  // namespace server

@@ -8,6 +8,7 @@ Json LedgerEntry::ToJson() const {
     json["key"] = key;
     if (kind != kFreeCoins) json["amount"] = amount;
     if (round) json["round"] = *round;
+    if (!gameId.empty()) json["gameId"] = gameId;
     return json;
 }
 
@@ -25,6 +26,10 @@ std::optional<LedgerEntry> LedgerEntry::FromJson(const Json& json) {
         entry.amount = amount->get<int64_t>();
     }
     if (const auto round = json.find("round"); round != json.end()) entry.round = *round;
+    if (const auto game = json.find("gameId"); game != json.end()) {
+        if (!game->is_string()) return std::nullopt;
+        entry.gameId = game->get<std::string>();
+    }
     return entry;
 }
 

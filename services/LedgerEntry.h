@@ -22,6 +22,8 @@ struct LedgerEntry {
     int64_t amount = 0;
     // A round's deal seed, game type and moves, kept with the entry for a later check.
     std::optional<Json> round;
+    // A stop penalty's game on the server (the game the player left), when it was opened there.
+    std::string gameId{};
 
     // The request body: {"kind":..,"key":..,"amount":..,"round":{..}}.
     Json ToJson() const;

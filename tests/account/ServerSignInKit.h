@@ -24,6 +24,11 @@
 
 class ServerSignIn : public identity_test::IdentityServer {
 protected:
+    // The rounds these tests post name no game: what they test is the record and the ledger.
+    void Configure(server::GinServerOptions& options) override {
+        IdentityServer::Configure(options);
+        options.acceptUnverifiedRounds = true;
+    }
     // One launch of the game: its own services over the same server and protected store.
     struct Launch {
         std::shared_ptr<HttpAuthService> service;

@@ -37,6 +37,8 @@ public:
         options.appId = deployment::kAppId;
         options.appKey = deployment::kAppKey;
         options.threads = 16;
+        // gin-tool load's rounds name no game the server opened.
+        options.acceptUnverifiedRounds = true;
         options.keepAliveSeconds = 2;
         options.auth.fastPasswordHashing = true;
         options.log = [](const std::string&) {};

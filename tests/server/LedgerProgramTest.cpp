@@ -50,8 +50,9 @@ std::int64_t Balance(int port, const std::string& idToken) {
 // Credits sent from many clients at once; the program dies by SIGKILL in their midst.
 TEST(LedgerProgramTest, AfterAKillInTheMidstOfCreditsEveryAcknowledgedOneIsThereOnce) {
     TempFolder folder;
-    const std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--db",
-                                           (folder / "s.sqlite").string()};
+    // The credits are rounds that name no game: the ledger's own durability is tested here.
+    const std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--accept-unverified-rounds",
+                                           "--db", (folder / "s.sqlite").string()};
     auto program = std::make_unique<ServerProgram>(args);
     int port = program->ListeningPort();
     ASSERT_GT(port, 0) << program->Output();

@@ -22,6 +22,11 @@ namespace {
 // The ledger server with one signed-in player, Ann.
 class Ledger : public LedgerServer {
 protected:
+    // The ledger's own rules on rounds that name no game (their replay is VerifiedRoundTest's).
+    void Configure(server::GinServerOptions& options) override {
+        LedgerServer::Configure(options);
+        options.acceptUnverifiedRounds = true;
+    }
     void SetUp() override {
         LedgerServer::SetUp();
         if (IsSkipped()) return;

@@ -38,7 +38,10 @@ public:
                   const std::string& arguments, const std::string& limits = "")
         : log_(folder / (name + ".log")) {
         const std::string command = limits + "exec " + std::string(GIN_SERVER_PATH) +
-                                    " --sign-ups-per-address 1000000 " + arguments + " > " +
+                                    " --sign-ups-per-address 1000000"
+                                    // gin-tool load's rounds name no game the server opened.
+                                    " --accept-unverified-rounds " +
+                                    arguments + " > " +
                                     log_.string() + " 2>&1";
         const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
         if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) !=

@@ -215,25 +215,67 @@ TEST_P(VerifiedRounds, GamesAreOpenedOnlyForASignedInPlayerAndAskedForInFull) {
     EXPECT_GE(first.seed, 0);
 }
 
-TEST_P(VerifiedRounds, ARoundNamingNoGameIsCreditedAsUnverified) {
-    const Reply reply = Post(ann_, {{"kind", "round"}, {"key", "old"}, {"amount", 12}});
-    EXPECT_EQ(reply.Code(), 0) << reply.body;
-    EXPECT_FALSE(reply.json.value("verified", true));
+// One open game per player: opening another ends the unpaid one as a game left, with the
+// stop penalty; its round is refused afterwards, so no game can be held back while others are
+// tried.
+TEST_P(VerifiedRounds, OpeningAnotherGameChargesTheUnpaidOneAsAGameLeft) {
+    const std::int64_t before = BalanceOf(ann_);
+    const OpenedGame first = OpenMedium(ann_);
+    const PlayedGame firstPlayed = Play(first);
+    EXPECT_EQ(BalanceOf(ann_), before) << "an open game costs nothing";
+    const OpenedGame second = OpenMedium(ann_);
+    EXPECT_EQ(BalanceOf(ann_), before - 50);
+    // Bob's open game is his own matter, and Ann's are not his.
+    const std::int64_t bobBefore = BalanceOf(bob_);
+    OpenMedium(bob_);
+    OpenMedium(bob_);
+    EXPECT_EQ(BalanceOf(ann_), before - 50);
+    EXPECT_EQ(BalanceOf(bob_), bobBefore - 50);
+    EXPECT_EQ(Post(ann_, RoundEntry("late", firstPlayed.coinChange, first, firstPlayed.moves)).Code(),
+              126);
+    const PlayedGame secondPlayed = Play(second);
+    EXPECT_EQ(Post(ann_, RoundEntry("second", secondPlayed.coinChange, second, secondPlayed.moves))
+                  .Code(),
+              0);
+    // A paid game is not open: the next one costs nothing.
+    OpenMedium(ann_);
+    EXPECT_EQ(BalanceOf(ann_), before - 50 + secondPlayed.coinChange);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, VerifiedRounds,
-                         ::testing::Values(StoreCase{"Sqlite", false}, StoreCase{"Postgres", true}),
-                         LedgerServer::StoreName);
+// The game's leave names its game: it settles that game, so opening the next one charges no
+// second penalty; sent again it changes nothing; a leave of a game paid or another's is refused.
+TEST_P(VerifiedRounds, ALeaveNamingItsGameSettlesItOnce) {
+    const std::int64_t before = BalanceOf(ann_);
+    const OpenedGame left = OpenMedium(ann_);
+    const Json leave = {{"kind", "stop_penalty"}, {"key", "leave-1"}, {"amount", -50},
+                        {"gameId", left.id}};
+    EXPECT_EQ(Post(ann_, leave).Code(), 0);
+    EXPECT_EQ(BalanceOf(ann_), before - 50);
+    const Reply again = Post(ann_, leave);
+    EXPECT_EQ(again.Code(), 0);
+    EXPECT_FALSE(again.json.value("applied", true));
+    OpenMedium(ann_);
+    EXPECT_EQ(BalanceOf(ann_), before - 50) << "the left game was charged once";
+    const PlayedGame played = Play(left);
+    EXPECT_EQ(Post(ann_, RoundEntry("after-leave", played.coinChange, left, played.moves)).Code(),
+              126);
+    Json otherKey = leave;
+    otherKey["key"] = "leave-2";
+    EXPECT_EQ(Post(ann_, otherKey).Code(), 126);
+    Json bobsGame = leave;
+    bobsGame["key"] = "leave-3";
+    bobsGame["gameId"] = OpenMedium(bob_).id;
+    EXPECT_EQ(Post(ann_, bobsGame).Code(), 123);
+    Json notAnId = leave;
+    notAnId["key"] = "leave-4";
+    notAnId["gameId"] = "../x";
+    EXPECT_EQ(Post(ann_, notAnId).Code(), 109);
+    // A leave naming no game (a game the server never opened) is the penalty alone.
+    EXPECT_EQ(Post(ann_, {{"kind", "stop_penalty"}, {"key", "leave-5"}, {"amount", -50}}).Code(), 0);
+    EXPECT_EQ(BalanceOf(ann_), before - 100);
+}
 
-class VerifiedRoundsOnly : public VerifiedRounds {
-protected:
-    void Configure(server::GinServerOptions& options) override {
-        VerifiedRounds::Configure(options);
-        options.acceptUnverifiedRounds = false;
-    }
-};
-
-TEST_P(VerifiedRoundsOnly, ARoundNamingNoGameIsRefused) {
+TEST_P(VerifiedRounds, ARoundNamingNoGameIsRefusedByDefault) {
     const std::int64_t before = BalanceOf(ann_);
     EXPECT_EQ(Post(ann_, {{"kind", "round"}, {"key", "old"}, {"amount", 12}}).Code(), 123);
     EXPECT_EQ(BalanceOf(ann_), before);
@@ -242,8 +284,28 @@ TEST_P(VerifiedRoundsOnly, ARoundNamingNoGameIsRefused) {
     EXPECT_EQ(Post(ann_, RoundEntry("new", played.coinChange, game, played.moves)).Code(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, VerifiedRoundsOnly, ::testing::Values(StoreCase{"Sqlite", false}),
+INSTANTIATE_TEST_SUITE_P(Stores, VerifiedRounds,
+                         ::testing::Values(StoreCase{"Sqlite", false}, StoreCase{"Postgres", true}),
                          LedgerServer::StoreName);
+
+class UnverifiedRoundsAccepted : public VerifiedRounds {
+protected:
+    void Configure(server::GinServerOptions& options) override {
+        VerifiedRounds::Configure(options);
+        options.acceptUnverifiedRounds = true;
+    }
+};
+
+TEST_P(UnverifiedRoundsAccepted, ARoundNamingNoGameIsCreditedAsUnverified) {
+    const std::int64_t before = BalanceOf(ann_);
+    const Reply reply = Post(ann_, {{"kind", "round"}, {"key", "old"}, {"amount", 12}});
+    EXPECT_EQ(reply.Code(), 0) << reply.body;
+    EXPECT_FALSE(reply.json.value("verified", true));
+    EXPECT_EQ(BalanceOf(ann_), before + 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, UnverifiedRoundsAccepted,
+                         ::testing::Values(StoreCase{"Sqlite", false}), LedgerServer::StoreName);
 
 }  // namespace
 }  // namespace server_test
