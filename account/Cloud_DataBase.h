@@ -69,6 +69,8 @@ public:
     const std::optional<SignedInUser>& signedInUser() const { return user_; }
     // The record in memory is the signed-in account's, loaded or created.
     bool recordLoaded() const;
+    // The store the record is kept in and that this component polls; none before it woke.
+    const std::shared_ptr<ICloudJsonDatabase>& database() const { return Database_Reference; }
 
     // A guest's own name and picture, kept in the local settings from one session to the next;
     // `defaultName` when none is kept.

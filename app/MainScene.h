@@ -32,6 +32,8 @@ class HintMsg;
 class PlayerManager;
 class SortingBtn;
 class SoundManager;
+class StatisticsPanel;
+class StatisticsRecord;
 class StartScreen;
 class StatsGold;
 class TableHints;
@@ -108,6 +110,9 @@ struct MainScene {
     engine::Button* saveProfileButton = nullptr;
     engine::GameObject* statsScreen = nullptr;
     engine::Button* statsCloseButton = nullptr;
+    // The statistics screen's figures by opponent strength and its chart of the last games.
+    StatisticsPanel* statisticsPanel = nullptr;
+    StatisticsRecord* statistics = nullptr;
 
     // The first-launch gate: terms, privacy, disclaimer.
     TermsGate* gate = nullptr;

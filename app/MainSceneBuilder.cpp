@@ -12,6 +12,7 @@
 #include "account/WalletRules.h"
 #include "account/HintMsg.h"
 #include "account/PlayerManager.h"
+#include "account/StatisticsRecord.h"
 #include "account/StatsGold.h"
 #include "app/LobbyBuilder.h"
 #include "app/ProfileBadge.h"
@@ -128,6 +129,7 @@ GameObject* BuildManagers(engine::Scene& scene, Transform* canvas, MainScene& ma
     record->Current_Player_Name = MainSceneBuilder::kGuestName;
     main.record = record;
     main.playerManager = managers->AddComponent<PlayerManager>();
+    main.statistics = managers->AddComponent<StatisticsRecord>();
     main.profile = managers->AddComponent<AvatarSelectionManager>();
     main.profile->Player_Name = MainSceneBuilder::kGuestName;
     main.gate = managers->AddComponent<TermsGate>();

@@ -6,6 +6,8 @@
 
 #include "account/AvatarSelectionManager.h"
 #include "account/PlayerManager.h"
+#include "account/PlayerStatistics.h"
+#include "account/StatisticsPanel.h"
 #include "app/MainScene.h"
 #include "app/MainSceneBuilder.h"
 #include "app/UiFactory.h"
@@ -36,6 +38,24 @@ constexpr float kFirstRowY = 180;
 constexpr float kRowStep = 130;
 constexpr float kBottomRowY = -315;
 constexpr int kAvatarCount = MainSceneBuilder::kAvatarPictures;
+
+// The statistics window: the figure table on the left, the record's figures on the right, the
+// chart of the last games beneath both.
+constexpr Vector2 kStatsWindowSize{1720, 980};
+constexpr float kStatsWindowY = -20;
+constexpr float kStatsHeaderY = 350;
+constexpr float kRowStepY = 38;
+constexpr float kCaptionX = -560;
+constexpr float kCaptionWidth = 500;
+constexpr float kFirstValueX = -180;
+constexpr float kValueStepX = 150;
+constexpr float kTableCentreX = -235;
+constexpr float kTableWidth = 1190;
+constexpr float kRecordColumnX = 605;
+constexpr float kChartY = -270;
+constexpr float kChartWidth = 1600;
+constexpr float kChartHeight = 210;
+constexpr float kStatsCloseY = -432;
 
 std::string AvatarPath(int index) {
     return "Avatars/avatar_" + std::to_string(index);
@@ -173,13 +193,8 @@ void BuildProfile(const UiFactory& ui, Transform* parent, MainScene& main) {
     main.profileScreen = screen;
 }
 
-void BuildStatistics(const UiFactory& ui, Transform* parent, MainScene& main) {
-    GameObject* screen = ui.Screen("StatsScreen", parent);
-    ui.Dimmer(screen);
-    GameObject* windowObject =
-        ui.Window("Window", &screen->transform(), {0, kWindowY}, {1000, 780}, "STATISTICS");
-    Transform* window = &windowObject->transform();
-    PlayerManager* players = main.playerManager;
+// The record's five figures, beside the statistics.
+void BuildRecordColumn(const UiFactory& ui, Transform* window, PlayerManager* players) {
     const std::array<std::pair<const char*, engine::Text**>, 5> rows = {{
         {"Games played", &players->totalGamesPlayedText},
         {"Total deadwood", &players->totalDeadwoodText},
@@ -187,20 +202,87 @@ void BuildStatistics(const UiFactory& ui, Transform* parent, MainScene& main) {
         {"Total points", &players->totalPointsText},
         {"Best points", &players->bestPointsText},
     }};
-    float y = 200;
+    float y = kStatsHeaderY - 52;
     for (const auto& [caption, text] : rows) {
-        GameObject* line = ui.Rect(std::string(caption), window, {0, y}, {820, 80});
+        GameObject* line = ui.Rect(std::string(caption), window, {kRecordColumnX, y}, {430, 64});
         ui.Frame(line, Palette::kWindowInset, false);
-        ui.Label("Caption", &line->transform(), {-150, 0}, {480, 60}, caption, 34,
+        ui.Label("Caption", &line->transform(), {-60, 0}, {280, 50}, caption, 28,
                  Palette::kMutedText, Align::MiddleLeft);
-        *text = ui.Label("Value", &line->transform(), {200, 0}, {360, 60}, "0", 40, Palette::kGold,
+        *text = ui.Label("Value", &line->transform(), {125, 0}, {150, 50}, "0", 32, Palette::kGold,
                          Align::MiddleRight, true);
-        y -= 96;
+        y -= 76;
     }
-    main.statsCloseButton =
-        ui.Button("CloseButton", window, {0, -300}, {280, 96}, "CLOSE", Style::Secondary, 38);
+}
+
+// The figures for all games and each strength: a caption column and four value columns.
+void BuildFigureTable(const UiFactory& ui, Transform* window, StatisticsPanel* panel) {
+    constexpr std::array<const char*, StatisticsPanel::kColumns> kHeads = {"ALL", "EASY", "MEDIUM",
+                                                                           "HARD"};
+    constexpr float kTableHeight = kRowStepY * StatisticsPanel::kRows + 16;
+    GameObject* inset =
+        ui.Rect("Figures", window, {kTableCentreX, kStatsHeaderY - 30 - kTableHeight / 2},
+                {kTableWidth, kTableHeight});
+    ui.Frame(inset, Palette::kWindowInset, false);
+    for (size_t column = 0; column < kHeads.size(); ++column)
+        ui.Label(std::string("Head") + kHeads[column], window,
+                 {kFirstValueX + kValueStepX * static_cast<float>(column), kStatsHeaderY},
+                 {kValueStepX, 40}, kHeads[column], 26, Palette::kGold, Align::MiddleRight, true);
+    for (size_t row = 0; row < StatisticsPanel::kRows; ++row) {
+        const float y = kStatsHeaderY - 54 - kRowStepY * static_cast<float>(row);
+        const auto which = static_cast<StatisticsPanel::Row>(row);
+        ui.Label(std::string("Caption") + std::to_string(row), window, {kCaptionX, y},
+                 {kCaptionWidth, kRowStepY}, StatisticsPanel::Caption(which), 26,
+                 Palette::kMutedText, Align::MiddleLeft);
+        for (size_t column = 0; column < StatisticsPanel::kColumns; ++column)
+            panel->cells[row][column] = ui.Label(
+                "Value" + std::to_string(row) + "_" + std::to_string(column), window,
+                {kFirstValueX + kValueStepX * static_cast<float>(column), y},
+                {kValueStepX, kRowStepY}, "0", 28, Palette::kText, Align::MiddleRight, column == 0);
+    }
+}
+
+// The last games' results as bars over and under one line, the newest on the right.
+void BuildResultsChart(const UiFactory& ui, Transform* window, StatisticsPanel* panel) {
+    ui.Label("ChartTitle", window, {-560, kChartY + kChartHeight / 2 + 30}, {600, 44},
+             "LAST 20 GAMES", 28, Palette::kGold, Align::MiddleLeft, true);
+    panel->chartNote = ui.Label("ChartNote", window, {400, kChartY + kChartHeight / 2 + 30},
+                                {900, 44}, "", 26, Palette::kMutedText, Align::MiddleRight);
+    GameObject* chart = ui.Rect("Chart", window, {0, kChartY}, {kChartWidth, kChartHeight});
+    ui.Frame(chart, Palette::kWindowInset, false);
+    Transform* area = &chart->transform();
+    GameObject* line = ui.Rect("Line", area, {}, {kChartWidth - 40, 2});
+    line->AddComponent<engine::Image>()->color = Palette::kMutedText;
+    constexpr size_t kBars = PlayerStatistics::kRecentGames;
+    constexpr float kBarStep = (kChartWidth - 80) / kBars;
+    const float first = -kBarStep * static_cast<float>(kBars - 1) / 2;
+    for (size_t slot = 0; slot < kBars; ++slot) {
+        GameObject* bar = ui.Rect("Bar" + std::to_string(slot), area,
+                                  {first + kBarStep * static_cast<float>(slot), 0},
+                                  {kBarStep * 0.7f, StatisticsPanel::kShortestBar});
+        auto* image = bar->AddComponent<engine::Image>();
+        image->raycastTarget = false;
+        bar->SetActive(false);
+        panel->bars.push_back(bar);
+    }
+    panel->barLineY = 0;
+    panel->tallestBar = kChartHeight / 2 - 14;
+}
+
+void BuildStatistics(const UiFactory& ui, Transform* parent, MainScene& main) {
+    GameObject* screen = ui.Screen("StatsScreen", parent);
+    ui.Dimmer(screen);
+    GameObject* windowObject = ui.Window("Window", &screen->transform(), {0, kStatsWindowY},
+                                         kStatsWindowSize, "STATISTICS");
+    Transform* window = &windowObject->transform();
+    StatisticsPanel* panel = screen->AddComponent<StatisticsPanel>();
+    BuildFigureTable(ui, window, panel);
+    BuildRecordColumn(ui, window, main.playerManager);
+    BuildResultsChart(ui, window, panel);
+    main.statsCloseButton = ui.Button("CloseButton", window, {0, kStatsCloseY}, {280, 84}, "CLOSE",
+                                      Style::Secondary, 36);
     main.statsCloseButton->onClick.Add([screen] { screen->SetActive(false); });
     main.statsScreen = screen;
+    main.statisticsPanel = panel;
 }
 
 }  // namespace

@@ -66,6 +66,13 @@ bool ShowLobby(const engine::Scene& scene) {
     return true;
 }
 
+// A signed-in player's deals are the server's to give; a guest's are the game's own.
+bool MayReplayDeal(const engine::Scene& scene) {
+    const Cloud_DataBase* record = Cloud_DataBase::InScene(scene);
+    const CoinAccount* coins = CoinAccount::InScene(scene);
+    return !(record && record->signedInUser()) && !(coins && coins->signedIn());
+}
+
 bool StartGameFromLobby(const engine::Scene& scene) {
     GameAreaMainScreen* lobby = GameAreaMainScreen::InScene(scene);
     if (lobby == nullptr) return false;
@@ -110,4 +117,5 @@ void RoundEndLinks::Wire(RoundEndScreen& screen) {
     screen.OnReportCB.Add([reporter](RoundEndReport report) {
         Act(reporter->scene(), reporter->gameManager, report);
     });
+    screen.mayReplayDeal = [scene] { return MayReplayDeal(*scene); };
 }

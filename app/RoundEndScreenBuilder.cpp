@@ -58,6 +58,9 @@ constexpr Vector2 kResultPanelSize{1040, 400};
 constexpr Color kResultPanelColor{0.05f, 0.2f, 0.12f, 1};
 constexpr Vector2 kReturnButtonPosition{650, 392};
 constexpr Vector2 kNextGameButtonPosition{1010, 392};
+// Beside NEW GAME, wider for its caption.
+constexpr Vector2 kReplayButtonPosition{1420, 392};
+constexpr Vector2 kReplayButtonSize{340, 90};
 // Opaque: nothing of the table (its counts, labels and buttons) shows through.
 constexpr Color kBackground{0.02f, 0.12f, 0.06f, 1};
 
@@ -259,6 +262,12 @@ RoundEndScreenObjects RoundEndScreenBuilder::Build(engine::Scene& scene, Transfo
                                         {component, "ReturnToLobby"});
     built.playNextGame->onClick.Add([component] { component->PlayNextGame(); },
                                     {component, "PlayNextGame"});
+    built.replayDeal =
+        ui.Button("ReplayDeal", screenTransform, kReplayButtonPosition, kReplayButtonSize,
+                  "REPLAY THIS DEAL", UiFactory::ButtonStyle::Secondary, kButtonFontSize);
+    component->replayDealButton = &built.replayDeal->gameObject();
+    built.replayDeal->onClick.Add([component] { component->ReplayDeal(); },
+                                  {component, "ReplayDeal"});
     built.screen = component;
 
     PlaceAfterTable(*screenTransform, parent);

@@ -18,6 +18,8 @@ struct RoundEndScreenObjects {
     PointsMeetTransformPoint* meetingPoint = nullptr;
     engine::Button* returnBackButton = nullptr;
     engine::Button* playNextGame = nullptr;
+    // A guest's way to play the same deal again.
+    engine::Button* replayDeal = nullptr;
     // The result over the rows at the end, and the tap that hurries the round end there.
     RoundResultPanel* resultPanel = nullptr;
     RoundEndSkip* skip = nullptr;

@@ -38,6 +38,12 @@ const char* const kGameAlreadyEnded = "Game already ended";
 const char* const kNoGameServer = "NO CONNECTION TO THE GAME SERVER";
 const char* const kLeaveQuestion = "Leave the current game? This will count as a loss.";
 
+// The human's deadwood as the round was scored: the knocker's stays as declared, the
+// defender's is what is left once its layoffs went onto the knocker's melds.
+int32_t HumansDeadwoodAfterLayoffs(const rules::RoundOutcome& outcome) {
+    return outcome.winner == rules::Seat::Human ? outcome.winnerDeadwood : outcome.loserDeadwood;
+}
+
 std::string UpperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -154,8 +160,10 @@ void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData) {
     if (_gamePhase != GamePhase::GameEnded) CloseThisGame();
     if (nextGameSeed) {
         gameData.gameRandomSeed = *nextGameSeed;
+        if (nextGameHumanStarts) gameData.playerStarts = *nextGameHumanStarts;
         nextGameSeed.reset();
     }
+    nextGameHumanStarts.reset();
     FindSceneObjects();
     if (deck == nullptr || thisPlayerHand == nullptr || otherPlayerHand == nullptr) {
         engine::Log::Error("Cannot start a game: the table has no stock or no hands");
@@ -804,9 +812,13 @@ void GameManager::EndThisGame() {
     // Once per round: the deadwood is counted and the round end screen opened one time.
     roundEndStarted_ = true;
     LandCardsHeadingForHands();
-    const int32_t deadwood = thisPlayerHand != nullptr ? thisPlayerHand->GetDeadwoodScore() : 0;
+    const bool matchScored = matchFollowsTable_ && (match_.phase == GamePhase::RoundEnded ||
+                                                    match_.phase == GamePhase::GameEnded);
+    int32_t deadwood = thisPlayerHand != nullptr ? thisPlayerHand->GetDeadwoodScore() : 0;
+    if (matchScored) deadwood = HumansDeadwoodAfterLayoffs(match_.roundEnd.outcome);
     deadwoodValues.push_back(deadwood);
     engine::Log::Info("Deadwood of the round: " + std::to_string(deadwood));
+    if (matchScored) OnMatchRoundScoredCB.Invoke(match_);
     OnGameFinishedCB.Invoke();
     if (winType_ == WinType::Knock) {
         ShowEndRoundScreenEndRoundScreen();
@@ -1000,6 +1012,12 @@ CurrencyType GameManager::GetGameCurrencyType() const {
 }
 int32_t GameManager::GetBidID() const {
     return bid_ ? bid_->id() : -1;
+}
+
+std::optional<rules::BotLevel> GameManager::OpponentLevel() const {
+    for (const std::unique_ptr<Player>& seat : playerList)
+        if (const auto* bot = dynamic_cast<const BotSeat*>(seat.get())) return bot->level();
+    return std::nullopt;
 }
 
 float GameManager::GetLastGameAverageDeadwood() const {

@@ -126,7 +126,8 @@ public:
     // (logged, nothing changed) when no game runs or a row does not fit.
     void LayMatchCards(const std::array<std::vector<CardFace>, 2>& hands,
                        const std::vector<CardFace>& stock, const std::vector<CardFace>& discardPile);
-    // The human's deadwood at the end of each round of this game.
+    // The human's deadwood at the end of each round of this game, after the layoffs (as the
+    // match scored the round; the hand's own count when the match does not follow the table).
     std::vector<int32_t> deadwoodValues;
     // The bot's next move, waiting for its thinking delay.
     std::function<void()> botAction;
@@ -138,6 +139,10 @@ public:
     // Raised first by CloseThisGame with the last game's average deadwood and the human's
     // score; the player record saves its statistics from here.
     engine::CallbackList<float, int32_t> OnSaveGameStatsCB;
+    // Raised when the round end begins, once per round, with the match that scored it (its
+    // roundEnd holds the round's outcome); not raised for a round the match does not follow.
+    // The statistics count each round's figures from here.
+    engine::CallbackList<const rules::Match&> OnMatchRoundScoredCB;
     // Raised by ConfirmLeaveGame after the game is closed; the screen manager returns to the
     // main lobby screen from here.
     engine::CallbackList<> OnReturnToLobbyCB;
@@ -170,6 +175,9 @@ public:
     // When set, the next game started is dealt from this seed instead of the one its game
     // data drew (a reproducible first game for automation and bug reports); used once.
     std::optional<int32_t> nextGameSeed;
+    // With nextGameSeed: who is dealt first in that game instead of its game data's choice
+    // (a deal replayed as it was). Used once, with the seed.
+    std::optional<bool> nextGameHumanStarts;
 
     // --- Games the backend deals --------------------------------------------------------------
 
@@ -293,6 +301,9 @@ public:
     CurrencyType GetGameCurrencyType() const;
     int32_t GetBidID() const;
     float GetLastGameAverageDeadwood() const;
+    // The strength of the computer opponent seated in this game; none before a game or for a
+    // seat that is no computer opponent of the three strengths.
+    std::optional<rules::BotLevel> OpponentLevel() const;
 
     void RemapReferences(const engine::CloneMap& map) override;
 

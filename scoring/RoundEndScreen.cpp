@@ -38,9 +38,11 @@ RoundEndScreen::RoundEndScreen(const RoundEndScreen& other)
       readBalance(other.readBalance),
       writeBalance(other.writeBalance),
       saveBalance(other.saveBalance),
+      mayReplayDeal(other.mayReplayDeal),
       playerCardsAreas(other.playerCardsAreas),
       returnBackButton(other.returnBackButton),
-      playNextGame(other.playNextGame) {
+      playNextGame(other.playNextGame),
+      replayDealButton(other.replayDealButton) {
     for (PlayerCardsArea& area : playerCardsAreas) area.player = nullptr;
 }
 
@@ -382,6 +384,8 @@ engine::Routine RoundEndScreen::ShowButtonsAfterPause(RoundEndTimeline timeline)
 void RoundEndScreen::ShowButtons(bool visible) {
     if (returnBackButton != nullptr) returnBackButton->SetActive(visible);
     if (playNextGame != nullptr) playNextGame->SetActive(visible);
+    if (replayDealButton != nullptr)
+        replayDealButton->SetActive(visible && mayReplayDeal && mayReplayDeal());
 }
 
 void RoundEndScreen::ShowBanner(const std::string& text) const {
@@ -400,9 +404,25 @@ void RoundEndScreen::PlayNextGame() {
     OnReportCB.Invoke(RoundEndReport::Next);
 }
 
+void RoundEndScreen::ReplayDeal() {
+    if (gameManager == nullptr) {
+        engine::Log::Error("RoundEndScreen: there is no match controller to replay the deal");
+        return;
+    }
+    const rules::MatchSetup& dealt = gameManager->match().setup;
+    engine::Log::Info("Replaying the deal of seed " + std::to_string(dealt.seed));
+    gameManager->nextGameSeed = dealt.seed;
+    gameManager->nextGameHumanStarts = dealt.humanStarts;
+    PlayNextGame();
+    if (!gameManager->nextGameSeed) return;
+    gameManager->nextGameSeed.reset();
+    gameManager->nextGameHumanStarts.reset();
+}
+
 void RoundEndScreen::RemapReferences(const engine::CloneMap& map) {
     gameManager = map.Get(gameManager);
     for (PlayerCardsArea& area : playerCardsAreas) area.RemapReferences(map);
     returnBackButton = map.Get(returnBackButton);
     playNextGame = map.Get(playNextGame);
+    replayDealButton = map.Get(replayDealButton);
 }

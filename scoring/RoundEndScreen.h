@@ -61,6 +61,9 @@ public:
     std::function<std::optional<std::string>(int32_t balance)> writeBalance;
     // Saves the wallet's text with the player record; false when there is no record.
     std::function<bool(const std::string& balanceText)> saveBalance;
+    // Whether the player may have the game's deal again (a guest; a signed-in player's deals
+    // are the server's); unwired, nobody may.
+    std::function<bool()> mayReplayDeal;
 
     // Slot 0 shows the human's hand, slot 1 the opponent's.
     std::array<PlayerCardsArea, 2> playerCardsAreas;
@@ -72,6 +75,8 @@ public:
     // Hidden while a round is shown; shown when the game is over.
     engine::GameObject* returnBackButton = nullptr;
     engine::GameObject* playNextGame = nullptr;
+    // Shown with the two when mayReplayDeal says so.
+    engine::GameObject* replayDealButton = nullptr;
 
     // Raised once a round is settled: after the coin settlement at the end of a game, or just
     // before the next round is dealt.
@@ -111,6 +116,10 @@ public:
     void ReturnToLobby();
     // The screen goes and reports Next: a new game, as the lobby starts one.
     void PlayNextGame();
+    // A new game dealt as the one that ended: from its seed, with the same seat dealt first,
+    // started as PlayNextGame starts one (reporting Next). A start that was refused leaves no
+    // replay waiting for the next game.
+    void ReplayDeal();
 
     // The result of the last round end so far.
     const RoundResult& lastResult() const { return result_; }
