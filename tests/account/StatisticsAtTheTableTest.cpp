@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,23 +18,32 @@ namespace {
 
 class StatisticsAtTheTable : public ::testing::Test {
 protected:
-    StatisticsAtTheTable() {
-        statistics = t.scene.CreateGameObject("Statistics")->AddComponent<StatisticsRecord>();
-        t.table.gameManager->OnMatchRoundScoredCB.Add(
+    StatisticsAtTheTable() { SeatAtANewTable(); }
+
+    // A table of its own for each game: the round end of the game before stays up over the
+    // table until the player leaves it (NEW GAME closes it), so a game started under it would
+    // have the finger's taps land on the screen and the human's turns played by the timer.
+    void SeatAtANewTable() {
+        ends.clear();
+        table = std::make_unique<TableHarness>(TableHarness::Options{.roundEnd = true});
+        statistics =
+            table->scene.CreateGameObject("Statistics")->AddComponent<StatisticsRecord>();
+        table->table.gameManager->OnMatchRoundScoredCB.Add(
             [this](const rules::Match& match) { ends.push_back(match.roundEnd); });
-        t.PlayHumanSmartly();
+        table->PlayHumanSmartly();
     }
 
     // The game of `seed`, the human played by the smart finger, to its result.
     void Play(int32_t seed) {
         // The free draws (the bots' choices among them) follow the seed, so each seed plays the
         // same game.
-        t.scene.random().Seed(seed);
-        t.StartGame(seed);
-        ASSERT_TRUE(t.PlayRoundEnd(300)) << "seed " << seed << " did not end";
+        table->scene.random().Seed(seed);
+        table->StartGame(seed);
+        ASSERT_TRUE(table->PlayRoundEnd(300)) << "seed " << seed << " did not end";
     }
 
-    TableHarness t{{.roundEnd = true}};
+    std::unique_ptr<TableHarness> table;
+    TableHarness& t() { return *table; }
     StatisticsRecord* statistics = nullptr;
     std::vector<rules::RoundEnd> ends;
 };
@@ -49,19 +59,19 @@ int32_t HumansDeadwood(const rules::RoundEnd& end) {
 // Seeds are played until the bot knocks and the human lays cards off onto its melds.
 TEST_F(StatisticsAtTheTable, TheDeadwoodCountedIsTheOneAfterTheLayoffs) {
     for (int32_t seed = 1; seed <= 60; ++seed) {
-        const size_t before = ends.size();
+        SeatAtANewTable();
         Play(seed);
         if (HasFatalFailure()) return;
-        ASSERT_EQ(ends.size(), before + 1);
+        ASSERT_EQ(ends.size(), 1u);
         const rules::RoundEnd& end = ends.back();
         if (end.declarer != rules::Seat::Opponent || end.layoffs.Layoffs().empty()) continue;
         const int32_t after = HumansDeadwood(end);
         ASSERT_LT(after, end.deadwood[0]) << "seed " << seed;
-        GameManager& manager = *t.table.gameManager;
+        GameManager& manager = *t().table.gameManager;
         EXPECT_EQ(manager.deadwoodValues, std::vector<int32_t>{after});
         // What the record's total and best deadwood are given when the game closes.
         EXPECT_FLOAT_EQ(manager.GetLastGameAverageDeadwood(), static_cast<float>(after));
-        EXPECT_EQ(t.results.back().loserDeadwood, after);  // as the round end showed it
+        EXPECT_EQ(t().results.back().loserDeadwood, after);  // as the round end showed it
         const StatisticsTally& all = statistics->statistics().all();
         EXPECT_EQ(all.games, static_cast<int32_t>(ends.size()));
         int64_t deadwood = 0;
@@ -76,9 +86,9 @@ TEST_F(StatisticsAtTheTable, TheDeadwoodCountedIsTheOneAfterTheLayoffs) {
 // Leaving the table before the round ends counts the game as lost, with no round; the stakes
 // above id 3 seat the hard bot.
 TEST_F(StatisticsAtTheTable, AGameLeftBeforeItsEndIsALossAgainstTheBotSeated) {
-    t.StartGame(5, true, Bid(4, GameType::Quick, CurrencyType::Chips, 0, 0, 0, 0));
-    ASSERT_TRUE(t.StepUntil([&] { return t.phase() == GamePhase::PassTakeDiscard; }, 5));
-    t.table.gameManager->CloseThisGame();
+    t().StartGame(5, true, Bid(4, GameType::Quick, CurrencyType::Chips, 0, 0, 0, 0));
+    ASSERT_TRUE(t().StepUntil([&] { return t().phase() == GamePhase::PassTakeDiscard; }, 5));
+    t().table.gameManager->CloseThisGame();
     const StatisticsTally& all = statistics->statistics().all();
     EXPECT_EQ(all.games, 1);
     EXPECT_EQ(all.losses, 1);
