@@ -9,21 +9,11 @@
 
 #include "engine/RandomSource.h"
 #include "engine/Scene.h"
+#include "tests/support/Permutation.h"
 
 using engine::RandomSource;
 
 namespace {
-
-std::vector<int32_t> Identity(int32_t count) {
-    std::vector<int32_t> values(static_cast<size_t>(count));
-    std::iota(values.begin(), values.end(), 0);
-    return values;
-}
-
-bool IsPermutation(std::vector<int32_t> values, int32_t count) {
-    std::sort(values.begin(), values.end());
-    return values == Identity(count);
-}
 
 std::vector<int> Draws(RandomSource& random, int count) {
     std::vector<int> out;

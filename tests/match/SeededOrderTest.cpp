@@ -11,19 +11,9 @@
 #include "match/SeededOrder.h"
 #include "rules/SubtractiveRandom.h"
 #include "table/Constants.h"
+#include "tests/support/Permutation.h"
 
 namespace {
-
-std::vector<int32_t> Identity(int32_t count) {
-    std::vector<int32_t> values(static_cast<size_t>(count));
-    std::iota(values.begin(), values.end(), 0);
-    return values;
-}
-
-bool IsPermutation(std::vector<int32_t> values, int32_t count) {
-    std::sort(values.begin(), values.end());
-    return values == Identity(count);
-}
 
 }  // namespace
 
